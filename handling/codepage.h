@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace handling {
+
+// The file's bytes are Windows-1252; every one of the 256 bytes maps to one character and back.
+QString decodebytes(std::string_view bytes);
+// Characters outside the code page become '?'.
+std::string encodetext(const QString& text);
+
+} // namespace handling

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace handling {
+
+constexpr int flagcount = 28;
+using flagset = std::uint32_t; // flag k is bit k - 1
+
+// Flags text to flag set: at most 7 digits "0" to "9", "A" to "F"; the empty text is no flag.
+std::optional<flagset> hextoflags(std::string_view text);
+// Canonical flags text: upper case, no leading zeros, "0" for no flag.
+std::string flagstohex(flagset flags);
+// The message shown when hextoflags refuses a text.
+QString hexerror();
+
+struct flaginfo {
+    const char* caption;
+    const char* tooltip; // UTF-8, empty when the flag has none
+};
+// Caption and tooltip of flag k at index k - 1.
+extern const flaginfo flagtable[flagcount];
+
+struct codepair {
+    const char* code;
+    const char* text;
+};
+struct codetable {
+    const codepair* pairs;
+    int count;
+};
+extern const codetable drivecodes;
+extern const codetable enginecodes;
+extern const codetable lightcodes;
+
+std::optional<std::string_view> codetext(const codetable& table, std::string_view code);
+std::optional<std::string_view> textcode(const codetable& table, std::string_view text);
+
+// ABS text to check box state: true checked, false unchecked, nothing for "leave it".
+std::optional<bool> absstate(std::string_view text);
+std::string_view abscode(bool checked);
+
+// The caption of a column's field in the editor window and the frame it sits in (UTF-8).
+struct columninfo {
+    const char* caption;
+    const char* frame;
+};
+extern const columninfo columntable[35];
+
+} // namespace handling

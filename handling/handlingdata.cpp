@@ -1,0 +1,81 @@
+#include "handling/handlingdata.h"
+
+namespace handling {
+
+std::string_view carrow::cell(int column) const {
+    if (column < 0 || column >= columncount)
+        return {};
+    const std::uint32_t begin = column == 0 ? 0 : ends[column - 1];
+    return std::string_view(bytes).substr(begin, ends[column] - begin);
+}
+
+void carrow::setcell(int column, std::string_view text) {
+    if (column < 0 || column >= columncount)
+        return;
+    const std::uint32_t begin = column == 0 ? 0 : ends[column - 1];
+    const std::uint32_t oldsize = ends[column] - begin;
+    bytes.replace(begin, oldsize, text);
+    const auto delta = static_cast<std::uint32_t>(text.size()) - oldsize; // wraps as intended
+    for (int c = column; c < columncount; ++c)
+        ends[c] += delta;
+}
+
+void carrow::clear() {
+    bytes.clear();
+    bytes.shrink_to_fit();
+    ends.fill(0);
+}
+
+handlingdata::handlingdata() : cardata(1), filelines(1) {}
+
+std::string_view handlingdata::cell(int row, int column) const {
+    if (row < 0 || row > carcount())
+        return {};
+    return cardata[row].cell(column);
+}
+
+void handlingdata::setcell(int row, int column, std::string_view text) {
+    if (row < 0 || row > carcount())
+        return;
+    cardata[row].setcell(column, text);
+}
+
+int handlingdata::addcar() {
+    cardata.emplace_back();
+    return carcount();
+}
+
+std::string_view handlingdata::fileline(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(filelines.size()))
+        return {};
+    return filelines[slot];
+}
+
+void handlingdata::setfileline(int slot, std::string text) {
+    if (slot < 0)
+        return;
+    if (slot >= static_cast<int>(filelines.size()))
+        filelines.resize(slot + 1);
+    filelines[slot] = std::move(text);
+}
+
+int handlingdata::addline(std::string text) {
+    ++lines;
+    setfileline(lines, std::move(text));
+    return lines;
+}
+
+void handlingdata::clearcars() {
+    cardata.resize(1);
+    lines = 0;
+}
+
+int handlingdata::findcar(std::string_view id) const {
+    const int n = carcount();
+    for (int r = 1; r <= n; ++r)
+        if (cardata[r].cell(1) == id)
+            return r;
+    return 0;
+}
+
+} // namespace handling

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace handling {
+
+// Column 0 is the whole line, 1 to 33 the fields (1 the identifier), 34 the vehicle class.
+constexpr int columncount = 35;
+constexpr int fieldcount = 33;
+constexpr int classcolumn = 34;
+constexpr int flagscolumn = 31;
+
+// One row of the vehicle table. The 35 cells live in one byte buffer with their end
+// offsets, so a large file costs little more than its own size.
+class carrow {
+public:
+    std::string_view cell(int column) const;
+    void setcell(int column, std::string_view text);
+    void clear();
+
+private:
+    std::string bytes;
+    std::array<std::uint32_t, columncount> ends{};
+};
+
+// The shared state of one open file: the vehicle table and the line store. Row 0 of the
+// table is the scratch row; slot 0 of the line store is never read from or written to a file.
+// Both grow with the file. Cell texts are the file's bytes, undecoded.
+class handlingdata {
+public:
+    handlingdata();
+
+    // Rows 0 to carcount() exist; cell() of any other row or column is empty.
+    std::string_view cell(int row, int column) const;
+    void setcell(int row, int column, std::string_view text);
+    int carcount() const { return static_cast<int>(cardata.size()) - 1; }
+    // Appends an empty vehicle row and returns its number.
+    int addcar();
+
+    // Slots 1 to linecount() hold the lines of the file. Slots above linecount() keep what an
+    // earlier, longer file left there.
+    std::string_view fileline(int slot) const;
+    void setfileline(int slot, std::string text);
+    int linecount() const { return lines; }
+    // Stores a line in slot linecount() + 1 and returns its slot.
+    int addline(std::string text);
+
+    // Empties every vehicle row (row 0 stays) and sets both counters to 0.
+    void clearcars();
+    // The first row from 1 on whose identifier equals id exactly, or 0.
+    int findcar(std::string_view id) const;
+
+private:
+    std::vector<carrow> cardata;
+    std::vector<std::string> filelines;
+    int lines = 0;
+};
+
+} // namespace handling

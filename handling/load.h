@@ -1,0 +1,38 @@
+#pragma once
+
+#include "handlingdata.h"
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace handling {
+
+// What the reader needs of the window that shows the file.
+class readerview {
+public:
+    virtual ~readerview() = default;
+    // Empties the field controls of columns 2 to 33, in ascending column order.
+    virtual void clearfields() = 0;
+    virtual void clearcarlist() = 0;
+    virtual void addtocarlist(const std::string& identifier) = 0;
+    // Called once after the last addtocarlist of a read, so a view may add in bulk.
+    virtual void carlistdone() {}
+};
+
+// Reads the file at path into data. The whole file is read before anything changes: when it
+// cannot be opened or read, false is returned and neither data nor the view was touched.
+bool loadfile(handlingdata& data, const QString& path, readerview& view);
+
+// The same from bytes already in memory; it cannot fail.
+void loadbytes(handlingdata& data, std::string_view bytes, readerview& view);
+
+// A line whose first character is ';', '%', '!' or '$'.
+bool ismarkerline(std::string_view line);
+// "CAR", "BIKE", "BOAT", "FLY" or empty, from the first 8 characters of the line.
+std::string_view vehicleclass(std::string_view line);
+// Splits a vehicle line into columns 1 to 33 of row.
+void splitfields(std::string_view line, handlingdata& data, int row);
+
+} // namespace handling

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "handlingdata.h"
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace handling {
+
+// How the core shows a failure to the user; the editor implements it with its message box.
+class messagesink {
+public:
+    virtual ~messagesink() = default;
+    virtual void showerror(const QString& text) = 0;
+};
+
+// Whether the vehicle line beginning at line's start belongs to a row with this identifier:
+// its first 8 characters are the identifier padded with spaces, and the identifier is the
+// line's whole first token.
+bool linematches(std::string_view line, std::string_view identifier);
+
+// The line written for a row: identifier left-justified in 14, mass right-justified in 8,
+// then one space before each of columns 3 to 33.
+std::string rebuiltline(const handlingdata& data, int row);
+
+// Replaces every line that matches a row by that row's rebuilt line (the later of two rows
+// with one identifier wins) and stores it in column 0 of every row that matched a line.
+void rebuildlines(handlingdata& data);
+
+// The bytes of slots 1 to linecount(), each followed by CR LF.
+std::string filebytes(const handlingdata& data);
+
+// Empty when every line that would be written reads back as its row's columns 1 to 33;
+// otherwise the message that names the vehicle and the field that would not.
+QString unsavablerow(const handlingdata& data);
+
+// Rebuilds the lines and replaces the file at path atomically. A row that would not read back
+// refuses the save before anything changes; every failure is shown through sink, leaves the
+// file as it was and returns false.
+bool savefile(handlingdata& data, const QString& path, messagesink& sink);
+
+QString writeerror(const QString& path);
+
+} // namespace handling
