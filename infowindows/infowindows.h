@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace infowindows {
+
+// Shows the About window, creating it when none is open, and brings it to the front.
+QWidget* showabout();
+// The same for the watercraft information window.
+QWidget* showboattip();
+
+} // namespace infowindows
