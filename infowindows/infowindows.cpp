@@ -1,5 +1,6 @@
 #include "infowindows/infowindows.h"
 
+#include <QIcon>
 #include <QWidget>
 
 namespace infowindows {
@@ -20,5 +21,7 @@ QWidget* showboattip() {
     w->show();
     return w;
 }
+
+QIcon programicon() { return QIcon(); }
 
 } // namespace infowindows

@@ -1,5 +1,6 @@
 #pragma once
 
+class QIcon;
 class QWidget;
 
 namespace infowindows {
@@ -8,5 +9,7 @@ namespace infowindows {
 QWidget* showabout();
 // The same for the watercraft information window.
 QWidget* showboattip();
+// The program icon, for every window of the program.
+QIcon programicon();
 
 } // namespace infowindows
