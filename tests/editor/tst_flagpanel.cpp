@@ -5,6 +5,8 @@
 
 #include "handling/fieldcodes.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QSignalSpy>
 
 using fixture::editorwindow;
@@ -46,6 +48,7 @@ private slots:
     void openemptiesthetext_data();
     void openemptiesthetext();
     void eighthtypeddigitrefused();
+    void tickwhilemessageboxisopen();
 };
 
 // Sequence 1: a click arms the timer; the tick writes the boxes' canonical text. The clicks
@@ -258,6 +261,45 @@ void tst_flagpanel::eighthtypeddigitrefused() {
     w.settle();
     QCOMPARE(w.text(31)->text(), QStringLiteral("1234567"));
     QVERIFY(w.messages.texts().isEmpty());
+}
+
+// With the real message box the flag timer can tick inside the box's own event loop, while the
+// typed key is still being handled; the end state is the same.
+void tst_flagpanel::tickwhilemessageboxisopen() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("handling.cfg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(lines({vehicle("ADMIRAL", {{31, "C0"}})})));
+    file.close();
+    handling::handlingdata data;
+    editor::gui window(data);
+    toolkit::dialogscript dialogs;
+    dialogs.answer(path);
+    window.load();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* timer = window.findChild<QTimer*>(QStringLiteral("flagsavetimer"));
+    QTRY_VERIFY(!timer->isActive());
+
+    QStringList shown;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && !timer->isActive()) {
+            shown << box->text();
+            box->accept();
+        }
+    });
+    closer.start(0);
+    auto* flags = window.findChild<toolkit::textbox*>(QStringLiteral("Text(31)"));
+    flags->setCursorPosition(2);
+    QTest::keyClicks(flags, QStringLiteral("G"));
+    closer.stop();
+    QCOMPARE(shown, QStringList{hexerror});
+    QTRY_VERIFY(!timer->isActive());
+    QCOMPARE(flags->text(), QStringLiteral("0"));
+    QCOMPARE(data.cell(1, 31), "0");
 }
 
 QTEST_MAIN(tst_flagpanel)
