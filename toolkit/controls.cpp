@@ -131,11 +131,8 @@ combobox::combobox(QWidget* parent) : QComboBox(parent), box(new textbox) {
 
 void combobox::setsorted(bool sorted) {
     this->sorted = sorted;
-    if (sorted && count() > 1) {
-        const QString shown = text();
+    if (sorted)
         additems({});
-        settext(shown);
-    }
 }
 
 void combobox::additem(const QString& text) {
