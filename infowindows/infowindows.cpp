@@ -21,6 +21,7 @@ namespace infowindows {
 namespace {
 
 constexpr char apptitle[] = "Quorvel";
+constexpr char iconpath[] = ":/quorvel/quorvel.png";
 constexpr int versionmajor = QUORVEL_VERSION_MAJOR;
 constexpr int versionminor = QUORVEL_VERSION_MINOR;
 constexpr char commentstext[] = "Neue Versionen gibt es unter quorvel.example.org";
@@ -177,7 +178,7 @@ public:
             QWidget* w = nullptr;
             if (c.what == kind::picture) {
                 auto* picture = new QLabel(this);
-                picture->setPixmap(programicon().pixmap(32, 32));
+                picture->setPixmap(QPixmap(iconpath));
                 picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
                 picture->setLineWidth(2);
                 // The box fits itself around its picture.
