@@ -22,7 +22,9 @@ constexpr classheads headtable[] = {
       "RCGOBLIN", "RCCOPTER"}},
 };
 
-bool isblank(char c) { return c == ' ' || c == '\t'; }
+bool isblank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 } // namespace
 

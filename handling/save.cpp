@@ -4,10 +4,7 @@
 #include "handling/fieldcodes.h"
 #include "handling/load.h"
 
-#include <QFileInfo>
 #include <QSaveFile>
-
-#include <unistd.h>
 
 #include <unordered_map>
 
@@ -19,7 +16,9 @@ constexpr std::size_t keylength = 8;
 constexpr std::size_t identifierwidth = 14;
 constexpr std::size_t masswidth = 8;
 
-bool isblank(char c) { return c == ' ' || c == '\t'; }
+bool isblank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // The first token of a line as the reader splits it: empty when the line begins with a blank.
 std::string_view firsttoken(std::string_view line) {
@@ -29,7 +28,9 @@ std::string_view firsttoken(std::string_view line) {
     return line.substr(0, end);
 }
 
-QString utf8(const char* text) { return QString::fromUtf8(text); }
+QString utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 QString fieldname(int column) {
     const columninfo& info = columntable[column];
@@ -167,19 +168,15 @@ bool savefile(handlingdata& data, const QString& path, messagesink& sink) {
     }
     rebuildlines(data);
 
-    // The atomic replace would happily swap in a new file for one the user may not write.
-    const QByteArray native = QFile::encodeName(path);
-    const QFileInfo target(path);
-    if (path.isEmpty() || (target.exists() && ::access(native.constData(), W_OK) != 0)) {
-        sink.showerror(writeerror(path));
-        return false;
-    }
     data.setfileline(0, "; Diese Datei wurde editiert mit dem Quorvel 1.0");
 
+    // QSaveFile refuses a file the user may not write instead of renaming a new one over it,
+    // and keeps the old file whole until commit() has flushed the new one.
     QSaveFile file(path);
     const std::string bytes = filebytes(data);
     bool ok = file.open(QIODevice::WriteOnly);
-    ok = ok && file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    ok = ok &&
+         file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
     ok = ok && file.commit();
     if (!ok) {
         file.cancelWriting();
