@@ -1,5 +1,7 @@
 #include "recorders.h"
 
+#include "handling/save.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -223,18 +225,22 @@ void tst_reading::failedreadchangesnothing() {
 }
 
 void tst_reading::readslargefiles() {
-    // Far beyond the 500 lines and 300 vehicles of the original format.
+    // Far beyond the 500 lines and 300 vehicles of the original format. The vehicle lines are in
+    // the written layout already, so the saved file must equal the read one byte for byte.
     QTemporaryDir dir;
     QByteArray file;
     int vehicles = 0;
     for (int i = 0; i < 20000; ++i) {
         if (i % 10 < 7) {
             file += "; comment " + QByteArray::number(i) + "\r\n";
-        } else {
-            file +=
-                "V" + QByteArray::number(i).leftJustified(7, ' ') + " " + QByteArray::number(i) + " 2 3\r\n";
-            ++vehicles;
+            continue;
         }
+        file += ("V" + QByteArray::number(i)).leftJustified(14, ' ') +
+                QByteArray::number(i).rightJustified(8, ' ');
+        for (int c = 3; c <= handling::fieldcount; ++c)
+            file += " " + QByteArray::number(c);
+        file += "\r\n";
+        ++vehicles;
     }
     QCOMPARE(vehicles, 6000);
     const QString path = dir.filePath("handling.cfg");
@@ -247,7 +253,11 @@ void tst_reading::readslargefiles() {
     QCOMPARE(int(view.carlist.size()), 6000);
     QCOMPARE(data.findcar("V19999"), 6000);
     QCOMPARE(data.cell(6000, 2), "19999");
-    QCOMPARE(data.fileline(20000), "V19999   19999 2 3");
+    QCOMPARE(data.cell(6000, 33), "33");
+    recordingsink sink;
+    const QString copy = dir.filePath("saved.cfg");
+    QVERIFY(handling::savefile(data, copy, sink));
+    QVERIFY(filecontent(copy) == file);
 }
 
 QTEST_GUILESS_MAIN(tst_reading)
