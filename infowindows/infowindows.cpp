@@ -17,11 +17,15 @@
 #include <xcb/xcb.h>
 #endif
 
+// The resources of a static library are linked in only when something names them.
+static void initresources() {
+    Q_INIT_RESOURCE(infowindows);
+}
+
 namespace infowindows {
 namespace {
 
 constexpr char apptitle[] = "Quorvel";
-constexpr char iconpath[] = ":/quorvel/quorvel.png";
 constexpr int versionmajor = QUORVEL_VERSION_MAJOR;
 constexpr int versionminor = QUORVEL_VERSION_MINOR;
 constexpr char commentstext[] = "Neue Versionen gibt es unter quorvel.example.org";
@@ -29,6 +33,13 @@ constexpr char commentstext[] = "Neue Versionen gibt es unter quorvel.example.or
 constexpr char disclaimer[] = "Ich bin nicht für Schäden verantwortlich, die durch falsche Anwendung dieses "
                               "Programmes entstehen könnten. Also vor dem Gebrauch dieses Programmes eine "
                               "Sicherung der handling.cfg anlegen.";
+
+// The program icon's resource path, with the resources loaded.
+QString iconfile() {
+    static const bool loaded = (initresources(), true);
+    (void)loaded;
+    return ":/quorvel/quorvel.png";
+}
 
 // The layouts are kept in twips; 15 of them make a pixel at 96 dots per inch.
 constexpr int px(int twips) {
@@ -178,7 +189,7 @@ public:
             QWidget* w = nullptr;
             if (c.what == kind::picture) {
                 auto* picture = new QLabel(this);
-                picture->setPixmap(QPixmap(iconpath));
+                picture->setPixmap(QPixmap(iconfile()));
                 picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
                 picture->setLineWidth(2);
                 // The box fits itself around its picture.

@@ -65,7 +65,7 @@ QStringList netwmstate(QWidget* w) {
 
 } // namespace
 
-class testinfowindows : public QObject {
+class tst_infowindows : public QObject {
     Q_OBJECT
 
 private slots:
@@ -95,12 +95,12 @@ private slots:
     }
 
     void programicon() {
+        const QIcon icon = infowindows::programicon();
         const QImage resource(":/quorvel/quorvel.png");
         QCOMPARE(resource.size(), QSize(32, 32));
         QCOMPARE(resource.format(), QImage::Format_Indexed8);
         QVERIFY(resource.colorCount() <= 256);
 
-        const QIcon icon = infowindows::programicon();
         QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
         QWidget* about = infowindows::showabout();
         QWidget* tip = infowindows::showboattip();
@@ -306,5 +306,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(testinfowindows)
-#include "testinfowindows.moc"
+QTEST_MAIN(tst_infowindows)
+#include "tst_infowindows.moc"
