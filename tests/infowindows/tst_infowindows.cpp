@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -179,11 +180,16 @@ private slots:
         QCOMPARE(about->minimumSize(), QSize(382, 201));
         QCOMPARE(about->maximumSize(), QSize(382, 201));
         QVERIFY(about->testAttribute(Qt::WA_QuitOnClose));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(about->geometry().topLeft(), screen.topLeft() + QPoint(156, 129));
 
         QWidget* tip = infowindows::showboattip();
         QCOMPARE(tip->windowType(), Qt::Window);
         QVERIFY(tip->windowFlags() & Qt::WindowMinMaxButtonsHint);
         QCOMPARE(tip->size(), QSize(295, 284));
+        const QPoint off =
+            tip->geometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2(off.manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(off.x()).arg(off.y())));
         QHash<QString, QRect> before;
         for (QLabel* label : tip->findChildren<QLabel*>())
             before[label->objectName()] = label->geometry();
