@@ -75,6 +75,11 @@ int handlingdata::addline(std::string text) {
     return lines;
 }
 
+void handlingdata::reserve(int lines, int cars) {
+    filelines.reserve(static_cast<std::size_t>(lines) + 1);
+    cardata.reserve(static_cast<std::size_t>(cars) + 1);
+}
+
 void handlingdata::clearcars() {
     cardata.resize(1);
     lines = 0;

@@ -27,6 +27,11 @@ public:
         const std::uint32_t begin = column == 0 ? 0 : ends[column - 1];
         return std::string_view(bytes).substr(begin, ends[column] - begin);
     }
+    // The bytes of columns first to last, one after the other.
+    std::string_view span(int first, int last) const {
+        const std::uint32_t begin = first == 0 ? 0 : ends[first - 1];
+        return std::string_view(bytes).substr(begin, ends[last] - begin);
+    }
     void setcell(int column, std::string_view text);
     void assign(const rowcells& cells);
     void clear();
@@ -49,6 +54,8 @@ public:
     }
     void setcell(int row, int column, std::string_view text);
     int carcount() const { return static_cast<int>(cardata.size()) - 1; }
+    // Row 0 to carcount(); for the writer's passes over whole rows.
+    const carrow& car(int row) const { return cardata[row]; }
     // Appends a vehicle row, empty or with the given cells, and returns its number.
     int addcar();
     int addcar(const rowcells& cells);
@@ -60,6 +67,8 @@ public:
     int linecount() const { return lines; }
     // Stores a line in slot linecount() + 1 and returns its slot.
     int addline(std::string text);
+    // Room for this many lines and vehicles, so a large read does not keep moving them.
+    void reserve(int lines, int cars);
 
     // Empties every vehicle row (row 0 stays) and sets both counters to 0.
     void clearcars();

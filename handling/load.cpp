@@ -2,6 +2,10 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace handling {
 
 namespace {
@@ -21,10 +25,6 @@ constexpr classheads headtable[] = {
      {"SEAPLANE", "SPARROW ", "SEASPAR ", "MAVERICK", "COASTMAV", "POLMAV  ", "HUNTER  ", "RCBARON ",
       "RCGOBLIN", "RCCOPTER"}},
 };
-
-bool isblank(char c) {
-    return c == ' ' || c == '\t';
-}
 
 } // namespace
 
@@ -69,6 +69,14 @@ void loadbytes(handlingdata& data, std::string_view bytes, readerview& view) {
     view.clearfields();
     data.clearcars();
     view.clearcarlist();
+
+    // Room for one line per LF, the usual terminator; only a hint, files with lone CRs just grow.
+    std::size_t lfs = 0;
+    const char* const end = bytes.data() + bytes.size();
+    for (const char* p = bytes.data();
+         p < end && (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
+        ++lfs;
+    data.reserve(static_cast<int>(std::min<std::size_t>(lfs + 1, INT32_MAX - 1)), 0);
 
     std::size_t pos = 0;
     const std::size_t n = bytes.size();

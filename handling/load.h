@@ -28,6 +28,11 @@ bool loadfile(handlingdata& data, const QString& path, readerview& view);
 // The same from bytes already in memory; it cannot fail.
 void loadbytes(handlingdata& data, std::string_view bytes, readerview& view);
 
+// The two characters that separate tokens: the space and the tab.
+inline bool isblank(char c) {
+    return c == ' ' || c == '\t';
+}
+
 // A line whose first character is ';', '%', '!' or '$'.
 bool ismarkerline(std::string_view line);
 // "CAR", "BIKE", "BOAT", "FLY" or empty, from the first 8 characters of the line.

@@ -7,7 +7,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <unordered_map>
 
 namespace handling {
@@ -17,10 +17,6 @@ namespace {
 constexpr std::size_t keylength = 8;
 constexpr std::size_t identifierwidth = 14;
 constexpr std::size_t masswidth = 8;
-
-bool isblank(char c) {
-    return c == ' ' || c == '\t';
-}
 
 // The first token of a line as the reader splits it: empty when the line begins with a blank.
 std::string_view firsttoken(std::string_view line) {
@@ -59,19 +55,15 @@ std::string rebuiltline(const handlingdata& data, int row) {
     // The identifier field always ends in a space, so a long identifier never runs into the mass.
     const std::size_t idfield = std::max(identifierwidth, identifier.size() + 1);
     const std::size_t massfield = std::max(masswidth, mass.size());
-    std::size_t size = idfield + massfield;
-    for (int column = 3; column <= fieldcount; ++column)
-        size += 1 + data.cell(row, column).size();
-    std::string line(size, ' ');
+    const std::string_view rest =
+        row <= data.carcount() ? data.car(row).span(3, fieldcount) : std::string_view();
+    std::string line(idfield + massfield + rest.size() + (fieldcount - 2), ' ');
     char* out = line.data();
-    std::memcpy(out, identifier.data(), identifier.size());
-    out += idfield + massfield - mass.size();
-    std::memcpy(out, mass.data(), mass.size());
-    out += mass.size();
+    out = std::copy(identifier.begin(), identifier.end(), out) + (idfield - identifier.size());
+    out = std::copy(mass.begin(), mass.end(), out + (massfield - mass.size()));
     for (int column = 3; column <= fieldcount; ++column) {
         const std::string_view cell = data.cell(row, column);
-        std::memcpy(++out, cell.data(), cell.size());
-        out += cell.size();
+        out = std::copy(cell.begin(), cell.end(), out + 1);
     }
     return line;
 }
@@ -129,27 +121,38 @@ void rebuild(handlingdata& data, const matchplan& plan) {
             data.setcell(row, 0, built[row]);
 }
 
+// A blank would split the cell when the file is read again; a line break would split the line.
+bool hasbreak(std::string_view text) {
+    static constexpr auto breaks = [] {
+        std::array<bool, 256> table{};
+        table[' '] = table['\t'] = table['\r'] = table['\n'] = true;
+        return table;
+    }();
+    bool found = false;
+    for (char c : text)
+        found |= breaks[static_cast<unsigned char>(c)];
+    return found;
+}
+
 QString unsavable(const handlingdata& data, const matchplan& plan) {
     for (int row = 1; row <= data.carcount(); ++row) {
         if (!plan.written[row])
             continue;
-        int lastfilled = 0;
-        for (int column = 1; column <= fieldcount; ++column)
-            if (!data.cell(row, column).empty())
-                lastfilled = column;
+        const carrow& car = data.car(row);
+        int lastfilled = fieldcount;
+        while (lastfilled > 0 && car.cell(lastfilled).empty())
+            --lastfilled;
+        const bool breaks = hasbreak(car.span(2, fieldcount));
         for (int column = 2; column <= fieldcount; ++column) {
-            const std::string_view text = data.cell(row, column);
-            // A blank would split the cell on reading; a line break would split the line.
-            bool hasbreak = false;
-            for (char c : text)
-                hasbreak = hasbreak || c == ' ' || c == '\t' || c == '\r' || c == '\n';
-            if (!hasbreak && !(text.empty() && column < lastfilled))
+            const std::string_view text = car.cell(column);
+            const bool broken = breaks && hasbreak(text);
+            if (!broken && !(text.empty() && column < lastfilled))
                 continue;
-            const QString problem = hasbreak ? QStringLiteral("enthält ein Leerzeichen")
-                                             : QStringLiteral("ist leer, aber ein Feld dahinter nicht");
+            const QString problem = broken ? QStringLiteral("enthält ein Leerzeichen")
+                                           : QStringLiteral("ist leer, aber ein Feld dahinter nicht");
             return QStringLiteral("Das Fahrzeug %1 kann nicht gespeichert werden: Das Feld %2 %3. Es wurde "
                                   "nichts gespeichert.")
-                .arg(decodebytes(data.cell(row, 1)), fieldname(column), problem);
+                .arg(decodebytes(car.cell(1)), fieldname(column), problem);
         }
     }
     return {};
