@@ -24,7 +24,9 @@ void carrow::assign(const rowcells& cells) {
     bytes.resize(size);
     char* out = bytes.data();
     for (std::string_view c : cells) {
-        std::memcpy(out, c.data(), c.size());
+        // An empty cell's data() may be null, which memcpy must not get even for 0 bytes.
+        if (!c.empty())
+            std::memcpy(out, c.data(), c.size());
         out += c.size();
     }
 }
