@@ -187,7 +187,7 @@ void tst_savefaults::killedsave() {
     QElapsedTimer timer;
     {
         QProcess child;
-        QVERIFY(startsave(child, expectedpath));
+        QVERIFY2(startsave(child, expectedpath), qPrintable(child.errorString()));
         timer.start();
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitCode(), 0);
@@ -202,7 +202,7 @@ void tst_savefaults::killedsave() {
     for (int round = 0; round < 12; ++round) {
         QVERIFY(writefile(target, old));
         QProcess child;
-        QVERIFY(startsave(child, target));
+        QVERIFY2(startsave(child, target), qPrintable(child.errorString() + child.readAllStandardError()));
         QThread::usleep(random.bounded(quint64(savetime) * 1100));
         ::kill(pid_t(child.processId()), SIGKILL);
         QVERIFY(child.waitForFinished(30000));
