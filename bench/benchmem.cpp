@@ -2,9 +2,8 @@
 // "filebytes baselinekb peakkb"; the baseline is the same process before the read.
 #include "handling/load.h"
 
+#include <QFile>
 #include <QFileInfo>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 
@@ -16,10 +15,16 @@ struct nullview : handling::readerview {
     void addtocarlist(const std::string&) override {}
 };
 
+// The peak resident size of this process. Not getrusage: its maximum survives execve, so a child
+// of a large parent would report the parent's peak.
 long maxrsskb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
 }
 
 } // namespace
