@@ -119,7 +119,9 @@ std::string flagstohex(flagset flags) {
     return first == std::string::npos ? "0" : text.substr(first);
 }
 
-QString hexerror() { return QStringLiteral("Hier darf nur Hexadezimal geschrieben werden"); }
+QString hexerror() {
+    return QStringLiteral("Hier darf nur Hexadezimal geschrieben werden");
+}
 
 std::optional<std::string_view> codetext(const codetable& table, std::string_view code) {
     for (int i = 0; i < table.count; ++i)
@@ -169,6 +171,8 @@ std::optional<bool> absstate(std::string_view text) {
     return std::nullopt;
 }
 
-std::string_view abscode(bool checked) { return checked ? "1" : "0"; }
+std::string_view abscode(bool checked) {
+    return checked ? "1" : "0";
+}
 
 } // namespace handling

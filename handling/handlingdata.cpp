@@ -1,13 +1,8 @@
 #include "handling/handlingdata.h"
 
-namespace handling {
+#include <cstring>
 
-std::string_view carrow::cell(int column) const {
-    if (column < 0 || column >= columncount)
-        return {};
-    const std::uint32_t begin = column == 0 ? 0 : ends[column - 1];
-    return std::string_view(bytes).substr(begin, ends[column] - begin);
-}
+namespace handling {
 
 void carrow::setcell(int column, std::string_view text) {
     if (column < 0 || column >= columncount)
@@ -20,6 +15,22 @@ void carrow::setcell(int column, std::string_view text) {
         ends[c] += delta;
 }
 
+void carrow::assign(const rowcells& cells) {
+    std::size_t size = 0;
+    for (int c = 0; c < columncount; ++c) {
+        size += cells[c].size();
+        ends[c] = static_cast<std::uint32_t>(size);
+    }
+    bytes.resize(size);
+    char* out = bytes.data();
+    for (std::string_view c : cells) {
+        // An empty cell's data() may be null, which memcpy must not get even for 0 bytes.
+        if (!c.empty())
+            std::memcpy(out, c.data(), c.size());
+        out += c.size();
+    }
+}
+
 void carrow::clear() {
     bytes.clear();
     bytes.shrink_to_fit();
@@ -27,12 +38,6 @@ void carrow::clear() {
 }
 
 handlingdata::handlingdata() : cardata(1), filelines(1) {}
-
-std::string_view handlingdata::cell(int row, int column) const {
-    if (row < 0 || row > carcount())
-        return {};
-    return cardata[row].cell(column);
-}
 
 void handlingdata::setcell(int row, int column, std::string_view text) {
     if (row < 0 || row > carcount())
@@ -42,6 +47,11 @@ void handlingdata::setcell(int row, int column, std::string_view text) {
 
 int handlingdata::addcar() {
     cardata.emplace_back();
+    return carcount();
+}
+
+int handlingdata::addcar(const rowcells& cells) {
+    cardata.emplace_back().assign(cells);
     return carcount();
 }
 
@@ -63,6 +73,11 @@ int handlingdata::addline(std::string text) {
     ++lines;
     setfileline(lines, std::move(text));
     return lines;
+}
+
+void handlingdata::reserve(int lines, int cars) {
+    filelines.reserve(static_cast<std::size_t>(lines) + 1);
+    cardata.reserve(static_cast<std::size_t>(cars) + 1);
 }
 
 void handlingdata::clearcars() {

@@ -14,12 +14,26 @@ constexpr int fieldcount = 33;
 constexpr int classcolumn = 34;
 constexpr int flagscolumn = 31;
 
+// The cells of one row, to fill it in one go.
+using rowcells = std::array<std::string_view, columncount>;
+
 // One row of the vehicle table. The 35 cells live in one byte buffer with their end
 // offsets, so a large file costs little more than its own size.
 class carrow {
 public:
-    std::string_view cell(int column) const;
+    std::string_view cell(int column) const {
+        if (column < 0 || column >= columncount)
+            return {};
+        const std::uint32_t begin = column == 0 ? 0 : ends[column - 1];
+        return std::string_view(bytes).substr(begin, ends[column] - begin);
+    }
+    // The bytes of columns first to last, one after the other.
+    std::string_view span(int first, int last) const {
+        const std::uint32_t begin = first == 0 ? 0 : ends[first - 1];
+        return std::string_view(bytes).substr(begin, ends[last] - begin);
+    }
     void setcell(int column, std::string_view text);
+    void assign(const rowcells& cells);
     void clear();
 
 private:
@@ -35,11 +49,16 @@ public:
     handlingdata();
 
     // Rows 0 to carcount() exist; cell() of any other row or column is empty.
-    std::string_view cell(int row, int column) const;
+    std::string_view cell(int row, int column) const {
+        return row < 0 || row > carcount() ? std::string_view() : cardata[row].cell(column);
+    }
     void setcell(int row, int column, std::string_view text);
     int carcount() const { return static_cast<int>(cardata.size()) - 1; }
-    // Appends an empty vehicle row and returns its number.
+    // Row 0 to carcount(); for the writer's passes over whole rows.
+    const carrow& car(int row) const { return cardata[row]; }
+    // Appends a vehicle row, empty or with the given cells, and returns its number.
     int addcar();
+    int addcar(const rowcells& cells);
 
     // Slots 1 to linecount() hold the lines of the file. Slots above linecount() keep what an
     // earlier, longer file left there.
@@ -48,6 +67,8 @@ public:
     int linecount() const { return lines; }
     // Stores a line in slot linecount() + 1 and returns its slot.
     int addline(std::string text);
+    // Room for this many lines and vehicles, so a large read does not keep moving them.
+    void reserve(int lines, int cars);
 
     // Empties every vehicle row (row 0 stays) and sets both counters to 0.
     void clearcars();

@@ -2,6 +2,10 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace handling {
 
 namespace {
@@ -22,8 +26,6 @@ constexpr classheads headtable[] = {
       "RCGOBLIN", "RCCOPTER"}},
 };
 
-bool isblank(char c) { return c == ' ' || c == '\t'; }
-
 } // namespace
 
 bool ismarkerline(std::string_view line) {
@@ -39,13 +41,14 @@ std::string_view vehicleclass(std::string_view line) {
     const std::string_view head = line.substr(0, 8);
     for (const classheads& group : headtable)
         for (const char* h : group.heads)
-            if (h && head == h)
+            if (h && h[0] == head[0] && head == h)
                 return group.vehicleclass;
     return "CAR";
 }
 
-void splitfields(std::string_view line, handlingdata& data, int row) {
+rowcells splitfields(std::string_view line) {
     // Tokens fill columns 1 onward; a line that begins with a blank leaves column 1 empty.
+    rowcells cells{};
     int column = 1;
     std::size_t i = 0;
     const std::size_t n = line.size();
@@ -53,18 +56,27 @@ void splitfields(std::string_view line, handlingdata& data, int row) {
         const std::size_t begin = i;
         while (i < n && !isblank(line[i]))
             ++i;
-        data.setcell(row, column, line.substr(begin, i - begin));
+        cells[column] = line.substr(begin, i - begin);
         while (i < n && isblank(line[i]))
             ++i;
         if (i < n)
             ++column;
     }
+    return cells;
 }
 
 void loadbytes(handlingdata& data, std::string_view bytes, readerview& view) {
     view.clearfields();
     data.clearcars();
     view.clearcarlist();
+
+    // Room for one line per LF, the usual terminator; only a hint, files with lone CRs just grow.
+    std::size_t lfs = 0;
+    const char* const end = bytes.data() + bytes.size();
+    for (const char* p = bytes.data();
+         p < end && (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
+        ++lfs;
+    data.reserve(static_cast<int>(std::min<std::size_t>(lfs + 1, INT32_MAX - 1)), 0);
 
     std::size_t pos = 0;
     const std::size_t n = bytes.size();
@@ -84,10 +96,10 @@ void loadbytes(handlingdata& data, std::string_view bytes, readerview& view) {
         data.addline(std::string(line));
         if (line.empty() || ismarkerline(line))
             continue;
-        const int row = data.addcar();
-        data.setcell(row, 0, line);
-        data.setcell(row, classcolumn, vehicleclass(line));
-        splitfields(line, data, row);
+        rowcells cells = splitfields(line);
+        cells[0] = line;
+        cells[classcolumn] = vehicleclass(line);
+        const int row = data.addcar(cells);
         view.addtocarlist(std::string(data.cell(row, 1)));
     }
     view.carlistdone();

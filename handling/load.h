@@ -28,11 +28,16 @@ bool loadfile(handlingdata& data, const QString& path, readerview& view);
 // The same from bytes already in memory; it cannot fail.
 void loadbytes(handlingdata& data, std::string_view bytes, readerview& view);
 
+// The two characters that separate tokens: the space and the tab.
+inline bool isblank(char c) {
+    return c == ' ' || c == '\t';
+}
+
 // A line whose first character is ';', '%', '!' or '$'.
 bool ismarkerline(std::string_view line);
 // "CAR", "BIKE", "BOAT", "FLY" or empty, from the first 8 characters of the line.
 std::string_view vehicleclass(std::string_view line);
-// Splits a vehicle line into columns 1 to 33 of row.
-void splitfields(std::string_view line, handlingdata& data, int row);
+// Splits a vehicle line into columns 1 to 33; the other cells stay empty.
+rowcells splitfields(std::string_view line);
 
 } // namespace handling

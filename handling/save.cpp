@@ -4,11 +4,10 @@
 #include "handling/fieldcodes.h"
 #include "handling/load.h"
 
-#include <QFileInfo>
 #include <QSaveFile>
 
-#include <unistd.h>
-
+#include <algorithm>
+#include <array>
 #include <unordered_map>
 
 namespace handling {
@@ -19,8 +18,6 @@ constexpr std::size_t keylength = 8;
 constexpr std::size_t identifierwidth = 14;
 constexpr std::size_t masswidth = 8;
 
-bool isblank(char c) { return c == ' ' || c == '\t'; }
-
 // The first token of a line as the reader splits it: empty when the line begins with a blank.
 std::string_view firsttoken(std::string_view line) {
     std::size_t end = 0;
@@ -29,7 +26,9 @@ std::string_view firsttoken(std::string_view line) {
     return line.substr(0, end);
 }
 
-QString utf8(const char* text) { return QString::fromUtf8(text); }
+QString utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 QString fieldname(int column) {
     const columninfo& info = columntable[column];
@@ -53,62 +52,116 @@ bool linematches(std::string_view line, std::string_view identifier) {
 std::string rebuiltline(const handlingdata& data, int row) {
     const std::string_view identifier = data.cell(row, 1);
     const std::string_view mass = data.cell(row, 2);
-    std::string line;
-    line.reserve(identifierwidth + masswidth + 8 * fieldcount);
-    line.append(identifier);
     // The identifier field always ends in a space, so a long identifier never runs into the mass.
-    line.append(identifier.size() < identifierwidth ? identifierwidth - identifier.size() : 1, ' ');
-    if (mass.size() < masswidth)
-        line.append(masswidth - mass.size(), ' ');
-    line.append(mass);
+    const std::size_t idfield = std::max(identifierwidth, identifier.size() + 1);
+    const std::size_t massfield = std::max(masswidth, mass.size());
+    const std::string_view rest =
+        row <= data.carcount() ? data.car(row).span(3, fieldcount) : std::string_view();
+    std::string line(idfield + massfield + rest.size() + (fieldcount - 2), ' ');
+    char* out = line.data();
+    out = std::copy(identifier.begin(), identifier.end(), out) + (idfield - identifier.size());
+    out = std::copy(mass.begin(), mass.end(), out + (massfield - mass.size()));
     for (int column = 3; column <= fieldcount; ++column) {
-        line += ' ';
-        line.append(data.cell(row, column));
+        const std::string_view cell = data.cell(row, column);
+        out = std::copy(cell.begin(), cell.end(), out + 1);
     }
     return line;
 }
 
 namespace {
 
-// For every slot, the row whose rebuilt line it gets: the last matching row, or 0. Rows with one
-// identifier share a list, so the work grows with the file, not with rows times lines.
-std::vector<int> matchingrows(const handlingdata& data) {
-    std::unordered_map<std::string_view, int> lastrow;
-    lastrow.reserve(static_cast<std::size_t>(data.carcount()) * 2);
+// Which row each slot gets (the last matching row, or 0) and which rows match any line. Rows
+// are found through their identifier, so the work grows with the file, not rows times lines.
+struct matchplan {
+    std::vector<int> slotrow;
+    std::vector<char> matched; // by row
+    std::vector<char> written; // by row: wins at least one slot
+};
+
+matchplan planmatches(const handlingdata& data) {
+    struct identifierrows {
+        int lastrow = 0;
+        bool matched = false;
+    };
+    std::unordered_map<std::string_view, identifierrows> rows;
+    rows.reserve(static_cast<std::size_t>(data.carcount()) * 2);
     for (int row = 1; row <= data.carcount(); ++row)
-        lastrow[data.cell(row, 1)] = row;
-    std::vector<int> rows(static_cast<std::size_t>(data.linecount()) + 1, 0);
+        rows[data.cell(row, 1)].lastrow = row;
+    matchplan plan;
+    plan.slotrow.assign(static_cast<std::size_t>(data.linecount()) + 1, 0);
+    plan.matched.assign(static_cast<std::size_t>(data.carcount()) + 1, 0);
+    plan.written.assign(static_cast<std::size_t>(data.carcount()) + 1, 0);
     for (int slot = 1; slot <= data.linecount(); ++slot) {
         const std::string_view line = data.fileline(slot);
         if (line.size() < keylength)
             continue;
-        const auto found = lastrow.find(firsttoken(line));
-        if (found != lastrow.end() && linematches(line, found->first))
-            rows[slot] = found->second;
+        const auto found = rows.find(firsttoken(line));
+        if (found == rows.end() || !linematches(line, found->first))
+            continue;
+        found->second.matched = true;
+        plan.slotrow[slot] = found->second.lastrow;
+        plan.written[found->second.lastrow] = 1;
     }
-    return rows;
+    // Every row of a matching identifier gets its rebuilt line in column 0, not only the winner.
+    for (int row = 1; row <= data.carcount(); ++row)
+        plan.matched[row] = rows[data.cell(row, 1)].matched;
+    return plan;
+}
+
+void rebuild(handlingdata& data, const matchplan& plan) {
+    std::vector<std::string> built(static_cast<std::size_t>(data.carcount()) + 1);
+    for (int row = 1; row <= data.carcount(); ++row)
+        if (plan.matched[row])
+            built[row] = rebuiltline(data, row);
+    for (int slot = 1; slot <= data.linecount(); ++slot)
+        if (plan.slotrow[slot] != 0)
+            data.setfileline(slot, built[plan.slotrow[slot]]);
+    for (int row = 1; row <= data.carcount(); ++row)
+        if (plan.matched[row])
+            data.setcell(row, 0, built[row]);
+}
+
+// A blank would split the cell when the file is read again; a line break would split the line.
+bool hasbreak(std::string_view text) {
+    static constexpr auto breaks = [] {
+        std::array<bool, 256> table{};
+        table[' '] = table['\t'] = table['\r'] = table['\n'] = true;
+        return table;
+    }();
+    bool found = false;
+    for (char c : text)
+        found |= breaks[static_cast<unsigned char>(c)];
+    return found;
+}
+
+QString unsavable(const handlingdata& data, const matchplan& plan) {
+    for (int row = 1; row <= data.carcount(); ++row) {
+        if (!plan.written[row])
+            continue;
+        const carrow& car = data.car(row);
+        int lastfilled = fieldcount;
+        while (lastfilled > 0 && car.cell(lastfilled).empty())
+            --lastfilled;
+        const bool breaks = hasbreak(car.span(2, fieldcount));
+        for (int column = 2; column <= fieldcount; ++column) {
+            const std::string_view text = car.cell(column);
+            const bool broken = breaks && hasbreak(text);
+            if (!broken && !(text.empty() && column < lastfilled))
+                continue;
+            const QString problem = broken ? QStringLiteral("enthält ein Leerzeichen")
+                                           : QStringLiteral("ist leer, aber ein Feld dahinter nicht");
+            return QStringLiteral("Das Fahrzeug %1 kann nicht gespeichert werden: Das Feld %2 %3. Es wurde "
+                                  "nichts gespeichert.")
+                .arg(decodebytes(car.cell(1)), fieldname(column), problem);
+        }
+    }
+    return {};
 }
 
 } // namespace
 
 void rebuildlines(handlingdata& data) {
-    const std::vector<int> rows = matchingrows(data);
-    // Every row whose identifier matches a line gets its own rebuilt line in column 0, even
-    // when a later row with the same identifier wins the slot.
-    std::unordered_map<std::string_view, bool> matched;
-    for (int slot = 1; slot <= data.linecount(); ++slot)
-        if (rows[slot] != 0)
-            matched[data.cell(rows[slot], 1)] = true;
-    std::vector<std::string> built(static_cast<std::size_t>(data.carcount()) + 1);
-    for (int row = 1; row <= data.carcount(); ++row)
-        if (matched.count(data.cell(row, 1)))
-            built[row] = rebuiltline(data, row);
-    for (int slot = 1; slot <= data.linecount(); ++slot)
-        if (rows[slot] != 0)
-            data.setfileline(slot, built[rows[slot]]);
-    for (int row = 1; row <= data.carcount(); ++row)
-        if (!built[row].empty())
-            data.setcell(row, 0, built[row]);
+    rebuild(data, planmatches(data));
 }
 
 std::string filebytes(const handlingdata& data) {
@@ -125,33 +178,7 @@ std::string filebytes(const handlingdata& data) {
 }
 
 QString unsavablerow(const handlingdata& data) {
-    const std::vector<int> rows = matchingrows(data);
-    std::vector<bool> written(static_cast<std::size_t>(data.carcount()) + 1, false);
-    for (int slot = 1; slot <= data.linecount(); ++slot)
-        written[rows[slot]] = rows[slot] != 0;
-    for (int row = 1; row <= data.carcount(); ++row) {
-        if (!written[row])
-            continue;
-        int lastfilled = 0;
-        for (int column = 1; column <= fieldcount; ++column)
-            if (!data.cell(row, column).empty())
-                lastfilled = column;
-        const QString vehicle = decodebytes(data.cell(row, 1));
-        for (int column = 2; column <= fieldcount; ++column) {
-            const std::string_view text = data.cell(row, column);
-            const bool hasbreak = text.find_first_of(" \t\r\n") != std::string_view::npos;
-            if (hasbreak)
-                return QStringLiteral("Das Fahrzeug %1 kann nicht gespeichert werden: Das Feld %2 "
-                                      "enthält ein Leerzeichen. Es wurde nichts gespeichert.")
-                    .arg(vehicle, fieldname(column));
-            if (text.empty() && column < lastfilled)
-                return QStringLiteral("Das Fahrzeug %1 kann nicht gespeichert werden: Das Feld %2 "
-                                      "ist leer, aber ein Feld dahinter nicht. Es wurde nichts "
-                                      "gespeichert.")
-                    .arg(vehicle, fieldname(column));
-        }
-    }
-    return {};
+    return unsavable(data, planmatches(data));
 }
 
 QString writeerror(const QString& path) {
@@ -160,26 +187,23 @@ QString writeerror(const QString& path) {
 }
 
 bool savefile(handlingdata& data, const QString& path, messagesink& sink) {
-    const QString refused = unsavablerow(data);
+    const matchplan plan = planmatches(data);
+    const QString refused = unsavable(data, plan);
     if (!refused.isEmpty()) {
         sink.showerror(refused);
         return false;
     }
-    rebuildlines(data);
+    rebuild(data, plan);
 
-    // The atomic replace would happily swap in a new file for one the user may not write.
-    const QByteArray native = QFile::encodeName(path);
-    const QFileInfo target(path);
-    if (path.isEmpty() || (target.exists() && ::access(native.constData(), W_OK) != 0)) {
-        sink.showerror(writeerror(path));
-        return false;
-    }
     data.setfileline(0, "; Diese Datei wurde editiert mit dem Quorvel 1.0");
 
+    // QSaveFile refuses a file the user may not write instead of renaming a new one over it,
+    // and keeps the old file whole until commit() has flushed the new one.
     QSaveFile file(path);
     const std::string bytes = filebytes(data);
     bool ok = file.open(QIODevice::WriteOnly);
-    ok = ok && file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    ok = ok &&
+         file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
     ok = ok && file.commit();
     if (!ok) {
         file.cancelWriting();

@@ -1,27 +1,340 @@
 #include "infowindows/infowindows.h"
 
+#include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
 #include <QWidget>
 
-namespace infowindows {
+#ifdef QUORVEL_HAVE_XCB
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+#endif
 
-// Placeholder windows until the real About and watercraft windows exist.
+// The resources of a static library are linked in only when something names them.
+static void initresources() {
+    Q_INIT_RESOURCE(infowindows);
+}
+
+namespace infowindows {
+namespace {
+
+constexpr char apptitle[] = "Quorvel";
+constexpr int versionmajor = QUORVEL_VERSION_MAJOR;
+constexpr int versionminor = QUORVEL_VERSION_MINOR;
+constexpr char commentstext[] = "Neue Versionen gibt es unter quorvel.example.org";
+
+constexpr char disclaimer[] = "Ich bin nicht für Schäden verantwortlich, die durch falsche Anwendung dieses "
+                              "Programmes entstehen könnten. Also vor dem Gebrauch dieses Programmes eine "
+                              "Sicherung der handling.cfg anlegen.";
+
+// The program icon's resource path, with the resources loaded.
+QString iconfile() {
+    static const bool loaded = (initresources(), true);
+    (void)loaded;
+    return ":/quorvel/quorvel.png";
+}
+
+// The layouts are kept in twips; 15 of them make a pixel at 96 dots per inch.
+constexpr int px(int twips) {
+    return (twips + 7) / 15;
+}
+
+QRect pxrect(int left, int top, int width, int height) {
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+// The windows' default font. The family of the layouts is mapped to a face that Debian
+// ships; inserting the substitution again is harmless, so the editor may do it too.
+QFont windowfont(bool underline = false) {
+    static const bool substituted = [] {
+        QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+        return true;
+    }();
+    (void)substituted;
+    QFont font("MS Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    font.setUnderline(underline);
+    return font;
+}
+
+QLabel* addlabel(QWidget* parent, const char* name, const char* caption, const QRect& box) {
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setObjectName(name);
+    label->setGeometry(box);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+// Liberation Sans runs wider than the face the layouts were drawn with, so a wrapped text may
+// need more lines than its box holds. Widen such a box, up to right, rather than cut off text.
+void widentofit(QLabel* label, int right) {
+    while (label->heightForWidth(label->width()) > label->height() && label->geometry().right() < right)
+        label->resize(label->width() + 1, label->height());
+}
+
+// Places a window's client area at pos on the primary screen, or centres it there.
+void placewindow(QWidget* w, QSize client, const QPoint* pos) {
+    QRect screen(QPoint(0, 0), client);
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        screen = pos ? s->geometry() : s->availableGeometry();
+    QRect area(QPoint(), client);
+    if (pos)
+        area.moveTopLeft(screen.topLeft() + *pos);
+    else
+        area.moveCenter(screen.center());
+    w->setGeometry(area);
+}
+
+// X11 task bars list every normal top-level window. _NET_WM_STATE_SKIP_TASKBAR asks them not
+// to, without making the window a Qt::Tool, which would no longer keep the program running.
+// Qt merges a state set before the window is mapped with its own. Other platforms have no
+// such hint, and the window keeps its button there.
+void skiptaskbar(QWidget* w) {
+#ifdef QUORVEL_HAVE_XCB
+    // The offscreen platform answers for X11 too, with no connection.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
+    if (!c)
+        return;
+    auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return a;
+    };
+    const xcb_atom_t state = atom("_NET_WM_STATE");
+    const xcb_atom_t skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
+        return;
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(w->winId()), state, XCB_ATOM_ATOM, 32, 1,
+                        &skip);
+    xcb_flush(c);
+#else
+    (void)w;
+#endif
+}
+
+// ---- About ----
+
+enum class kind { picture, label, button };
+
+struct control {
+    const char* name;
+    kind what;
+    int left, top, width, height;
+    const char* caption;
+    bool black;
+};
+
+constexpr control aboutcontrols[] = {
+    {"picIcon", kind::picture, 240, 240, 540, 540, "", false},
+    {"lblTitle", kind::label, 1080, 240, 3885, 480, "Titel", true},
+    {"lblVersion", kind::label, 1050, 780, 4005, 225, "Versionsnummer", false},
+    {"Label1", kind::label, 1080, 1320, 4455, 615, "Kommentare", false},
+    {"lblDisclaimer", kind::label, 255, 2145, 3750, 825, disclaimer, true},
+    {"cmdOK", kind::button, 4245, 2400, 1260, 345, "OK", false},
+};
+
+struct line {
+    const char* name;
+    int x1, y1, x2, y2;
+    QRgb colour;
+    int width;
+};
+
+// Back to front: the grey line lies over the wider white one, which shows below and beside it.
+constexpr line aboutlines[] = {
+    {"Line1(0)", 120, 2040, 5669, 2040, qRgb(255, 255, 255), 2},
+    {"Line1(1)", 120, 2040, 5684, 2040, qRgb(128, 128, 128), 1},
+};
+
+class linewidget : public QWidget {
+public:
+    linewidget(const line& l, QWidget* parent) : QWidget(parent), colour(l.colour) {
+        setObjectName(l.name);
+        setGeometry(px(l.x1), px(l.y1), px(l.x2) - px(l.x1), l.width);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(colour)); }
+
+private:
+    QRgb colour;
+};
+
+class about : public QWidget {
+public:
+    about()
+        : QWidget(nullptr,
+                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+        setObjectName("About");
+        setAttribute(Qt::WA_DeleteOnClose);
+        setFont(windowfont());
+        setWindowIcon(programicon());
+        for (const line& l : aboutlines)
+            new linewidget(l, this);
+        for (const control& c : aboutcontrols) {
+            const QRect box = pxrect(c.left, c.top, c.width, c.height);
+            QWidget* w = nullptr;
+            if (c.what == kind::picture) {
+                auto* picture = new QLabel(this);
+                picture->setPixmap(QPixmap(iconfile()));
+                picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                picture->setLineWidth(2);
+                // The box fits itself around its picture.
+                picture->setGeometry(QRect(box.topLeft(), QSize(32, 32) + QSize(4, 4)));
+                w = picture;
+            } else if (c.what == kind::label) {
+                w = addlabel(this, c.name, c.caption, box);
+            } else {
+                ok = new QPushButton(QString::fromUtf8(c.caption), this);
+                ok->setGeometry(box);
+                ok->setDefault(true);
+                connect(ok, &QPushButton::clicked, this, &QWidget::close);
+                w = ok;
+            }
+            w->setObjectName(c.name);
+            if (c.black) {
+                QPalette p = w->palette();
+                p.setColor(QPalette::WindowText, Qt::black);
+                w->setPalette(p);
+            }
+        }
+        ok->setFocus();
+        widentofit(findChild<QLabel*>("lblDisclaimer"), ok->x() - 4);
+        const QPoint pos(px(2340), px(1935));
+        placewindow(this, QSize(px(5730), px(3015)), &pos);
+        setFixedSize(px(5730), px(3015));
+        load();
+        skiptaskbar(this);
+    }
+
+protected:
+    // OK is both the default and the cancel button, so Enter and Escape press it wherever
+    // the focus is.
+    void keyPressEvent(QKeyEvent* e) override {
+        switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
+                ok->click();
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        QWidget::keyPressEvent(e);
+    }
+
+private:
+    void load() {
+        setWindowTitle(QString::fromUtf8("Über ") + apptitle);
+        findChild<QLabel*>("lblVersion")
+            ->setText(QString("Version %1.%2").arg(versionmajor).arg(versionminor));
+        findChild<QLabel*>("lblTitle")->setText(apptitle);
+        findChild<QLabel*>("Label1")->setText(commentstext);
+    }
+
+    QPushButton* ok = nullptr;
+};
+
+// ---- boattip ----
+
+struct tiplabel {
+    int index;
+    const char* caption;
+    int left, top, width, height;
+    bool heading;
+};
+
+// Top to bottom, left before right.
+constexpr tiplabel tiplabels[] = {
+    {0, "Bei Wasserfahrzeugen haben folgende Werte eine andere Bedeutung:", 240, 120, 2895, 495, false},
+    {14, "Aufhängung:", 240, 840, 1215, 255, true},
+    {16, "Kraft-Ebene", 240, 1080, 1695, 255, false},
+    {15, "WaterResistance Volume Mult", 2040, 1080, 2535, 255, false},
+    {18, "Dämpfung", 240, 1320, 1695, 255, false},
+    {17, "Water Damping Mult", 2040, 1320, 1695, 255, false},
+    {20, "Unteres Limit", 240, 1560, 1695, 255, false},
+    {21, "Handbrake Drag Mult", 2040, 1560, 1695, 255, false},
+    {8, "Neigung", 240, 1800, 1695, 255, false},
+    {19, "Sideslip Force", 2040, 1800, 1695, 255, false},
+    {9, "Bremsen:", 240, 2160, 735, 255, true},
+    {11, "Tempo-Abnahme", 240, 2400, 1695, 255, false},
+    {10, "Vertical Wave Hit Limit", 2040, 2400, 1695, 255, false},
+    {13, "Neigung", 240, 2640, 1695, 255, false},
+    {12, "Forward Wave Hit Brake", 2040, 2640, 2175, 255, false},
+    {2, "Traktion:", 240, 3000, 735, 255, true},
+    {4, "Multiplikator", 240, 3240, 1695, 255, false},
+    {3, "Bank Force Mult", 2040, 3240, 1695, 255, false},
+    {6, "Verlust", 240, 3480, 1695, 255, false},
+    {5, "Rudder Turn Force", 2040, 3480, 1695, 255, false},
+    {1, "Neigung", 240, 3720, 1695, 255, false},
+    {7, "Speed Steer Falloff", 2040, 3720, 1695, 255, false},
+};
+
+// Fixed positions without a layout: resizing moves nothing and cuts off what does not fit.
+class boattip : public QWidget {
+public:
+    boattip() : QWidget(nullptr, Qt::Window) {
+        setObjectName("boattip");
+        setAttribute(Qt::WA_DeleteOnClose);
+        setFont(windowfont());
+        setWindowIcon(programicon());
+        for (const tiplabel& t : tiplabels) {
+            QLabel* label = addlabel(this, "", t.caption, pxrect(t.left, t.top, t.width, t.height));
+            label->setObjectName(QString("Label1(%1)").arg(t.index));
+            if (t.heading)
+                label->setFont(windowfont(true));
+        }
+        const QSize client(px(4425), px(4260));
+        widentofit(findChild<QLabel*>("Label1(0)"), client.width() - px(240));
+        placewindow(this, client, nullptr);
+        load();
+    }
+
+private:
+    void load() { setWindowTitle(apptitle); }
+};
+
+QPointer<QWidget> aboutwindow;
+QPointer<QWidget> boattipwindow;
+
+template <class window> QWidget* showonce(QPointer<QWidget>& slot) {
+    if (!slot)
+        slot = new window;
+    slot->setWindowState(slot->windowState() & ~Qt::WindowMinimized);
+    slot->show();
+    slot->raise();
+    slot->activateWindow();
+    return slot;
+}
+
+} // namespace
+
 QWidget* showabout() {
-    auto* w = new QWidget;
-    w->setObjectName("About");
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    return w;
+    return showonce<about>(aboutwindow);
 }
 
 QWidget* showboattip() {
-    auto* w = new QWidget;
-    w->setObjectName("boattip");
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    return w;
+    return showonce<boattip>(boattipwindow);
 }
 
-QIcon programicon() { return QIcon(); }
+QIcon programicon() {
+    return QIcon(":/quorvel/quorvel.png");
+}
 
 } // namespace infowindows

@@ -5,7 +5,8 @@ class QWidget;
 
 namespace infowindows {
 
-// Shows the About window, creating it when none is open, and brings it to the front.
+// Shows the About window, creating it when none is open, and brings it to the front. The
+// window has no owner and deletes itself when closed; the next call builds it afresh.
 QWidget* showabout();
 // The same for the watercraft information window.
 QWidget* showboattip();

@@ -1,0 +1,285 @@
+// The core against floors measured in the same run: reading and saving against a plain copy of
+// the same bytes, the rebuild against the nested loop it replaces. Prints a table of ratios.
+#include "generated.h"
+#include "handling/fieldcodes.h"
+#include "handling/load.h"
+#include "handling/save.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int sizes[] = {500, 20000, 200000};
+
+struct nullview : handling::readerview {
+    void clearfields() override {}
+    void clearcarlist() override {}
+    void addtocarlist(const std::string&) override {}
+};
+
+struct failingsink : handling::messagesink {
+    void showerror(const QString& text) override { qFatal("%s", qPrintable(text)); }
+};
+
+// Files live on tmpfs where there is one, so that the atomic replace's fsync costs nothing
+// there; it is measured on its own, on the build folder's disk.
+struct folders {
+    std::unique_ptr<QTemporaryDir> memory;
+    std::unique_ptr<QTemporaryDir> disk;
+    std::map<int, QString> files;
+    folders() {
+        const bool shm = QDir(QStringLiteral("/dev/shm")).exists();
+        memory = std::make_unique<QTemporaryDir>(shm ? QStringLiteral("/dev/shm/quorvel-bench-XXXXXX")
+                                                     : QDir::tempPath() + "/quorvel-bench-XXXXXX");
+        disk = std::make_unique<QTemporaryDir>(QDir::currentPath() + "/quorvel-bench-XXXXXX");
+        for (int lines : sizes) {
+            const QString path = memory->filePath(QStringLiteral("handling%1.cfg").arg(lines));
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bench::generatedfile(lines)) < 0)
+                qFatal("cannot write %s", qPrintable(path));
+            files[lines] = path;
+        }
+    }
+};
+
+folders& work() {
+    static folders f;
+    return f;
+}
+
+QString outpath(const char* name) {
+    return work().memory->filePath(QString::fromLatin1(name));
+}
+
+void writeplain(const QString& path, const char* bytes, qint64 size, bool sync = false) {
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes, size) != size ||
+        !out.flush())
+        qFatal("cannot write %s", qPrintable(path));
+    if (sync)
+        ::fsync(out.handle());
+}
+
+void copyfloor(benchmark::State& state) {
+    const QString in = work().files[int(state.range(0))];
+    for (auto _ : state) {
+        QFile file(in);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        writeplain(outpath("copy.cfg"), bytes.constData(), bytes.size());
+    }
+}
+
+void readsave(benchmark::State& state) {
+    const QString in = work().files[int(state.range(0))];
+    nullview view;
+    failingsink sink;
+    for (auto _ : state) {
+        handling::handlingdata data;
+        handling::loadfile(data, in, view);
+        handling::savefile(data, outpath("saved.cfg"), sink);
+    }
+}
+
+// The same without the atomic replace: the rebuilt bytes written with a plain QFile.
+void readsaveplain(benchmark::State& state) {
+    const QString in = work().files[int(state.range(0))];
+    nullview view;
+    for (auto _ : state) {
+        handling::handlingdata data;
+        handling::loadfile(data, in, view);
+        handling::rebuildlines(data);
+        const std::string bytes = handling::filebytes(data);
+        writeplain(outpath("plain.cfg"), bytes.data(), qint64(bytes.size()));
+    }
+}
+
+void load(benchmark::State& state) {
+    const QString in = work().files[int(state.range(0))];
+    nullview view;
+    for (auto _ : state) {
+        handling::handlingdata data;
+        handling::loadfile(data, in, view);
+        benchmark::DoNotOptimize(data.carcount());
+    }
+}
+
+handling::handlingdata loaded(int lines) {
+    nullview view;
+    handling::handlingdata data;
+    handling::loadfile(data, work().files[lines], view);
+    return data;
+}
+
+void rebuild(benchmark::State& state) {
+    handling::handlingdata data = loaded(int(state.range(0)));
+    for (auto _ : state)
+        handling::rebuildlines(data);
+}
+
+// The rebuild as a direct nested loop: for each row, for each line, a match takes the row's line.
+void nestedloop(benchmark::State& state) {
+    handling::handlingdata data = loaded(int(state.range(0)));
+    for (auto _ : state)
+        for (int row = 1; row <= data.carcount(); ++row)
+            for (int slot = 1; slot <= data.linecount(); ++slot)
+                if (handling::linematches(data.fileline(slot), data.cell(row, 1))) {
+                    const std::string line = handling::rebuiltline(data, row);
+                    data.setfileline(slot, line);
+                    data.setcell(row, 0, line);
+                }
+}
+
+void save(benchmark::State& state) {
+    handling::handlingdata data = loaded(int(state.range(0)));
+    failingsink sink;
+    for (auto _ : state)
+        handling::savefile(data, outpath("saved.cfg"), sink);
+}
+
+void saveplain(benchmark::State& state) {
+    handling::handlingdata data = loaded(int(state.range(0)));
+    for (auto _ : state) {
+        handling::rebuildlines(data);
+        const std::string bytes = handling::filebytes(data);
+        writeplain(outpath("plain.cfg"), bytes.data(), qint64(bytes.size()));
+    }
+}
+
+// On the disk: the atomic save, and a plain write of the same bytes with and without fsync.
+void diskwrite(benchmark::State& state, bool sync) {
+    handling::handlingdata data = loaded(int(state.range(0)));
+    handling::rebuildlines(data);
+    const std::string bytes = handling::filebytes(data);
+    const QString path = work().disk->filePath("plain.cfg");
+    for (auto _ : state)
+        writeplain(path, bytes.data(), qint64(bytes.size()), sync);
+}
+void diskplain(benchmark::State& state) {
+    diskwrite(state, false);
+}
+void diskfsync(benchmark::State& state) {
+    diskwrite(state, true);
+}
+void disksave(benchmark::State& state) {
+    handling::handlingdata data = loaded(int(state.range(0)));
+    failingsink sink;
+    const QString path = work().disk->filePath("saved.cfg");
+    for (auto _ : state)
+        handling::savefile(data, path, sink);
+}
+
+void hextoflags(benchmark::State& state) {
+    const std::string texts[] = {"0", "C0", "8000001", "FFFFFFF", "1010000", "c0", "00000000", ""};
+    for (auto _ : state)
+        for (const std::string& text : texts)
+            benchmark::DoNotOptimize(handling::hextoflags(text));
+    state.SetItemsProcessed(state.iterations() * 8);
+}
+
+void flagstohex(benchmark::State& state) {
+    handling::flagset flags = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(handling::flagstohex(flags));
+        flags = (flags * 2654435761u + 1) & 0x0FFFFFFF;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void persize(benchmark::internal::Benchmark* b) {
+    for (int lines : sizes)
+        b->Arg(lines);
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(copyfloor)->Apply(persize);
+BENCHMARK(readsave)->Apply(persize);
+BENCHMARK(readsaveplain)->Apply(persize);
+BENCHMARK(load)->Apply(persize);
+BENCHMARK(rebuild)->Apply(persize);
+BENCHMARK(save)->Apply(persize);
+BENCHMARK(saveplain)->Apply(persize);
+// Quadratic: 200,000 lines would take minutes per run.
+BENCHMARK(nestedloop)->Arg(500)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(diskplain)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(diskfsync)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(disksave)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(hextoflags);
+BENCHMARK(flagstohex);
+
+// Keeps each run's time in milliseconds by name, for the table.
+class tablereporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> ms;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                ms[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    double get(const std::string& name, int lines) const {
+        const auto found = ms.find(name + "/" + std::to_string(lines));
+        return found == ms.end() ? 0 : found->second;
+    }
+};
+
+void printmemory() {
+    QProcess child;
+    child.start(QStringLiteral(QUORVEL_BENCHMEM), {work().files[200000]});
+    long long bytes = 0;
+    long baseline = 0, peak = 0;
+    if (!child.waitForFinished(120000) || std::sscanf(child.readAllStandardOutput().constData(),
+                                                      "%lld %ld %ld", &bytes, &baseline, &peak) != 3) {
+        std::printf("memory: the measuring process failed\n");
+        return;
+    }
+    const double grown = double(peak - baseline) * 1024;
+    std::printf("memory, 200000 lines: file %.1f MB, peak %.1f MB over an empty process of %.1f MB: "
+                "%.2f x file size (target < 10)\n",
+                double(bytes) / 1e6, grown / 1e6, double(baseline) * 1024 / 1e6, grown / double(bytes));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    tablereporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto& r = reporter;
+
+    std::printf("\n%-7s %9s %11s %7s %11s %7s %10s %10s %7s\n", "lines", "copy ms", "read+save", "ratio",
+                "plain save", "ratio", "rebuild ms", "nested ms", "ratio");
+    for (int lines : sizes) {
+        const double copy = r.get("copyfloor", lines), ours = r.get("readsave", lines);
+        const double plain = r.get("readsaveplain", lines);
+        const double rebuilt = r.get("rebuild", lines), nested = r.get("nestedloop", lines);
+        std::printf("%-7d %9.2f %11.2f %7.2f %11.2f %7.2f %10.3f ", lines, copy, ours, ours / copy, plain,
+                    plain / copy, rebuilt);
+        if (nested > 0)
+            std::printf("%10.1f %7.4f\n", nested, rebuilt / nested);
+        else
+            std::printf("%10s %7s\n", "not run", "-");
+    }
+    const double small = r.get("readsave", 20000), large = r.get("readsave", 200000);
+    std::printf("read+save 200000 / 20000 lines: %.2f (target <= 12); read+save 20000 / copy: %.2f "
+                "(target <= 4)\n",
+                large / small, small / r.get("copyfloor", 20000));
+    std::printf("fsync beside, 20000 lines on disk: plain write %.2f ms, with fsync %.2f ms, atomic save "
+                "%.2f ms\n",
+                r.get("diskplain", 20000), r.get("diskfsync", 20000), r.get("disksave", 20000));
+    printmemory();
+    benchmark::Shutdown();
+    return 0;
+}

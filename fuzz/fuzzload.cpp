@@ -1,0 +1,175 @@
+// Arbitrary bytes as a handling file, a few arbitrary edits, a save and a second read: the
+// lines that are not rebuilt must come back as they were, a rebuilt line must read back as its
+// row, and a refused save must leave file and line store as they were.
+#include "handling/load.h"
+#include "handling/save.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void require(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "fuzzload: %s\n", what);
+        std::abort();
+    }
+}
+
+class nullview : public handling::readerview {
+public:
+    void clearfields() override {}
+    void clearcarlist() override {}
+    void addtocarlist(const std::string&) override {}
+};
+
+class recordingsink : public handling::messagesink {
+public:
+    void showerror(const QString& text) override { messages.append(text); }
+    QStringList messages;
+};
+
+// A folder in memory where one is at hand: the save's fsync would otherwise dominate.
+QString workfolder() {
+    static std::unique_ptr<QTemporaryDir> dir = [] {
+        const QString shm = QStringLiteral("/dev/shm");
+        auto d = std::make_unique<QTemporaryDir>(
+            QDir(shm).exists() ? shm + "/quorvel-fuzz-XXXXXX" : QDir::tempPath() + "/quorvel-fuzz-XXXXXX");
+        require(d->isValid(), "no temporary folder");
+        return d;
+    }();
+    return dir->path();
+}
+
+std::string readall(const QString& path) {
+    QFile file(path);
+    require(file.open(QIODevice::ReadOnly), "cannot read back the saved file");
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void writeall(const QString& path, std::string_view bytes) {
+    QFile file(path);
+    require(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "cannot write the input file");
+    require(file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()),
+            "short write of the input file");
+}
+
+// The lines as the reader must see them, each followed by CR LF: an independent splitter.
+std::string normalized(std::string_view bytes) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const char c = bytes[i++];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i < bytes.size() && bytes[i] == '\n')
+                ++i;
+            out += "\r\n";
+        } else {
+            out += c;
+        }
+    }
+    if (!bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n')
+        out += "\r\n";
+    return out;
+}
+
+bool isvehicleline(std::string_view line) {
+    return !line.empty() && !handling::ismarkerline(line);
+}
+
+std::vector<std::string> lines(const handling::handlingdata& data) {
+    std::vector<std::string> out;
+    for (int slot = 1; slot <= data.linecount(); ++slot)
+        out.emplace_back(data.fileline(slot));
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(raw), size);
+    const QString target = workfolder() + "/handling.cfg";
+    writeall(target, input);
+
+    nullview view;
+    handling::handlingdata data;
+    require(handling::loadfile(data, target, view), "loadfile refused a readable file");
+    require(handling::filebytes(data) == normalized(input), "the line store differs from the file's lines");
+
+    // Edits as the window could make them, with texts cut from the input: blanks, terminators
+    // and long values included. Their parameters come from the input's last bytes.
+    FuzzedDataProvider params(raw, size);
+    const int edits = data.carcount() > 0 ? params.ConsumeIntegralInRange(0, 3) : 0;
+    for (int e = 0; e < edits; ++e) {
+        const int row = 1 + params.ConsumeIntegralInRange(0, data.carcount() - 1);
+        const int column = params.ConsumeIntegralInRange(2, handling::fieldcount);
+        const std::size_t from = params.ConsumeIntegralInRange<std::size_t>(0, size);
+        const std::size_t length = params.ConsumeIntegralInRange<std::size_t>(0, 12);
+        data.setcell(row, column, input.substr(from, length));
+    }
+
+    // What every slot must hold after the rebuild, from the plain nested loop.
+    const std::vector<std::string> before = lines(data);
+    std::vector<int> winner(before.size(), 0);
+    for (int row = 1; row <= data.carcount(); ++row)
+        for (std::size_t j = 0; j < before.size(); ++j)
+            if (handling::linematches(before[j], data.cell(row, 1)))
+                winner[j] = row;
+
+    const QString refusal = handling::unsavablerow(data);
+    recordingsink sink;
+    const bool saved = handling::savefile(data, target, sink);
+    if (!saved) {
+        require(!refusal.isEmpty(), "a save failed that should have worked");
+        require(sink.messages == QStringList{refusal}, "a refused save did not name its reason once");
+        require(lines(data) == before, "a refused save changed the line store");
+        require(readall(target) == input, "a refused save changed the file");
+        return 0;
+    }
+    require(refusal.isEmpty() && sink.messages.isEmpty(), "a save went through that should be refused");
+
+    const std::string written = readall(target);
+    require(written == handling::filebytes(data), "the file differs from the line store");
+    for (std::size_t j = 0; j < before.size(); ++j) {
+        const std::string_view now = data.fileline(static_cast<int>(j) + 1);
+        if (winner[j] == 0)
+            require(now == before[j], "a line that matches no row was changed");
+        else
+            require(now == handling::rebuiltline(data, winner[j]), "a line did not get its row's text");
+    }
+
+    handling::handlingdata again;
+    require(handling::loadfile(again, target, view), "cannot read the saved file");
+    require(again.linecount() == data.linecount() && again.carcount() == data.carcount(),
+            "the saved file has other lines or vehicles");
+    int row = 0;
+    for (std::size_t j = 0; j < before.size(); ++j) {
+        const std::string_view line = again.fileline(static_cast<int>(j) + 1);
+        require(line == data.fileline(static_cast<int>(j) + 1), "a saved line reads back changed");
+        if (!isvehicleline(line))
+            continue;
+        ++row;
+        if (winner[j] != 0)
+            for (int column = 1; column <= handling::fieldcount; ++column)
+                require(again.cell(row, column) == data.cell(winner[j], column),
+                        "a rebuilt line reads back as other values");
+    }
+
+    // Saving what was read back writes the same bytes again, unless an edit went to a row whose
+    // own line does not match: its values then live only in the lines of its namesakes.
+    require(handling::savefile(again, target, sink), "the saved file cannot be saved again");
+    if (edits == 0)
+        require(readall(target) == written, "a second save wrote other bytes");
+    return 0;
+}

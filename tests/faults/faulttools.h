@@ -1,0 +1,125 @@
+#pragma once
+
+#include "handling/handlingdata.h"
+#include "handling/load.h"
+#include "handling/save.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <unistd.h>
+
+#include <string>
+
+namespace faults {
+
+struct countingview : handling::readerview {
+    int calls = 0;
+    QStringList carlist;
+    void clearfields() override { ++calls; }
+    void clearcarlist() override {
+        ++calls;
+        carlist.clear();
+    }
+    void addtocarlist(const std::string& identifier) override {
+        ++calls;
+        carlist << QString::fromStdString(identifier);
+    }
+};
+
+struct recordingsink : handling::messagesink {
+    QStringList texts;
+    void showerror(const QString& text) override { texts << text; }
+};
+
+inline QByteArray filecontent(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+inline bool writefile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Everything a read or a save could touch, as one byte string to compare.
+inline QByteArray snapshot(const handling::handlingdata& data) {
+    QByteArray out = QByteArray::number(data.carcount()) + ' ' + QByteArray::number(data.linecount()) + '\n';
+    const std::string lines = handling::filebytes(data);
+    out.append(lines.data(), qsizetype(lines.size()));
+    for (int row = 0; row <= data.carcount(); ++row)
+        for (int column = 0; column < handling::columncount; ++column) {
+            const std::string_view cell = data.cell(row, column);
+            out.append(cell.data(), qsizetype(cell.size())).append('\x1f');
+        }
+    return out;
+}
+
+// The lines a reader must find, each ended by CR LF: CR LF, LF and CR all end a line.
+inline QByteArray normalized(const QByteArray& bytes) {
+    QByteArray out = bytes;
+    out.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
+    if (!out.isEmpty() && !out.endsWith('\n'))
+        out += "\r\n";
+    return out;
+}
+
+// A file of the usual shape: vehicle lines of 33 fields with a marker line now and then.
+inline QByteArray generatedfile(int lines) {
+    QByteArray out;
+    out.reserve(qsizetype(lines) * 120);
+    for (int i = 0; i < lines; ++i) {
+        if (i % 10 == 0) {
+            out += "; section " + QByteArray::number(i) + "\r\n";
+            continue;
+        }
+        out += "V" + QByteArray::number(i).rightJustified(7, '0') + " " + QByteArray::number(1000 + i % 997) +
+               ".0 2.2 5.0 1.4 0.0 0.1 -0.2 75 0.70 0.82 0.52 5 165.0 22.0 R P 8.0 0.55 0 32.0 1.3 0.10 "
+               "0.30 0.55 26000 0.28 -0.16 0.5 0.0 " +
+               QByteArray::number(i % 0xFFFFFFF, 16).toUpper() + " 1 1\r\n";
+    }
+    return out;
+}
+
+struct helperresult {
+    int exitcode = -1;
+    QString output;
+};
+
+inline bool isroot() {
+    return ::geteuid() == 0;
+}
+
+#ifdef QUORVEL_FAULTHELPER
+
+// Runs the suite's helper; as root, optionally as the unprivileged user nobody, since root
+// ignores permission bits. An empty result output with exit code -1 means it could not start.
+inline helperresult runhelper(const QStringList& arguments, bool unprivileged) {
+    QString program = QStringLiteral(QUORVEL_FAULTHELPER);
+    QStringList args = arguments;
+    if (unprivileged && isroot()) {
+        args.prepend(program);
+        args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + args;
+        program = QStandardPaths::findExecutable("setpriv");
+    }
+    QProcess process;
+    process.start(program, args);
+    helperresult result;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.exitcode = process.exitCode();
+    result.output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return result;
+}
+
+#endif
+
+inline bool canrununprivileged() {
+    return !isroot() || !QStandardPaths::findExecutable("setpriv").isEmpty();
+}
+
+} // namespace faults

@@ -1,0 +1,228 @@
+// Saves that fail for real: each must leave the target as it was, say so with the one message,
+// and leave the core able to save again.
+#include "faulttools.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <memory>
+
+using namespace faults;
+
+class tst_savefaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void badtarget_data();
+    void badtarget();
+    void unwritabletarget_data();
+    void unwritabletarget();
+    void fulldisk();
+    void killedsave();
+
+private:
+    // Loads the sample and checks that it still saves to a good path, with the right bytes.
+    void checkstillsaves(handling::handlingdata& data);
+    QByteArray sample;
+    std::unique_ptr<QTemporaryDir> tempdir;
+    QDir dir;
+};
+
+void tst_savefaults::init() {
+    sample = filecontent(QUORVEL_EXAMPLES "/handling.cfg");
+    QVERIFY(sample.size() > 100);
+    tempdir = std::make_unique<QTemporaryDir>();
+    QVERIFY(tempdir->isValid());
+    dir = QDir(tempdir->path());
+}
+
+void tst_savefaults::checkstillsaves(handling::handlingdata& data) {
+    const QString good = dir.filePath("good.cfg");
+    recordingsink sink;
+    QVERIFY(handling::savefile(data, good, sink));
+    QCOMPARE(sink.texts, QStringList());
+    const std::string expected = handling::filebytes(data);
+    QCOMPARE(filecontent(good), QByteArray::fromStdString(expected));
+}
+
+void tst_savefaults::badtarget_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("folder that does not exist") << "nowhere/handling.cfg";
+    QTest::newRow("path is a folder") << "afolder";
+    QTest::newRow("path is a folder with a trailing slash") << "afolder/";
+    QTest::newRow("empty path") << "";
+}
+
+void tst_savefaults::badtarget() {
+    QFETCH(QString, name);
+    QVERIFY(dir.mkpath("afolder"));
+    QVERIFY(writefile(dir.filePath("afolder/inside.cfg"), sample));
+    const QString target = name.isEmpty() ? QString() : dir.filePath(name);
+    const QStringList before = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    countingview view;
+    handling::handlingdata data;
+    QVERIFY(handling::loadfile(data, QUORVEL_EXAMPLES "/handling.cfg", view));
+    recordingsink sink;
+    QVERIFY(!handling::savefile(data, target, sink));
+    QCOMPARE(sink.texts, QStringList{handling::writeerror(target)});
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    QCOMPARE(filecontent(dir.filePath("afolder/inside.cfg")), sample);
+    QVERIFY(!QFileInfo::exists(dir.filePath("nowhere")));
+    checkstillsaves(data);
+}
+
+void tst_savefaults::unwritabletarget_data() {
+    QTest::addColumn<bool>("filewritable");
+    QTest::addColumn<bool>("folderwritable");
+    // A writable folder would let the atomic replace swap in a new file; the core must refuse.
+    QTest::newRow("read-only file, writable folder") << false << true;
+    QTest::newRow("writable file, read-only folder") << true << false;
+    QTest::newRow("read-only file, read-only folder") << false << false;
+}
+
+void tst_savefaults::unwritabletarget() {
+    QFETCH(bool, filewritable);
+    QFETCH(bool, folderwritable);
+    if (!canrununprivileged())
+        QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");
+    const QString folder = dir.filePath("locked");
+    const QString target = folder + "/handling.cfg";
+    const QString source = dir.filePath("source.cfg");
+    QVERIFY(dir.mkpath("locked"));
+    QVERIFY(writefile(target, "; old bytes\r\nOLD      1.0\r\n"));
+    QVERIFY(writefile(source, sample));
+    const QByteArray old = filecontent(target);
+    const auto setmode = [](const QString& path, mode_t mode) {
+        return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+    };
+    QVERIFY(setmode(dir.path(), 0755) && setmode(source, 0644));
+    QVERIFY(setmode(target, filewritable ? 0666 : 0444));
+    QVERIFY(setmode(folder, folderwritable ? 0777 : 0555));
+
+    const helperresult result = runhelper({"save", source, target}, true);
+    QCOMPARE(result.exitcode, 1);
+    QCOMPARE(result.output, "loaded\n" + handling::writeerror(target));
+    QCOMPARE(filecontent(target), old);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"handling.cfg"});
+
+    // Once the folder and file may be written, the same save goes through.
+    QVERIFY(setmode(folder, 0777) && setmode(target, 0666));
+    QCOMPARE(runhelper({"save", source, target}, true).exitcode, 0);
+    countingview view;
+    handling::handlingdata data;
+    QVERIFY(handling::loadfile(data, source, view));
+    handling::rebuildlines(data);
+    QCOMPARE(filecontent(target), QByteArray::fromStdString(handling::filebytes(data)));
+}
+
+void tst_savefaults::fulldisk() {
+    if (!isroot())
+        QSKIP("mounting a small tmpfs needs root");
+    const QString mountpoint = dir.filePath("small");
+    QVERIFY(dir.mkpath("small"));
+    const QByteArray point = QFile::encodeName(mountpoint);
+    if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=1m,mode=0755") != 0)
+        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: ") +
+                         QString::fromLocal8Bit(std::strerror(errno))));
+    struct unmount {
+        QByteArray point;
+        ~unmount() { ::umount2(point.constData(), MNT_DETACH); }
+    } guard{point};
+
+    const QString target = mountpoint + "/handling.cfg";
+    QVERIFY(writefile(target, sample));
+    // Fill what is left, so that a larger file cannot be written.
+    {
+        QFile filler(mountpoint + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+
+    countingview view;
+    handling::handlingdata data;
+    const QString big = dir.filePath("big.cfg");
+    QVERIFY(writefile(big, generatedfile(4000)));
+    QVERIFY(handling::loadfile(data, big, view));
+    recordingsink sink;
+    QVERIFY(!handling::savefile(data, target, sink));
+    QCOMPARE(sink.texts, QStringList{handling::writeerror(target)});
+    QCOMPARE(filecontent(target), sample);
+    QCOMPARE(QDir(mountpoint).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{"filler", "handling.cfg"}));
+
+    // With room again the same data saves to the same path: nothing of the failure is in the way.
+    QVERIFY(QFile::remove(mountpoint + "/filler"));
+    sink.texts.clear();
+    QVERIFY(handling::savefile(data, target, sink));
+    QCOMPARE(filecontent(target), QByteArray::fromStdString(handling::filebytes(data)));
+    checkstillsaves(data);
+}
+
+void tst_savefaults::killedsave() {
+    const QString target = dir.filePath("handling.cfg");
+    const QString source = dir.filePath("source.cfg");
+    const QString expectedpath = dir.filePath("expected.cfg");
+    const QByteArray old = sample;
+    QVERIFY(writefile(source, generatedfile(60000)));
+
+    // The complete new bytes, and how long the save itself takes in the helper.
+    const auto startsave = [&](QProcess& child, const QString& to) {
+        child.start(QStringLiteral(QUORVEL_FAULTHELPER), {"save", source, to});
+        return child.waitForReadyRead(30000);
+    };
+    QElapsedTimer timer;
+    {
+        QProcess child;
+        QVERIFY2(startsave(child, expectedpath), qPrintable(child.errorString()));
+        timer.start();
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 0);
+    }
+    const qint64 savetime = qMax<qint64>(timer.elapsed(), 1);
+    const QByteArray complete = filecontent(expectedpath);
+    QVERIFY(QFile::remove(expectedpath));
+
+    // The delay only picks the moment of the kill; whichever it is, the file must be whole.
+    QRandomGenerator random(20240601);
+    int keptold = 0, gotnew = 0;
+    for (int round = 0; round < 12; ++round) {
+        QVERIFY(writefile(target, old));
+        QProcess child;
+        QVERIFY2(startsave(child, target), qPrintable(child.errorString() + child.readAllStandardError()));
+        QThread::usleep(random.bounded(quint64(savetime) * 1100));
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished(30000));
+        const QByteArray now = filecontent(target);
+        QVERIFY2(now == old || now == complete,
+                 qPrintable(QStringLiteral("round %1: %2 bytes, a mix").arg(round).arg(now.size())));
+        (now == old ? keptold : gotnew)++;
+        const QStringList left = dir.entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, (QStringList{"handling.cfg", "source.cfg"}));
+    }
+    qInfo("killed saves: %d kept the old bytes, %d had the complete new bytes", keptold, gotnew);
+
+    // A later save to the same path is not tripped by anything a killed one left.
+    countingview view;
+    handling::handlingdata data;
+    QVERIFY(handling::loadfile(data, source, view));
+    recordingsink sink;
+    QVERIFY(handling::savefile(data, target, sink));
+    QCOMPARE(filecontent(target), complete);
+}
+
+QTEST_GUILESS_MAIN(tst_savefaults)
+#include "tst_savefaults.moc"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "handling/handlingdata.h"
+#include "handling/load.h"
+#include "handling/save.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+// A readerview that records what the reader asked of it.
+struct recordingview : handling::readerview {
+    std::vector<std::string> calls;
+    std::vector<std::string> carlist;
+    void clearfields() override { calls.push_back("clearfields"); }
+    void clearcarlist() override {
+        calls.push_back("clearcarlist");
+        carlist.clear();
+    }
+    void addtocarlist(const std::string& identifier) override { carlist.push_back(identifier); }
+};
+
+struct recordingsink : handling::messagesink {
+    QStringList texts;
+    void showerror(const QString& text) override { texts << text; }
+};
+
+inline void loadtext(handling::handlingdata& data, std::string_view bytes) {
+    recordingview view;
+    handling::loadbytes(data, bytes, view);
+}
+
+inline QByteArray filecontent(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+inline bool writefile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}

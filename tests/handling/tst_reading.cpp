@@ -1,0 +1,264 @@
+#include "recorders.h"
+
+#include "handling/save.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using handling::handlingdata;
+
+class tst_reading : public QObject {
+    Q_OBJECT
+
+private slots:
+    void vehicleclass_data();
+    void vehicleclass();
+    void fields_data();
+    void fields();
+    void lines_data();
+    void lines();
+    void keepsbytes();
+    void findcar_data();
+    void findcar();
+    void secondreadleavesnothingbehind();
+    void talkstotheview();
+    void failedreadchangesnothing_data();
+    void failedreadchangesnothing();
+    void readslargefiles();
+};
+
+void tst_reading::vehicleclass_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("bike padded") << QByteArray("BIKE     500.0") << QByteArray("BIKE");
+    QTest::newRow("bike then tab") << QByteArray("BIKE\t500.0 1 2") << QByteArray("CAR");
+    QTest::newRow("rio one space") << QByteArray("RIO 900.0 1 2 3") << QByteArray("CAR");
+    QTest::newRow("rio padded") << QByteArray("RIO      900.0") << QByteArray("BOAT");
+    QTest::newRow("maverick anything") << QByteArray("MAVERICKXYZ 1") << QByteArray("FLY");
+    QTest::newRow("admiral") << QByteArray("ADMIRAL  1650.0") << QByteArray("CAR");
+    QTest::newRow("short line") << QByteArray("BIKE") << QByteArray("CAR");
+    QTest::newRow("lower case") << QByteArray("bike     500.0") << QByteArray("");
+    QTest::newRow("digit") << QByteArray("4X4      1") << QByteArray("");
+    QTest::newRow("hash") << QByteArray("#BIKE    1") << QByteArray("");
+    QTest::newRow("leading blank") << QByteArray(" BIKE    1") << QByteArray("");
+    QTest::newRow("umlaut byte") << QByteArray("\xC4RGER    1") << QByteArray("");
+}
+
+void tst_reading::vehicleclass() {
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, expected);
+    handlingdata data;
+    loadtext(data, line.toStdString());
+    QCOMPARE(data.carcount(), 1);
+    QCOMPARE(QByteArray(data.cell(1, handling::classcolumn).data(),
+                        int(data.cell(1, handling::classcolumn).size())),
+             expected);
+}
+
+void tst_reading::fields_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QStringList>("columns"); // columns 1 onward; the rest must be empty
+    QTest::newRow("spaces and tabs") << QByteArray("ADMIRAL \t 1650.0\t\t2.2  ")
+                                     << QStringList{"ADMIRAL", "1650.0", "2.2"};
+    QTest::newRow("leading blanks") << QByteArray("  ; word") << QStringList{"", ";", "word"};
+    QTest::newRow("blanks only") << QByteArray(" \t  ") << QStringList{};
+    QStringList many;
+    QByteArray line;
+    for (int i = 1; i <= 34; ++i) {
+        line += "t" + QByteArray::number(i) + " ";
+        if (i <= 33)
+            many << QStringLiteral("t%1").arg(i);
+    }
+    QTest::newRow("34 tokens keep 33") << line << many;
+    QStringList shifted{""};
+    QByteArray blankfirst = "\t";
+    for (int i = 1; i <= 34; ++i) {
+        blankfirst += "u" + QByteArray::number(i) + " ";
+        if (i <= 32)
+            shifted << QStringLiteral("u%1").arg(i);
+    }
+    QTest::newRow("leading blank keeps 32") << blankfirst << shifted;
+}
+
+void tst_reading::fields() {
+    QFETCH(QByteArray, line);
+    QFETCH(QStringList, columns);
+    handlingdata data;
+    loadtext(data, line.toStdString());
+    QCOMPARE(data.carcount(), 1);
+    QCOMPARE(data.cell(1, 0), std::string_view(line.constData(), line.size()));
+    for (int c = 1; c <= handling::fieldcount; ++c) {
+        const std::string expected = c <= columns.size() ? columns[c - 1].toStdString() : std::string();
+        QVERIFY2(data.cell(1, c) == expected, qPrintable(QStringLiteral("column %1").arg(c)));
+    }
+}
+
+// Which lines a file yields and which of them become vehicles.
+void tst_reading::lines_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("cars");
+    QTest::newRow("empty file") << QByteArray() << QStringList{} << QStringList{};
+    QTest::newRow("crlf at end") << QByteArray("A 1\r\nB 2\r\n") << QStringList{"A 1", "B 2"}
+                                 << QStringList{"A", "B"};
+    QTest::newRow("no terminator at end")
+        << QByteArray("A 1\r\nB 2") << QStringList{"A 1", "B 2"} << QStringList{"A", "B"};
+    QTest::newRow("lone lf and cr") << QByteArray("A\nB\rC\r\n") << QStringList{"A", "B", "C"}
+                                    << QStringList{"A", "B", "C"};
+    QTest::newRow("lf cr is two ends")
+        << QByteArray("A\n\rB") << QStringList{"A", "", "B"} << QStringList{"A", "B"};
+    QTest::newRow("markers") << QByteArray(";c\r\n%\r\n!x\r\n$y\r\nV 1\r\n")
+                             << QStringList{";c", "%", "!x", "$y", "V 1"} << QStringList{"V"};
+    QTest::newRow("empty line is only stored")
+        << QByteArray("A\r\n\r\nB\r\n") << QStringList{"A", "", "B"} << QStringList{"A", "B"};
+    QTest::newRow("blank line is a vehicle")
+        << QByteArray("A\r\n  \r\n") << QStringList{"A", "  "} << QStringList{"A", ""};
+    QTest::newRow("only terminators") << QByteArray("\r\n\n\r") << QStringList{"", "", ""} << QStringList{};
+}
+
+void tst_reading::lines() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, cars);
+    handlingdata data;
+    recordingview view;
+    handling::loadbytes(data, std::string_view(file.constData(), file.size()), view);
+    QCOMPARE(data.linecount(), lines.size());
+    for (int slot = 1; slot <= data.linecount(); ++slot)
+        QCOMPARE(QString::fromStdString(std::string(data.fileline(slot))), lines[slot - 1]);
+    QCOMPARE(data.carcount(), cars.size());
+    QStringList listed;
+    for (const std::string& id : view.carlist)
+        listed << QString::fromStdString(id);
+    QCOMPARE(listed, cars);
+}
+
+void tst_reading::keepsbytes() {
+    const std::string line("CAR\0X \x80\xFF\x01 \xE4", 11);
+    handlingdata data;
+    loadtext(data, line + "\r\n");
+    QCOMPARE(data.fileline(1), std::string_view(line));
+    QCOMPARE(data.cell(1, 1), std::string_view("CAR\0X", 5));
+    QCOMPARE(data.cell(1, 2), std::string_view("\x80\xFF\x01"));
+    QCOMPARE(data.cell(1, 3), std::string_view("\xE4"));
+}
+
+void tst_reading::findcar_data() {
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<int>("row");
+    QTest::newRow("exact") << QByteArray("ADMIRAL") << 2;
+    QTest::newRow("lower case") << QByteArray("admiral") << 0;
+    QTest::newRow("trailing blank") << QByteArray("ADMIRAL ") << 0;
+    QTest::newRow("prefix") << QByteArray("ADMIRA") << 0;
+    QTest::newRow("first of duplicates") << QByteArray("MOPED") << 1;
+    QTest::newRow("empty identifier") << QByteArray("") << 4;
+    QTest::newRow("unknown") << QByteArray("NOTHERE") << 0;
+}
+
+void tst_reading::findcar() {
+    QFETCH(QByteArray, id);
+    QFETCH(int, row);
+    handlingdata data;
+    data.setcell(0, 1, "NOTHERE"); // row 0 is never found
+    loadtext(data, "MOPED    1\r\nADMIRAL  2\r\nMOPED    3\r\n  blank 4\r\n");
+    QCOMPARE(data.findcar(id.toStdString()), row);
+}
+
+void tst_reading::secondreadleavesnothingbehind() {
+    handlingdata data;
+    data.setcell(0, 5, "scratch");
+    loadtext(data, "A 1\r\nB 2\r\n;x\r\nC 3 4 5\r\n");
+    QCOMPARE(data.findcar(""), 0);
+    loadtext(data, "D 9\r\n");
+    QCOMPARE(data.linecount(), 1);
+    QCOMPARE(data.carcount(), 1);
+    QCOMPARE(data.fileline(1), "D 9");
+    QCOMPARE(data.fileline(3), ";x"); // slots above linecount keep the earlier file's lines
+    QCOMPARE(data.findcar("C"), 0);
+    QCOMPARE(data.cell(2, 4), ""); // rows above carcount are empty
+    QCOMPARE(data.cell(0, 5), "scratch");
+    data.clearcars();
+    QCOMPARE(data.carcount(), 0);
+    QCOMPARE(data.linecount(), 0);
+    QCOMPARE(data.cell(0, 5), "scratch");
+    QCOMPARE(data.fileline(1), "D 9");
+}
+
+void tst_reading::talkstotheview() {
+    // The fields are emptied and the table cleared before the first entry is listed; the list
+    // takes every vehicle line's identifier, duplicates and the empty one included.
+    struct orderview : recordingview {
+        handlingdata* data = nullptr;
+        int carsatclear = -1;
+        void clearfields() override {
+            carsatclear = data->carcount();
+            recordingview::clearfields();
+        }
+    } view;
+    handlingdata data;
+    view.data = &data;
+    handling::loadbytes(data, "A 1\r\n", view);
+    handling::loadbytes(data, "B 1\r\n B\r\n;x\r\nB 2\r\n", view);
+    QCOMPARE(view.carsatclear, 1);
+    QCOMPARE(view.calls.back(), std::string("clearcarlist"));
+    QCOMPARE(view.carlist, (std::vector<std::string>{"B", "", "B"}));
+}
+
+void tst_reading::failedreadchangesnothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing file") << QStringLiteral("missing.cfg");
+    QTest::newRow("folder") << QStringLiteral("folder");
+}
+
+void tst_reading::failedreadchangesnothing() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    handlingdata data;
+    loadtext(data, "KEEP 1 2\r\n;c\r\n");
+    recordingview view;
+    QVERIFY(!handling::loadfile(data, dir.filePath(name), view));
+    QVERIFY(view.calls.empty());
+    QCOMPARE(data.linecount(), 2);
+    QCOMPARE(data.findcar("KEEP"), 1);
+    QCOMPARE(data.cell(1, 3), "2");
+}
+
+void tst_reading::readslargefiles() {
+    // Far beyond the 500 lines and 300 vehicles of the original format. The vehicle lines are in
+    // the written layout already, so the saved file must equal the read one byte for byte.
+    QTemporaryDir dir;
+    QByteArray file;
+    int vehicles = 0;
+    for (int i = 0; i < 20000; ++i) {
+        if (i % 10 < 7) {
+            file += "; comment " + QByteArray::number(i) + "\r\n";
+            continue;
+        }
+        file += ("V" + QByteArray::number(i)).leftJustified(14, ' ') +
+                QByteArray::number(i).rightJustified(8, ' ');
+        for (int c = 3; c <= handling::fieldcount; ++c)
+            file += " " + QByteArray::number(c);
+        file += "\r\n";
+        ++vehicles;
+    }
+    QCOMPARE(vehicles, 6000);
+    const QString path = dir.filePath("handling.cfg");
+    QVERIFY(writefile(path, file));
+    handlingdata data;
+    recordingview view;
+    QVERIFY(handling::loadfile(data, path, view));
+    QCOMPARE(data.linecount(), 20000);
+    QCOMPARE(data.carcount(), 6000);
+    QCOMPARE(int(view.carlist.size()), 6000);
+    QCOMPARE(data.findcar("V19999"), 6000);
+    QCOMPARE(data.cell(6000, 2), "19999");
+    QCOMPARE(data.cell(6000, 33), "33");
+    recordingsink sink;
+    const QString copy = dir.filePath("saved.cfg");
+    QVERIFY(handling::savefile(data, copy, sink));
+    QVERIFY(filecontent(copy) == file);
+}
+
+QTEST_GUILESS_MAIN(tst_reading)
+#include "tst_reading.moc"

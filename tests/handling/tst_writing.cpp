@@ -1,0 +1,345 @@
+#include "recorders.h"
+
+#include "handling/fieldcodes.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+using handling::handlingdata;
+
+namespace {
+
+QByteArray bytesof(std::string_view s) {
+    return QByteArray(s.data(), static_cast<int>(s.size()));
+}
+
+// The rebuild as the format defines it, row by row over every line, to check the fast one against.
+void nestedrebuild(handlingdata& data) {
+    for (int row = 1; row <= data.carcount(); ++row)
+        for (int slot = 1; slot <= data.linecount(); ++slot)
+            if (handling::linematches(data.fileline(slot), data.cell(row, 1))) {
+                const std::string line = handling::rebuiltline(data, row);
+                data.setfileline(slot, line);
+                data.setcell(row, 0, line);
+            }
+}
+
+QString vehicleline(const char* id, const char* mass) {
+    return QString::fromLatin1(id) + QStringLiteral(" ") + QString::fromLatin1(mass) +
+           QStringLiteral(" 2.2 5.0 1.4 0.0 0.1 -0.2 75 0.70 0.82 0.52 5 165.0 22.0 R P 8.0 0.55 0 32.0 1.3 "
+                          "0.10 0.30 0.55 26000 0.28 -0.16 0.5 0.0 0 1 1");
+}
+
+} // namespace
+
+class tst_writing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void savesexampleunchanged();
+    void layout_data();
+    void layout();
+    void linematches_data();
+    void linematches();
+    void duplicatesandemptyidentifier();
+    void fastrebuildequalsnestedloop();
+    void refusesrowsthatwouldnotreadback_data();
+    void refusesrowsthatwouldnotreadback();
+    void failedsavekeepsthefile_data();
+    void failedsavekeepsthefile();
+    void refusesfileuser_maynotwrite();
+    void keepspermissionsandwritesnolinesbeyondcount();
+};
+
+void tst_writing::savesexampleunchanged() {
+    // Markers and the tab line come back as they were, vehicle lines in the rebuilt layout.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("handling.cfg");
+    QVERIFY(QFile::copy(QUORVEL_EXAMPLES "/handling.cfg", path));
+    handlingdata data;
+    recordingview view;
+    QVERIFY(handling::loadfile(data, path, view));
+    recordingsink sink;
+    QVERIFY(handling::savefile(data, path, sink));
+    QVERIFY(sink.texts.isEmpty());
+    const QByteArray expected = filecontent(QUORVEL_TESTDATA "/handling.saved.cfg");
+    QCOMPARE(filecontent(path), expected);
+    // A second save without edits writes the same bytes.
+    QVERIFY(handling::savefile(data, path, sink));
+    QCOMPARE(filecontent(path), expected);
+    QVERIFY(handling::loadfile(data, path, view));
+    QVERIFY(handling::savefile(data, path, sink));
+    QCOMPARE(filecontent(path), expected);
+}
+
+void tst_writing::layout_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QByteArray>("start"); // what the rebuilt line begins with
+    QTest::newRow("admiral") << vehicleline("ADMIRAL", "1650.0") << QByteArray("ADMIRAL         1650.0 2.2 ");
+    QTest::newRow("8-character identifier")
+        << vehicleline("DIRTBIKE", "1") << QByteArray("DIRTBIKE             1 2.2");
+    QTest::newRow("8-character mass")
+        << vehicleline("A       ", "123456.0") << QByteArray("A             123456.0 2.2");
+    QTest::newRow("long mass unpadded")
+        << vehicleline("A       ", "1234567890") << QByteArray("A             1234567890 2.2");
+    QTest::newRow("long identifier keeps a space")
+        << vehicleline("VERYLONGIDENTIFIER", "1.0") << QByteArray("VERYLONGIDENTIFIER      1.0 2.2");
+    QTest::newRow("long identifier and mass")
+        << vehicleline("VERYLONGIDENTIFIER", "1234567890") << QByteArray("VERYLONGIDENTIFIER 1234567890 2.2");
+    QTest::newRow("ten tokens") << QStringLiteral("SHORT    1 2 3 4 5 6 7 8 9")
+                                << QByteArray("SHORT                1 2 3 4 5 6 7 8 9" + QByteArray(23, ' '));
+}
+
+void tst_writing::layout() {
+    QFETCH(QString, line);
+    QFETCH(QByteArray, start);
+    handlingdata data;
+    loadtext(data, line.toStdString());
+    handling::rebuildlines(data);
+    const QByteArray rebuilt = bytesof(data.fileline(1));
+    QVERIFY2(rebuilt.startsWith(start), rebuilt.constData());
+    QCOMPARE(bytesof(data.cell(1, 0)), rebuilt);
+    // Read back, the line gives the same columns.
+    handlingdata again;
+    loadtext(again, rebuilt.toStdString());
+    for (int c = 1; c <= handling::fieldcount; ++c)
+        QCOMPARE(bytesof(again.cell(1, c)), bytesof(data.cell(1, c)));
+}
+
+void tst_writing::linematches_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("padded") << QByteArray("RIO      1") << QByteArray("RIO") << true;
+    QTest::newRow("one space") << QByteArray("RIO 1 2 3 4") << QByteArray("RIO") << false;
+    QTest::newRow("tab") << QByteArray("ADMIRAL\t1650.0") << QByteArray("ADMIRAL") << false;
+    QTest::newRow("shorter than 8") << QByteArray("RIO    ") << QByteArray("RIO") << false;
+    QTest::newRow("exactly 8") << QByteArray("RIO     ") << QByteArray("RIO") << true;
+    QTest::newRow("case") << QByteArray("rio      1") << QByteArray("RIO") << false;
+    QTest::newRow("8 characters") << QByteArray("DIRTBIKE 1") << QByteArray("DIRTBIKE") << true;
+    QTest::newRow("8 characters then tab") << QByteArray("DIRTBIKE\t1") << QByteArray("DIRTBIKE") << true;
+    QTest::newRow("longer token, 8-character row")
+        << QByteArray("DIRTBIKEX 1") << QByteArray("DIRTBIKE") << false;
+    QTest::newRow("long identifier") << QByteArray("DIRTBIKEX 1") << QByteArray("DIRTBIKEX") << true;
+    QTest::newRow("long identifier at end") << QByteArray("DIRTBIKEX") << QByteArray("DIRTBIKEX") << true;
+    QTest::newRow("long identifier prefix") << QByteArray("DIRTBIKEXY 1") << QByteArray("DIRTBIKEX") << false;
+    QTest::newRow("empty identifier") << QByteArray("        1") << QByteArray("") << true;
+    QTest::newRow("empty identifier, 7 spaces") << QByteArray("       \t1") << QByteArray("") << false;
+    QTest::newRow("marker") << QByteArray(";ADMIRAL 1") << QByteArray("ADMIRAL") << false;
+}
+
+void tst_writing::linematches() {
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, id);
+    QFETCH(bool, matches);
+    QCOMPARE(handling::linematches(line.toStdString(), id.toStdString()), matches);
+}
+
+void tst_writing::duplicatesandemptyidentifier() {
+    handlingdata data;
+    loadtext(data, "MOPED    1\r\n;x\r\nMOPED    2\r\n  blank 3\r\n        4\r\n");
+    handling::rebuildlines(data);
+    // Both MOPED lines take the later row's values; each row keeps its own rebuilt line.
+    QCOMPARE(bytesof(data.fileline(1)), bytesof(data.fileline(3)));
+    QVERIFY(data.fileline(1).substr(14, 8) == "       2");
+    QVERIFY(data.cell(1, 0).substr(14, 8) == "       1");
+    QCOMPARE(bytesof(data.fileline(2)), QByteArray(";x"));
+    // The row of "  blank 3" has the empty identifier: it matches lines of 8 leading spaces
+    // only, so its own line stays, and the line of "        4" (also empty) gets the later row.
+    QCOMPARE(bytesof(data.fileline(4)), QByteArray("  blank 3"));
+    QVERIFY(data.fileline(5).substr(0, 22) == std::string(14, ' ') + "       4");
+}
+
+void tst_writing::fastrebuildequalsnestedloop() {
+    const char* ids[] = {"A", "MOPED", "DIRTBIKE", "DIRTBIKEX", "LONGIDENTIFIER15", "", "RIO", "R"};
+    QRandomGenerator random(7);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray file;
+        const int lines = int(random.bounded(1, 40));
+        for (int i = 0; i < lines; ++i) {
+            const QByteArray id = ids[random.bounded(int(std::size(ids)))];
+            switch (random.bounded(5)) {
+            case 0:
+                file += ";" + id;
+                break;
+            case 1:
+                file += id + "\t" + QByteArray::number(i);
+                break;
+            case 2:
+                file += id + " " + QByteArray::number(i);
+                break;
+            default:
+                file += id.leftJustified(8, ' ') + " " + QByteArray::number(i) + " x y";
+                break;
+            }
+            file += "\r\n";
+        }
+        handlingdata fast;
+        loadtext(fast, file.toStdString());
+        for (int row = 1; row <= fast.carcount(); ++row) // edits, so rows differ from their lines
+            fast.setcell(row, 3, std::to_string(random.bounded(100)));
+        handlingdata nested = fast;
+        handling::rebuildlines(fast);
+        nestedrebuild(nested);
+        for (int slot = 1; slot <= fast.linecount(); ++slot)
+            QCOMPARE(bytesof(fast.fileline(slot)), bytesof(nested.fileline(slot)));
+        for (int row = 1; row <= fast.carcount(); ++row)
+            QCOMPARE(bytesof(fast.cell(row, 0)), bytesof(nested.cell(row, 0)));
+    }
+}
+
+void tst_writing::refusesrowsthatwouldnotreadback_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("gap") << 5 << QByteArray("")
+                         << QStringLiteral(
+                                "Das Fahrzeug ADMIRAL kann nicht gespeichert werden: Das Feld „Z:“ im "
+                                "Rahmen „Maße“ ist leer, aber ein Feld dahinter nicht. Es wurde nichts "
+                                "gespeichert.");
+    QTest::newRow("blank in a cell")
+        << 2 << QByteArray("16 50")
+        << QStringLiteral("Das Fahrzeug ADMIRAL kann nicht gespeichert werden: Das Feld „Gewicht:“ im Rahmen "
+                          "„Verschiedenes“ enthält ein Leerzeichen. Es wurde nichts gespeichert.");
+    QTest::newRow("tab in the flags")
+        << 31 << QByteArray("1\t0")
+        << QStringLiteral("Das Fahrzeug ADMIRAL kann nicht gespeichert werden: Das "
+                          "Feld „Eigenschaften“ enthält ein Leerzeichen. Es wurde "
+                          "nichts gespeichert.");
+}
+
+void tst_writing::refusesrowsthatwouldnotreadback() {
+    QFETCH(int, column);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("handling.cfg");
+    const QByteArray original = vehicleline("ADMIRAL ", "1650.0").toLatin1() + "\r\n;end\r\n";
+    QVERIFY(writefile(path, original));
+    handlingdata data;
+    recordingview view;
+    QVERIFY(handling::loadfile(data, path, view));
+    data.setcell(1, column, text.toStdString());
+    recordingsink sink;
+    QVERIFY(!handling::savefile(data, path, sink));
+    QCOMPARE(sink.texts, QStringList{expected});
+    QCOMPARE(filecontent(path), original);
+    QCOMPARE(bytesof(data.fileline(1)) + "\r\n;end\r\n", original); // the line store is untouched too
+    // Trailing empty columns are fine and round-trip.
+    data.setcell(1, column, column == 2 ? "1" : "0");
+    for (int c = 20; c <= handling::fieldcount; ++c)
+        data.setcell(1, c, "");
+    QVERIFY(handling::savefile(data, path, sink));
+    QCOMPARE(sink.texts.size(), 1);
+}
+
+void tst_writing::failedsavekeepsthefile_data() {
+    QTest::addColumn<QString>("target"); // relative to the temporary folder; "" is the empty path
+    QTest::newRow("missing folder") << QStringLiteral("nothere/handling.cfg");
+    QTest::newRow("path is a folder") << QStringLiteral("folder");
+    QTest::newRow("empty path") << QString();
+}
+
+void tst_writing::failedsavekeepsthefile() {
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    const QString source = dir.filePath("handling.cfg");
+    const QByteArray original = "ADMIRAL  1 2 3\r\n";
+    QVERIFY(writefile(source, original));
+    handlingdata data;
+    recordingview view;
+    QVERIFY(handling::loadfile(data, source, view));
+    const QString path = target.isEmpty() ? QString() : dir.filePath(target);
+    recordingsink sink;
+    QVERIFY(!handling::savefile(data, path, sink));
+    QCOMPARE(sink.texts, QStringList{handling::writeerror(path)});
+    QCOMPARE(sink.texts.front(),
+             QStringLiteral("Fehler beim schreiben von %1. Die Datei ist anscheinend schreibgeschützt.")
+                 .arg(path));
+    QCOMPARE(filecontent(source), original);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{"folder", "handling.cfg"}));
+    QVERIFY(QDir(dir.filePath("folder")).isEmpty());
+}
+
+void tst_writing::refusesfileuser_maynotwrite() {
+    // The folder is writable, the file is not: an atomic replace must not swap it out.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("handling.cfg");
+    const QByteArray original = "ADMIRAL  1 2 3\r\n;c\r\n";
+    QVERIFY(writefile(path, original));
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+    QVERIFY(QFile::setPermissions(path,
+                                  QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QString output;
+    if (::geteuid() == 0) {
+        QProcess child;
+        child.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                QCoreApplication::applicationFilePath(), "--save-as-child", path});
+        if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit ||
+            child.exitCode() == 127 || child.exitCode() == 126)
+            QSKIP("cannot run a child as an unprivileged user with setpriv");
+        output = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+        QCOMPARE(child.exitCode(), 0);
+    } else {
+        handlingdata data;
+        recordingview view;
+        QVERIFY(handling::loadfile(data, path, view));
+        recordingsink sink;
+        QVERIFY(!handling::savefile(data, path, sink));
+        output = sink.texts.join('\n');
+    }
+    QCOMPARE(output, handling::writeerror(path));
+    QCOMPARE(filecontent(path), original);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"handling.cfg"});
+}
+
+void tst_writing::keepspermissionsandwritesnolinesbeyondcount() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("handling.cfg");
+    QVERIFY(writefile(path, "A 1\r\nB 2\r\nC 3\r\n"));
+    const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(path, mode));
+    const auto before = QFile::permissions(path);
+    handlingdata data;
+    recordingview view;
+    QVERIFY(handling::loadfile(data, path, view));
+    loadtext(data, "D 4\n"); // a shorter file leaves slots 2 and 3 behind
+    recordingsink sink;
+    QVERIFY(handling::savefile(data, path, sink));
+    QCOMPARE(filecontent(path), QByteArray("D 4\r\n"));
+    QCOMPARE(QFile::permissions(path), before);
+    loadtext(data, "");
+    QVERIFY(handling::savefile(data, path, sink));
+    QCOMPARE(filecontent(path), QByteArray());
+    QVERIFY(sink.texts.isEmpty());
+}
+
+// Run by refusesfileuser_maynotwrite as another user: reads and saves the file, prints the message.
+static int saveaschild(const QString& path) {
+    handlingdata data;
+    recordingview view;
+    if (!handling::loadfile(data, path, view))
+        return 3;
+    recordingsink sink;
+    const bool saved = handling::savefile(data, path, sink);
+    printf("%s\n", sink.texts.join('\n').toUtf8().constData());
+    return saved ? 2 : 0;
+}
+
+int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--save-as-child") == 0) {
+        QCoreApplication app(argc, argv);
+        return saveaschild(QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication app(argc, argv);
+    tst_writing test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_writing.moc"
