@@ -1,0 +1,91 @@
+#include "editor/gui.h"
+
+#include "infowindows/infowindows.h"
+#include "toolkit/toolkit.h"
+
+#include <exception>
+
+namespace editor {
+
+namespace {
+
+const char* const firstvehicle = "ADMIRAL";
+
+QString readfailure(const QString& path) {
+    return QStringLiteral("Fehler beim lesen von ") + path + QLatin1Char('.');
+}
+
+QString writefailure(const QString& path) {
+    return QStringLiteral("Fehler beim schreiben von ") + path + QLatin1Char('.');
+}
+
+} // namespace
+
+void gui::load() {
+    setWindowTitle(toolkit::applicationtitle());
+    menuopenclick();
+}
+
+void gui::menuopenclick() {
+    dialog->setpath(QString());
+    dialog->showopen(this);
+    const QString path = dialog->path();
+    if (path.isEmpty())
+        return;
+    if (!handling::loadfile(data, path, *this)) {
+        // Nothing was read and nothing changed. The path goes, as after a cancelled Open, so that
+        // a later Save cannot overwrite the file that could not be read.
+        toolkit::showerror(this, readfailure(path));
+        dialog->setpath(QString());
+        return;
+    }
+    currentcar = 0;
+    cardropdown->setEnabled(true);
+    setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - ") + path);
+    cardropdown->settext(QString::fromLatin1(firstvehicle));
+    if (const int carnr = data.findcar(cardropdown->bytes()))
+        update(carnr);
+}
+
+void gui::menusaveclick() {
+    const QString path = dialog->path();
+    try {
+        flagsave();
+        edited();
+        // savefile reports its own failures.
+        handling::savefile(data, path, *this);
+    } catch (const std::exception&) {
+        toolkit::showerror(this, writefailure(path));
+    }
+}
+
+void gui::menusaveasclick() {
+    // Writes the table as it stands, without taking the shown values over first.
+    try {
+        dialog->setpath(QString());
+        dialog->showsave(this);
+        const QString path = dialog->path();
+        if (path.isEmpty())
+            return;
+        handling::savefile(data, path, *this);
+        setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - ") + path);
+    } catch (const std::exception&) {
+        toolkit::showerror(this, writefailure(dialog->path()));
+    }
+}
+
+void gui::cardropdownclick() {
+    edited();
+    if (const int carnr = data.findcar(cardropdown->bytes()))
+        update(carnr);
+}
+
+void gui::menuaboutclick() {
+    infowindows::showabout();
+}
+
+void gui::showboatinfoclick() {
+    infowindows::showboattip();
+}
+
+} // namespace editor

@@ -1,0 +1,361 @@
+#include "editor/gui.h"
+
+#include "editor/layout.h"
+#include "infowindows/infowindows.h"
+#include "toolkit/toolkit.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+
+namespace editor {
+
+namespace {
+
+using namespace layout;
+
+QString utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QRect pixels(int left, int top, int width, int height) {
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+QFont standardfont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+QFont arialfont(qreal points, bool bold) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+const framerow& framenamed(const char* name) {
+    for (const framerow& frame : frametable)
+        if (std::strcmp(frame.name, name) == 0)
+            return frame;
+    return frametable[0];
+}
+
+int frameindex(const char* name) {
+    return static_cast<int>(&framenamed(name) - frametable);
+}
+
+const labelrow* labelnamed(const char* name) {
+    if (!name)
+        return nullptr;
+    for (const labelrow& label : labeltable)
+        if (std::strcmp(label.name, name) == 0)
+            return &label;
+    return nullptr;
+}
+
+// What a screen reader says for a control: its caption in the window, without the colon.
+QString spokenname(const QString& caption) {
+    QString name = caption.trimmed();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
+}
+
+QString indexed(const char* array, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
+}
+
+} // namespace
+
+gui::gui(handling::handlingdata& data, QWidget* parent) : QMainWindow(parent), data(data) {
+    toolkit::substitutefonts();
+    setObjectName(QStringLiteral("gui"));
+    setFont(standardfont());
+    setWindowIcon(infowindows::programicon());
+    // A fixed single border with a close box only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(px(clientwidth), px(clientheight));
+    setCentralWidget(client);
+
+    buildmenus();
+    buildstrip();
+    buildframes();
+    buildfields();
+    buildflags();
+
+    auto* boatinfo = new QPushButton(utf8(showboatinfotext), client);
+    boatinfo->setObjectName(QStringLiteral("showboatinfo"));
+    boatinfo->setGeometry(pixels(layout::showboatinfo.left, layout::showboatinfo.top,
+                                 layout::showboatinfo.width, layout::showboatinfo.height));
+    boatinfo->setAutoDefault(false);
+    connect(boatinfo, &QPushButton::clicked, this, &gui::showboatinfoclick);
+
+    flagsavetimer = new QTimer(this);
+    flagsavetimer->setObjectName(QStringLiteral("flagsavetimer"));
+    flagsavetimer->setInterval(1);
+    // Not single-shot: it stays active while its handler runs, so the clicks that the handler's
+    // refresh raises are absorbed by this run; the handler stops it.
+    flagsavetimer->setSingleShot(false);
+    connect(flagsavetimer, &QTimer::timeout, this, &gui::flagsavetimertimer);
+
+    dialog = new toolkit::filedialog(this);
+    dialog->setObjectName(QStringLiteral("dialog"));
+
+    buildtaborder();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+gui::~gui() = default;
+
+void gui::buildmenus() {
+    QMenu* menu = nullptr;
+    for (const menurow& row : menutable) {
+        if (!row.menu) {
+            menu = menuBar()->addMenu(utf8(row.caption));
+            menu->setObjectName(QLatin1String(row.name));
+            continue;
+        }
+        QAction* item = menu->addAction(utf8(row.caption));
+        item->setObjectName(QLatin1String(row.name));
+    }
+    const auto bind = [this](const char* name, void (gui::*handler)()) {
+        connect(findChild<QAction*>(QLatin1String(name)), &QAction::triggered, this, handler);
+    };
+    bind("menuopen", &gui::menuopenclick);
+    bind("menusave", &gui::menusaveclick);
+    bind("menusaveas", &gui::menusaveasclick);
+    bind("menuabout", &gui::menuaboutclick);
+}
+
+void gui::buildstrip() {
+    // Shape1 covers the window's background picture in the corner; it lies under everything.
+    auto* shape = new QWidget(client);
+    shape->setObjectName(QStringLiteral("Shape1"));
+    shape->setGeometry(pixels(shape1.left, shape1.top, shape1.width, shape1.height));
+    shape->setBackgroundRole(QPalette::Button);
+    shape->setAutoFillBackground(true);
+
+    auto* line = new QFrame(client);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setLineWidth(1);
+    line->setForegroundRole(QPalette::WindowText);
+    line->setGeometry(px(line1.left), px(line1.top), px(line1.width), 1);
+
+    cardropdown = new toolkit::combobox(client);
+    cardropdown->setObjectName(QStringLiteral("cardropdown"));
+    cardropdown->setGeometry(pixels(layout::cardropdown.left, layout::cardropdown.top,
+                                    layout::cardropdown.width, layout::cardropdown.height));
+    cardropdown->setsorted(true);
+    cardropdown->settext(utf8(cardropdowntext));
+    cardropdown->setEnabled(false);
+    cardropdown->setAccessibleName(QStringLiteral("Fahrzeug"));
+    connect(cardropdown, &toolkit::combobox::chosen, this, &gui::cardropdownclick);
+
+    // The title label lies in front of Line1, which shows through where it has no text.
+    titlelabel = new QLabel(utf8(titlelabeltext), client);
+    titlelabel->setObjectName(indexed("Label", 1));
+    titlelabel->setGeometry(pixels(layout::titlelabel.left, layout::titlelabel.top, layout::titlelabel.width,
+                                   layout::titlelabel.height));
+    titlelabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    titlelabel->setFont(arialfont(18, true));
+}
+
+void gui::buildframes() {
+    for (const framerow& row : frametable) {
+        auto* frame = new QGroupBox(utf8(row.caption), client);
+        frame->setObjectName(QLatin1String(row.name));
+        frame->setGeometry(pixels(row.left, row.top, row.width, row.height));
+        frames.push_back(frame);
+    }
+    for (const labelrow& row : labeltable) {
+        const framerow& frame = framenamed(row.frame);
+        auto* label = new QLabel(utf8(row.caption), frames[frameindex(row.frame)]);
+        label->setObjectName(QLatin1String(row.name));
+        label->setGeometry(pixels(row.left, row.top, row.width, labelheight));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (frame.labels == labelfont::arial9)
+            label->setFont(arialfont(9, false));
+    }
+}
+
+void gui::buildfields() {
+    for (const fieldrow& row : fieldtable) {
+        const framerow& frame = framenamed(row.frame);
+        QWidget* parent = row.inframe ? static_cast<QWidget*>(frames[frameindex(row.frame)]) : client;
+        const int c = row.column;
+        QWidget* control = nullptr;
+        QString caption;
+        switch (row.control) {
+        case kind::text: {
+            auto* box = new toolkit::textbox(parent);
+            box->setObjectName(indexed("Text", c));
+            if (c == handling::flagscolumn)
+                box->settypinglimit(flagstypinglimit);
+            connect(box, &QLineEdit::textChanged, this, [this, c] { textchange(c); });
+            texts[c] = box;
+            control = box;
+            break;
+        }
+        case kind::combo: {
+            auto* box = new toolkit::combobox(parent);
+            box->setObjectName(indexed("combo", c));
+            for (int i = 0; i < row.choices->count; ++i)
+                box->additem(utf8(row.choices->pairs[i].text));
+            box->setCurrentIndex(-1);
+            box->settext(QString());
+            combos[c] = box;
+            control = box;
+            break;
+        }
+        case kind::check: {
+            abscheck = new QCheckBox(utf8(abscaption), parent);
+            abscheck->setObjectName(indexed("Check", c));
+            // The box stands to the right of its caption.
+            abscheck->setLayoutDirection(Qt::RightToLeft);
+            caption = utf8(abscaption);
+            control = abscheck;
+            break;
+        }
+        }
+        control->setGeometry(pixels(row.left, row.top, row.width, row.height));
+        if (row.tooltip)
+            control->setToolTip(utf8(row.tooltip));
+        if (row.rightaligned)
+            static_cast<QLineEdit*>(control)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (const labelrow* label = labelnamed(row.label))
+            caption = utf8(label->caption);
+        else if (caption.isEmpty())
+            caption = utf8(frame.caption); // the flags text box sits beside its frame's caption
+        control->setAccessibleName(spokenname(caption));
+        control->setAccessibleDescription(utf8(frame.caption));
+    }
+}
+
+void gui::buildflags() {
+    for (const flagrow& row : flaglayout) {
+        const handling::flaginfo& info = handling::flagtable[row.index - 1];
+        auto* box = new toolkit::checkbox(utf8(info.caption), client);
+        box->setObjectName(indexed("flag", row.index));
+        box->setGeometry(pixels(row.left, row.top, row.width, flagheight));
+        if (*info.tooltip)
+            box->setToolTip(utf8(info.tooltip));
+        box->setAccessibleName(spokenname(utf8(info.caption)));
+        box->setAccessibleDescription(utf8(framenamed("Frame9").caption));
+        const int k = row.index;
+        connect(box, &QCheckBox::toggled, this, [this, k] { flagclick(k); });
+        connect(box, &toolkit::checkbox::keypressed, this, [this, k] { flagkeypress(k); });
+        flags[k] = box;
+    }
+}
+
+void gui::buildtaborder() {
+    // Tab walks the controls frame by frame, the frames and the controls in each in reading
+    // order: top to bottom, then left to right, by their place in the window.
+    struct stop {
+        QWidget* control;
+        QPoint place;
+    };
+    struct group {
+        QPoint place;
+        std::vector<stop> stops;
+    };
+    const auto inwindow = [this](QWidget* w) { return w->mapTo(client, QPoint(0, 0)); };
+    const auto readsbefore = [](QPoint a, QPoint b) {
+        return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+    };
+
+    std::vector<group> groups;
+    for (QGroupBox* frame : frames)
+        groups.push_back({frame->pos(), {}});
+    for (const fieldrow& row : fieldtable) {
+        QWidget* control = texts[row.column]    ? static_cast<QWidget*>(texts[row.column])
+                           : combos[row.column] ? static_cast<QWidget*>(combos[row.column])
+                                                : abscheck;
+        groups[frameindex(row.frame)].stops.push_back({control, inwindow(control)});
+    }
+    for (int k = 1; k <= handling::flagcount; ++k)
+        groups[frameindex("Frame9")].stops.push_back({flags[k], flags[k]->pos()});
+    for (QWidget* single :
+         {static_cast<QWidget*>(cardropdown), findChild<QWidget*>(QStringLiteral("showboatinfo"))})
+        groups.push_back({single->pos(), {{single, single->pos()}}});
+
+    std::stable_sort(groups.begin(), groups.end(),
+                     [&](const group& a, const group& b) { return readsbefore(a.place, b.place); });
+    QWidget* previous = nullptr;
+    for (group& g : groups) {
+        std::stable_sort(g.stops.begin(), g.stops.end(),
+                         [&](const stop& a, const stop& b) { return readsbefore(a.place, b.place); });
+        for (const stop& s : g.stops) {
+            if (previous)
+                setTabOrder(previous, s.control);
+            previous = s.control;
+        }
+    }
+}
+
+void gui::showEvent(QShowEvent* e) {
+    if (!centred) {
+        centred = true;
+        if (const QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QMainWindow::showEvent(e);
+}
+
+void gui::clearfields() {
+    for (const fieldrow& row : fieldtable) {
+        const int c = row.column;
+        switch (row.control) {
+        case kind::text:
+            texts[c]->settext(QString());
+            break;
+        case kind::combo:
+            combos[c]->settext(QString());
+            break;
+        case kind::check:
+            abscheck->setChecked(false);
+            break;
+        }
+    }
+}
+
+void gui::clearcarlist() {
+    pendingcars.clear();
+    cardropdown->clearentries();
+}
+
+void gui::addtocarlist(const std::string& identifier) {
+    pendingcars.append(toolkit::totext(identifier));
+}
+
+void gui::carlistdone() {
+    cardropdown->additems(std::move(pendingcars));
+    pendingcars = QStringList();
+}
+
+void gui::showerror(const QString& text) {
+    toolkit::showerror(this, text);
+}
+
+} // namespace editor

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "handling/handlingdata.h"
+#include "handling/load.h"
+#include "handling/save.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QGroupBox;
+class QTimer;
+
+namespace toolkit {
+class checkbox;
+class combobox;
+class filedialog;
+class textbox;
+} // namespace toolkit
+
+namespace editor {
+
+// The editor window: one vehicle of the open file at a time in labelled fields, its flags as 28
+// check boxes and as a hexadecimal text, and the file commands. It works on the handling data it
+// is given; it is the reader's view and the writer's message sink.
+class gui : public QMainWindow, public handling::readerview, public handling::messagesink {
+    Q_OBJECT
+public:
+    explicit gui(handling::handlingdata& data, QWidget* parent = nullptr);
+    ~gui() override;
+
+    // The start-up step: sets the caption and runs Open. Runs before the window is first shown.
+    void load();
+
+    // The vehicle shown; 0 while none is, when the fields work on the scratch row 0.
+    int currentcarnr() const { return currentcar; }
+
+    // Makes vehicle carnr current and shows its values.
+    void update(int carnr);
+    using QWidget::update;
+    // Takes the shown values over into the current vehicle's row.
+    void edited();
+    // Sets the 28 flag boxes from column 31 of the current row.
+    void flagsrefresh();
+    // Sets the flags text box from the 28 flag boxes.
+    void flagsave();
+
+    // readerview
+    void clearfields() override;
+    void clearcarlist() override;
+    void addtocarlist(const std::string& identifier) override;
+    void carlistdone() override;
+
+    // messagesink
+    void showerror(const QString& text) override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void buildmenus();
+    void buildstrip();
+    void buildframes();
+    void buildfields();
+    void buildflags();
+    void buildtaborder();
+
+    // Event handlers, named by control and event; the arrays' handlers receive the index.
+    void menuopenclick();
+    void menusaveclick();
+    void menusaveasclick();
+    void menuaboutclick();
+    void showboatinfoclick();
+    void cardropdownclick();
+    void textchange(int index);
+    void flagclick(int index);
+    void flagkeypress(int index);
+    void flagsavetimertimer();
+
+    void armflagsavetimer();
+
+    handling::handlingdata& data;
+    int currentcar = 0;
+
+    QWidget* client = nullptr;
+    toolkit::combobox* cardropdown = nullptr;
+    QLabel* titlelabel = nullptr;
+    std::vector<QGroupBox*> frames; // in the order of the frame table
+    std::array<toolkit::textbox*, 34> texts{};
+    std::array<toolkit::combobox*, 34> combos{};
+    QCheckBox* abscheck = nullptr;
+    std::array<toolkit::checkbox*, 29> flags{}; // flag(1) to flag(28)
+    QTimer* flagsavetimer = nullptr;
+    toolkit::filedialog* dialog = nullptr;
+
+    QStringList pendingcars; // added by the reader, listed when it is done
+    bool centred = false;
+};
+
+} // namespace editor

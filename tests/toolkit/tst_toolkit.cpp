@@ -1,0 +1,301 @@
+// The toolkit's notification rules and its two modal services, through real widgets.
+#include "toolkit/toolkit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace toolkit;
+
+class tst_toolkit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typinglimit_data();
+    void typinglimit();
+    void programtextisheldwhole();
+    void changeissynchronous();
+    void clickonlyonchange();
+    void keypressreportseverykey();
+    void sortedentries();
+    void bulkentriesmerge();
+    void typedtextisnochoice();
+    void arrowkeyischoice();
+    void errorboxmakeup();
+    void recorderkeepsnoboxopen();
+    void dialogpathandscript();
+    void realdialogfilterandcancel();
+    void realdialogconfirms();
+    void everybyteroundtrips();
+};
+
+void tst_toolkit::typinglimit_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("eighth character refused") << ""
+                                              << "12345678"
+                                              << "1234567";
+    QTest::newRow("nothing more into a program's long text") << "12345678"
+                                                             << "9"
+                                                             << "12345678";
+    QTest::newRow("long text can be shortened") << "123456789"
+                                                << "\b"
+                                                << "12345678";
+    QTest::newRow("within the limit") << "C0"
+                                      << "1"
+                                      << "C01";
+}
+
+void tst_toolkit::typinglimit() {
+    QFETCH(QString, start);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    textbox box;
+    box.settypinglimit(7);
+    box.settext(start);
+    box.setCursorPosition(static_cast<int>(start.size()));
+    for (QChar c : typed) {
+        if (c == QLatin1Char('\b'))
+            QTest::keyClick(&box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(&box, QString(c));
+    }
+    QCOMPARE(box.text(), result);
+}
+
+void tst_toolkit::programtextisheldwhole() {
+    textbox box;
+    box.settypinglimit(7);
+    box.settext(QStringLiteral("12345678"));
+    QCOMPARE(box.text(), QStringLiteral("12345678"));
+    // Far beyond QLineEdit's default maxLength of 32767.
+    const QString huge(40000, QLatin1Char('7'));
+    box.settext(huge);
+    QCOMPARE(box.text(), huge);
+
+    // Pasting is typing: a paste that would pass the limit is refused.
+    box.settext(QString());
+    QApplication::clipboard()->setText(QStringLiteral("123456789"));
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box.text(), QString());
+}
+
+void tst_toolkit::changeissynchronous() {
+    textbox box;
+    QStringList seen;
+    connect(&box, &QLineEdit::textChanged, this, [&](const QString& t) { seen.append(t); });
+    box.settext(QStringLiteral("C0"));
+    QCOMPARE(seen, QStringList{QStringLiteral("C0")});
+    box.settext(QStringLiteral("C0"));
+    QCOMPARE(seen.size(), 1);
+    QTest::keyClicks(&box, QStringLiteral("1"));
+    QCOMPARE(seen.last(), QStringLiteral("C01"));
+    box.setbytes("\xE4");
+    QCOMPARE(seen.last(), QStringLiteral("ä"));
+}
+
+void tst_toolkit::clickonlyonchange() {
+    checkbox box(QStringLiteral("IS_VAN"));
+    box.resize(100, 17);
+    box.show();
+    QSignalSpy clicks(&box, &QCheckBox::toggled);
+    box.setChecked(false);
+    QCOMPARE(clicks.count(), 0);
+    box.setChecked(true);
+    box.setChecked(true);
+    QCOMPARE(clicks.count(), 1);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(6, 8));
+    QCOMPARE(clicks.count(), 2);
+    QVERIFY(!box.isChecked());
+}
+
+void tst_toolkit::keypressreportseverykey() {
+    checkbox box(QStringLiteral("IS_BUS"));
+    QSignalSpy keys(&box, &checkbox::keypressed);
+    QSignalSpy clicks(&box, &QCheckBox::toggled);
+    QTest::keyClick(&box, Qt::Key_A);
+    QTest::keyClick(&box, Qt::Key_Space);
+    QTest::keyClick(&box, Qt::Key_Shift); // no text
+    QCOMPARE(keys.count(), 2);
+    QCOMPARE(keys.at(1).at(0).toString(), QStringLiteral(" "));
+    QCOMPARE(clicks.count(), 1); // Space still toggles the box
+}
+
+void tst_toolkit::sortedentries() {
+    combobox box;
+    box.setsorted(true);
+    for (const char* id : {"STALLION", "admiral", "BIKE", "ADMIRAL", "", "MOPED", "BIKE"})
+        box.additem(QString::fromLatin1(id));
+    const QStringList expected = {"", "ADMIRAL", "admiral", "BIKE", "BIKE", "MOPED", "STALLION"};
+    QCOMPARE(box.entries(), expected);
+    // The list never changes the text the box shows.
+    box.settext(QStringLiteral("Fahrzeug auswählen"));
+    box.clearentries();
+    QCOMPARE(box.count(), 0);
+    QCOMPARE(box.text(), QStringLiteral("Fahrzeug auswählen"));
+}
+
+void tst_toolkit::bulkentriesmerge() {
+    combobox box;
+    box.setsorted(true);
+    box.additem(QStringLiteral("MOPED"));
+    box.settext(QStringLiteral("x"));
+    box.additems({QStringLiteral("ZEBRA"), QStringLiteral("ADMIRAL"), QStringLiteral("KESTREL")});
+    QCOMPARE(box.entries(), (QStringList{"ADMIRAL", "KESTREL", "MOPED", "ZEBRA"}));
+    QCOMPARE(box.text(), QStringLiteral("x"));
+
+    combobox unsorted;
+    unsorted.additems({QStringLiteral("Vorne"), QStringLiteral("Hinten"), QStringLiteral("Allrad")});
+    QCOMPARE(unsorted.entries(), (QStringList{"Vorne", "Hinten", "Allrad"}));
+}
+
+void tst_toolkit::typedtextisnochoice() {
+    QWidget window;
+    auto* box = new combobox(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 40);
+    box->additems({QStringLiteral("Vorne"), QStringLiteral("Hinten"), QStringLiteral("Allrad")});
+    box->settext(QString());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy chosen(box, &combobox::chosen);
+    box->setFocus();
+    QTest::keyClicks(box->edit(), QStringLiteral("allrad"));
+    other->setFocus();
+    QCOMPARE(box->text(), QStringLiteral("allrad"));
+    box->setFocus();
+    box->edit()->selectAll();
+    QTest::keyClicks(box->edit(), QStringLiteral("Hinten"));
+    QTest::keyClick(box->edit(), Qt::Key_Return);
+    other->setFocus();
+    QCOMPARE(box->text(), QStringLiteral("Hinten"));
+    QCOMPARE(box->count(), 3); // nothing typed is inserted
+    QCOMPARE(chosen.count(), 0);
+}
+
+void tst_toolkit::arrowkeyischoice() {
+    combobox box;
+    box.additems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    box.setCurrentIndex(0);
+    QSignalSpy chosen(&box, &combobox::chosen);
+    QTest::keyClick(&box, Qt::Key_Down);
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(box.text(), QStringLiteral("2"));
+
+    // A click on an entry of the open list.
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.showPopup();
+    QAbstractItemView* list = box.view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    const QRect entry = list->visualRect(box.model()->index(2, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    QTRY_COMPARE(chosen.count(), 2);
+    QCOMPARE(chosen.at(1).at(0).toInt(), 2);
+    QCOMPARE(box.text(), QStringLiteral("3"));
+}
+
+void tst_toolkit::errorboxmakeup() {
+    const auto box = errorbox(nullptr, QStringLiteral("Hier darf nur Hexadezimal geschrieben werden"));
+    QCOMPARE(box->windowTitle(), QStringLiteral("Quorvel"));
+    QCOMPARE(box->icon(), QMessageBox::Critical);
+    QCOMPARE(box->text(), QStringLiteral("Hier darf nur Hexadezimal geschrieben werden"));
+    QCOMPARE(box->buttons().size(), 1);
+    QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+    QCOMPARE(box->windowModality(), Qt::ApplicationModal);
+}
+
+void tst_toolkit::recorderkeepsnoboxopen() {
+    {
+        messagerecorder messages;
+        showerror(nullptr, QStringLiteral("eins"));
+        showerror(nullptr, QStringLiteral("zwei"));
+        QCOMPARE(messages.take(), (QStringList{"eins", "zwei"}));
+        QVERIFY(messages.texts().isEmpty());
+    }
+    // Without a recorder the real box opens, modal, and returns once closed.
+    QString seen;
+    QTimer::singleShot(0, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    showerror(nullptr, QStringLiteral("drei"));
+    QCOMPARE(seen, QStringLiteral("drei"));
+}
+
+void tst_toolkit::dialogpathandscript() {
+    filedialog dialog;
+    QCOMPARE(dialog.path(), QString());
+    dialogscript script;
+    script.answer(QStringLiteral("/data/handling.cfg"));
+    script.cancel();
+    dialog.showopen(nullptr);
+    QCOMPARE(dialog.path(), QStringLiteral("/data/handling.cfg"));
+    dialog.showsave(nullptr);
+    QCOMPARE(dialog.path(), QStringLiteral("/data/handling.cfg")); // cancelled: unchanged
+    dialog.showopen(nullptr);                                      // no answer left: cancelled
+    QCOMPARE(dialog.path(), QStringLiteral("/data/handling.cfg"));
+    QCOMPARE(script.asked(), (QStringList{"open", "save", "open"}));
+}
+
+void tst_toolkit::realdialogfilterandcancel() {
+    filedialog dialog;
+    dialog.setpath(QStringLiteral("/kept"));
+    QStringList filters;
+    QTimer::singleShot(0, this, [&] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            filters = d->nameFilters();
+            d->reject();
+        }
+    });
+    dialog.showopen(nullptr);
+    // QFileDialog trims the descriptions' outer blanks; the order and the patterns are ours.
+    QCOMPARE(filters, (QStringList{"handling.cfg (handling.cfg)", "*.cfg (*.cfg)"}));
+    QCOMPARE(QString::fromUtf8(dialogfilter[0].description), QStringLiteral("handling.cfg "));
+    QCOMPARE(QString::fromUtf8(dialogfilter[1].description), QStringLiteral(" *.cfg "));
+    QCOMPARE(dialog.path(), QStringLiteral("/kept"));
+}
+
+void tst_toolkit::realdialogconfirms() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("handling.cfg"));
+    filedialog dialog;
+    bool save = false;
+    QTimer::singleShot(0, this, [&] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            save = d->acceptMode() == QFileDialog::AcceptSave;
+            d->selectFile(file);
+            static_cast<QDialog*>(d)->accept();
+        }
+    });
+    dialog.showsave(nullptr);
+    QVERIFY(save);
+    QCOMPARE(dialog.path(), QFileInfo(file).absoluteFilePath());
+}
+
+void tst_toolkit::everybyteroundtrips() {
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        all += static_cast<char>(b);
+    textbox box;
+    box.setbytes(all);
+    QCOMPARE(box.bytes(), all);
+    combobox combo;
+    combo.setbytes(all);
+    QCOMPARE(combo.bytes(), all);
+}
+
+QTEST_MAIN(tst_toolkit)
+#include "tst_toolkit.moc"

@@ -1,0 +1,184 @@
+#include "toolkit/controls.h"
+
+#include "toolkit/toolkit.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QListView>
+#include <QProxyStyle>
+#include <QStringListModel>
+#include <QStyleOptionComplex>
+#include <QValidator>
+
+#include <algorithm>
+#include <limits>
+
+namespace toolkit {
+
+class textbox::limitvalidator : public QValidator {
+public:
+    explicit limitvalidator(textbox* owner) : QValidator(owner), owner(owner) {}
+
+    State validate(QString& input, int&) const override {
+        if (owner->userinput == 0 || owner->limit <= 0 || input.size() <= owner->limit)
+            return Acceptable;
+        // A text the program set may be longer than the limit; the user may still shorten it.
+        return input.size() < owner->before.size() ? Acceptable : Invalid;
+    }
+
+private:
+    textbox* owner;
+};
+
+textbox::textbox(QWidget* parent) : QLineEdit(parent) {
+    // maxLength would cut text set by the program, too.
+    setMaxLength(std::numeric_limits<int>::max());
+    setValidator(new limitvalidator(this));
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { before = text; });
+}
+
+void textbox::settypinglimit(int limit) {
+    this->limit = limit;
+}
+
+void textbox::settext(const QString& text) {
+    // The program may set a text from inside a handler of the user's input (a nested event loop
+    // of a message box); it is still the program's text.
+    const int depth = userinput;
+    userinput = 0;
+    setText(text);
+    userinput = depth;
+}
+
+std::string textbox::bytes() const {
+    return tobytes(text());
+}
+
+void textbox::setbytes(std::string_view bytes) {
+    settext(totext(bytes));
+}
+
+bool textbox::event(QEvent* e) {
+    // Every change the user makes arrives in an event: keys, input method, paste by key or
+    // context menu, middle click, drop.
+    ++userinput;
+    const bool handled = QLineEdit::event(e);
+    --userinput;
+    return handled;
+}
+
+checkbox::checkbox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {}
+
+void checkbox::keyPressEvent(QKeyEvent* e) {
+    if (!e->text().isEmpty())
+        emit keypressed(e->text());
+    QCheckBox::keyPressEvent(e);
+}
+
+namespace {
+
+// The layout's combo boxes are narrow; the style's arrow button would hide part of a choice
+// like "Benzin", so the arrow is made as narrow as a scroll bar's.
+class narrowarrowstyle : public QProxyStyle {
+public:
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override {
+        QRect rect = QProxyStyle::subControlRect(control, option, sub, widget);
+        if (control != CC_ComboBox || (sub != SC_ComboBoxArrow && sub != SC_ComboBoxEditField))
+            return rect;
+        const QRect arrow = QProxyStyle::subControlRect(control, option, SC_ComboBoxArrow, widget);
+        const int narrower = std::max(0, arrow.width() - arrowwidth);
+        if (sub == SC_ComboBoxArrow)
+            return rect.adjusted(narrower, 0, 0, 0);
+        return rect.adjusted(0, 0, narrower, 0);
+    }
+
+private:
+    static constexpr int arrowwidth = 15;
+};
+
+bool sortsbefore(const QString& a, const QString& b) {
+    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+} // namespace
+
+combobox::combobox(QWidget* parent) : QComboBox(parent), box(new textbox) {
+    static narrowarrowstyle* const narrowarrow = new narrowarrowstyle;
+    setStyle(narrowarrow);
+    // A string list model is far lighter than the default item model for a long vehicle list.
+    setModel(new QStringListModel(this));
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto* list = qobject_cast<QListView*>(view()))
+        list->setUniformItemSizes(true);
+
+    // QComboBox turns a typed text that equals an entry into a choice when editing finishes.
+    // Its own handler runs between these two, so a choice made there is recognised and dropped.
+    connect(box, &QLineEdit::editingFinished, this, [this] { typedfinish = true; });
+    setLineEdit(box);
+    connect(box, &QLineEdit::editingFinished, this, [this] { typedfinish = false; });
+    // No completion: the user's text stays exactly as typed.
+    box->setCompleter(nullptr);
+
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (!typedfinish)
+            emit chosen(index);
+    });
+}
+
+void combobox::setsorted(bool sorted) {
+    this->sorted = sorted;
+    if (sorted)
+        additems({});
+}
+
+void combobox::additem(const QString& text) {
+    if (!sorted) {
+        addItem(text);
+        return;
+    }
+    const QStringList all = entries();
+    const auto at = std::upper_bound(all.begin(), all.end(), text, sortsbefore);
+    insertItem(static_cast<int>(at - all.begin()), text);
+}
+
+void combobox::additems(QStringList texts) {
+    auto* list = static_cast<QStringListModel*>(model());
+    QStringList all = list->stringList();
+    all.append(std::move(texts));
+    if (sorted)
+        std::sort(all.begin(), all.end(), sortsbefore);
+    // One reset instead of an insertion per entry; the text the box shows is kept.
+    const QString shown = text();
+    list->setStringList(all);
+    settext(shown);
+}
+
+void combobox::clearentries() {
+    const QString shown = text();
+    static_cast<QStringListModel*>(model())->setStringList({});
+    settext(shown);
+}
+
+QStringList combobox::entries() const {
+    return static_cast<QStringListModel*>(model())->stringList();
+}
+
+void combobox::settext(const QString& text) {
+    box->settext(text);
+    // The boxes are narrow: show a text set by the program from its start.
+    box->setCursorPosition(0);
+}
+
+std::string combobox::bytes() const {
+    return tobytes(text());
+}
+
+void combobox::setbytes(std::string_view bytes) {
+    settext(totext(bytes));
+}
+
+} // namespace toolkit

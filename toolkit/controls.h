@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <string_view>
+
+namespace toolkit {
+
+// A single-line text box whose limit applies to typing only. Change is textChanged.
+class textbox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit textbox(QWidget* parent = nullptr);
+
+    // A user's edit may leave at most limit characters, unless it shortens the text; 0 means
+    // no limit. Text set by the program is held whole, whatever its length.
+    void settypinglimit(int limit);
+    int typinglimit() const { return limit; }
+
+    // Sets the text as the program: held whole, raises textChanged when the text changes.
+    void settext(const QString& text);
+    // The text as the file's bytes, and set from them.
+    std::string bytes() const;
+    void setbytes(std::string_view bytes);
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    class limitvalidator;
+    friend class limitvalidator;
+
+    int limit = 0;
+    int userinput = 0; // depth of user input events being handled
+    QString before;    // the text before the edit being validated
+};
+
+// A check box that also reports every key with text pressed on it (KeyPress). Click is toggled.
+class checkbox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit checkbox(const QString& caption, QWidget* parent = nullptr);
+
+signals:
+    // Emitted before the box handles the key, which it then does as usual.
+    void keypressed(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+// An editable drop-down combo box with fixed choices: no completion, typed texts are never
+// inserted, and a typed text that equals an entry is left as typed. Optionally keeps its entries
+// sorted, which QComboBox cannot do itself.
+class combobox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit combobox(QWidget* parent = nullptr);
+
+    // Sorted entries stand in ascending order, case-insensitive first and by character code
+    // among texts that differ in case only, whatever the order in which they were added.
+    void setsorted(bool sorted);
+    void additem(const QString& text);
+    // Adds many entries with one sort and one model change; fast for a long list.
+    void additems(QStringList texts);
+    // Removes every entry; the text stays.
+    void clearentries();
+    QStringList entries() const;
+
+    QString text() const { return currentText(); }
+    void settext(const QString& text);
+    std::string bytes() const;
+    void setbytes(std::string_view bytes);
+
+    textbox* edit() const { return box; }
+
+signals:
+    // The user chose an entry, from the open list or with the arrow keys. Typing a text, even
+    // one that equals an entry, and setting the text by program do not count.
+    void chosen(int index);
+
+private:
+    textbox* box;
+    bool sorted = false;
+    bool typedfinish = false;
+};
+
+} // namespace toolkit

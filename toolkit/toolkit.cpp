@@ -1,0 +1,31 @@
+#include "toolkit/toolkit.h"
+
+#include "handling/codepage.h"
+
+#include <QFont>
+#include <QFontDatabase>
+
+namespace toolkit {
+
+QString applicationtitle() {
+    return QStringLiteral("Quorvel");
+}
+
+void substitutefonts() {
+    // Liberation Sans is metric-compatible with Arial, and near enough to MS Sans Serif at the
+    // window's small size.
+    static const char* const missing[] = {"MS Sans Serif", "Arial"};
+    for (const char* family : missing)
+        if (!QFontDatabase::hasFamily(QString::fromLatin1(family)))
+            QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Liberation Sans"));
+}
+
+QString totext(std::string_view bytes) {
+    return handling::decodebytes(bytes);
+}
+
+std::string tobytes(const QString& text) {
+    return handling::encodetext(text);
+}
+
+} // namespace toolkit

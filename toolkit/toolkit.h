@@ -1,0 +1,46 @@
+#pragma once
+
+// What the editor needs of Qt Widgets beyond plain widgets. The editor's handlers rely on these
+// notification rules; each is served by one Qt mechanism:
+//
+// Click of a check box: QAbstractButton::toggled(bool). Qt emits it for a click, for the Space
+//     key and for setChecked(), but only when the state changes; setting the state the box
+//     already has emits nothing. Menu items use QAction::triggered, the command button
+//     QAbstractButton::clicked, and the vehicle list combobox::chosen (a user's choice only).
+// Change of a text box: QLineEdit::textChanged(QString). It is emitted synchronously inside
+//     setText() as well as for typing, and not when the text stays the same.
+// Typing limit: textbox::settypinglimit, a validator that applies only while the box handles a
+//     user's input event (keys, input method, paste, drop). QLineEdit::setMaxLength would also
+//     cut text set by the program; here text set by the program is held whole, and the box's
+//     maxLength is lifted so that even a very long value is never cut.
+// KeyPress of a check box: checkbox::keypressed(QString), emitted from keyPressEvent for every
+//     key that produces text, before the box handles the key as usual.
+// Timer: a QTimer with interval 1 that is not single-shot: it is started only when
+//     !isActive(), so starting it again while it is pending changes nothing, and its timeout
+//     handler stops it. Its timeout comes from the event loop, never from inside the handler
+//     that started it.
+
+#include "toolkit/controls.h"
+#include "toolkit/filedialog.h"
+#include "toolkit/messagebox.h"
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace toolkit {
+
+// The title of every window and message box of the program.
+QString applicationtitle();
+
+// Where "MS Sans Serif" or "Arial" are missing, maps them to Liberation Sans, which has the
+// metrics of Arial, so that the fixed layouts fit. Safe to call more than once.
+void substitutefonts();
+
+// The file's Windows-1252 bytes as the text a widget shows, and back. Used where a value
+// enters or leaves a widget, nowhere else.
+QString totext(std::string_view bytes);
+std::string tobytes(const QString& text);
+
+} // namespace toolkit
