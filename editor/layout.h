@@ -62,8 +62,10 @@ constexpr framerow frametable[] = {
 enum class kind { text, combo, check };
 
 // The choices of combo(13), which shows its column unconverted.
-constexpr handling::codepair gearpairs[] = {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}};
-inline const handling::codetable gearchoices = {gearpairs, 5};
+// Both inline: one object for the whole program, so no translation unit refers to another's copy.
+inline constexpr handling::codepair gearpairs[] = {
+    {"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}};
+inline constexpr handling::codetable gearchoices = {gearpairs, 5};
 
 struct fieldrow {
     int column; // also the control's index: Text(2), combo(16), Check(20)
