@@ -152,10 +152,12 @@ int main(int argc, char* argv[]) {
     const double memory = bench::memoryratio();
 
     std::printf("\n%-40s %14s %8s\n", "editor window", "measured", "target");
-    for (const auto& [name, path] : switchfiles) {
-        const std::string what = std::string("vehicle switch + flag tick, ") + name;
-        bench::row(what.c_str(), reporter.ms(std::string("vehicleswitch/") + name), "ms", 2);
-    }
+    for (const auto& [name, path] : switchfiles)
+        for (const char* kind : {"", "hidden/"}) {
+            const std::string what =
+                std::string("vehicle switch + flag tick, ") + name + (*kind ? " (hidden)" : "");
+            bench::row(what.c_str(), reporter.ms(std::string("vehicleswitch/") + kind + name), "ms", 2);
+        }
     bench::row("start to open dialog (median of 9)", reporter.ms("starttodialog"), "ms", 300);
     bench::row("Open of 200000 lines", open, "ms", 1500);
     bench::row("memory (peak - empty editor) / file", memory, "x", 10);

@@ -79,7 +79,7 @@ void vehicleswitch(benchmark::State& state, const QString& path, bool shown) {
     QObject::connect(timer, &QTimer::timeout, [&ticks] { ++ticks; });
 
     int round = 0;
-    qint64 handlerns = 0;
+    qint64 handlerns = 0, paintns = 0;
     QElapsedTimer clock;
     for (auto _ : state) {
         // What a click in the open list does: the entry becomes the text, then the choice.
@@ -88,6 +88,10 @@ void vehicleswitch(benchmark::State& state, const QString& path, bool shown) {
         list->setCurrentIndex(entry);
         emit list->activated(entry);
         handlerns += clock.nsecsElapsed();
+        clock.start();
+        // The repaint of what the handler changed, which the event loop would do before the tick.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        paintns += clock.nsecsElapsed();
         settle(timer);
     }
     if (open.window->currentcarnr() != rows[(round - 1) % 2] || ticks != round ||
@@ -97,6 +101,8 @@ void vehicleswitch(benchmark::State& state, const QString& path, bool shown) {
     // The click's own handler (take over, look up, show), without painting and the timer's wait.
     state.counters["handler_ms"] =
         benchmark::Counter(double(handlerns) / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["paint_ms"] =
+        benchmark::Counter(double(paintns) / 1e6, benchmark::Counter::kAvgIterations);
 }
 
 void findcarfloor(benchmark::State& state, const QString& path) {
