@@ -34,6 +34,8 @@ public:
             const double value = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
                 seconds[name] = value;
+            for (const auto& [counter, counted] : run.counters)
+                counters[name + ":" + counter] = counted.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -43,8 +45,14 @@ public:
         return found == seconds.end() ? -1 : found->second * 1000;
     }
 
+    // A counter of a run, or -1.
+    double counter(const std::string& name, const std::string& counter) const {
+        const auto found = counters.find(name + ":" + counter);
+        return found == counters.end() ? -1 : found->second;
+    }
+
 private:
-    std::map<std::string, double> seconds;
+    std::map<std::string, double> seconds, counters;
 };
 
 // The peak memory of a process with the big file open in the editor, over the same process with
@@ -68,12 +76,13 @@ double memoryratio() {
     return grown / double(bytes);
 }
 
-void row(const char* what, double value, const char* unit, double target) {
+void row(const std::string& what, double value, const char* unit, double target,
+         const std::string& note = {}) {
     if (value < 0)
-        std::printf("%-40s %10s %-3s %8s\n", what, "-", unit, "");
+        std::printf("%-44s %10s %-3s\n", what.c_str(), "-", unit);
     else
-        std::printf("%-40s %10.2f %-3s < %-6g %s\n", what, value, unit, target,
-                    value < target ? "ok" : "OVER");
+        std::printf("%-44s %10.2f %-3s < %-6g %-4s %s\n", what.c_str(), value, unit, target,
+                    value < target ? "ok" : "OVER", note.c_str());
 }
 
 // The offscreen platform says on every shown window that it cannot pass size hints on.
@@ -151,15 +160,20 @@ int main(int argc, char* argv[]) {
                     bench::biglinecount, open / floor, open / 1000, floor / 1000);
     const double memory = bench::memoryratio();
 
-    std::printf("\n%-40s %14s %8s\n", "editor window", "measured", "target");
+    std::printf("\n%-44s %14s %8s\n", "editor window", "measured", "target");
     for (const auto& [name, path] : switchfiles)
-        for (const char* kind : {"", "hidden/"}) {
-            const std::string what =
-                std::string("vehicle switch + flag tick, ") + name + (*kind ? " (hidden)" : "");
-            bench::row(what.c_str(), reporter.ms(std::string("vehicleswitch/") + kind + name), "ms", 2);
+        for (const std::string kind : {"", "hidden/"}) {
+            const std::string run = "vehicleswitch/" + kind + name;
+            char note[160];
+            std::snprintf(note, sizeof note, "handler %.2f ms, repaint %.2f ms, look-up alone %.3f ms",
+                          reporter.counter(run, "handler_ms"), reporter.counter(run, "paint_ms"),
+                          reporter.ms(std::string("findcarfloor/") + name));
+            bench::row("vehicle switch + flag tick, " + std::string(name) + (kind.empty() ? "" : " (hidden)"),
+                       reporter.ms(run), "ms", 2, note);
         }
     bench::row("start to open dialog (median of 9)", reporter.ms("starttodialog"), "ms", 300);
-    bench::row("Open of 200000 lines", open, "ms", 1500);
+    bench::row("Open of 200000 lines", open, "ms", 1500,
+               floor > 0 ? "core's read alone " + std::to_string(int(floor)) + " ms" : std::string());
     bench::row("memory (peak - empty editor) / file", memory, "x", 10);
     benchmark::Shutdown();
     return 0;
