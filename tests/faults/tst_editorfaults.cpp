@@ -143,6 +143,10 @@ void openscenario(const QString& source, const QString& target, const QString& g
     QCOMPARE(w.messages.take(), QStringList{readerror(target)});
     QCOMPARE(shown(w), before);
     QCOMPARE(snapshot(w.data), table);
+    // The failed Open forgets the path, so a Save cannot write the shown file over the one that
+    // could not be read (nor over the one open before).
+    w.trigger("menusave");
+    QCOMPARE(w.messages.take(), QStringList{writeerror(QString())});
     checkusable(w, source, goodfolder);
 }
 
