@@ -20,6 +20,10 @@ constexpr int biglinecount = 200000;
 QString bigfile();
 void readfloor(benchmark::State& state);
 void openinwindow(benchmark::State& state);
+// The first Open in a new process, timed by the child.
+void openfresh(benchmark::State& state);
+int openchild(int argc, char** argv);
+constexpr const char* openchildoption = "--openchild";
 
 // switch.cpp: a vehicle chosen in the list, up to the flag panel's timer tick, in a file of the
 // given path, in a window that is shown (and so repaints) or hidden; and the look-up alone, its

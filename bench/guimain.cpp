@@ -117,6 +117,8 @@ QString writework(const QString& name, const QByteArray& bytes) {
 int main(int argc, char* argv[]) {
     if (argc == 2 && std::strcmp(argv[1], bench::startchildoption) == 0)
         return bench::startchild(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], bench::openchildoption) == 0)
+        return bench::openchild(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     bench::standardhandler = qInstallMessageHandler(bench::quietoffscreen);
     QApplication app(argc, argv);
@@ -147,6 +149,12 @@ int main(int argc, char* argv[]) {
         ->Repetitions(9)
         ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("readfloor", bench::readfloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    benchmark::RegisterBenchmark("openfresh", bench::openfresh)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("openinwindow", bench::openinwindow)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2.0);
@@ -174,6 +182,8 @@ int main(int argc, char* argv[]) {
     bench::row("start to open dialog (median of 9)", reporter.ms("starttodialog"), "ms", 300);
     bench::row("Open of 200000 lines", open, "ms", 1500,
                floor > 0 ? "core's read alone " + std::to_string(int(floor)) + " ms" : std::string());
+    bench::row("Open of 200000 lines, first in a new process", reporter.ms("openfresh"), "ms", 1500,
+               "median of 3");
     bench::row("memory (peak - empty editor) / file", memory, "x", 10);
     benchmark::Shutdown();
     return 0;

@@ -8,8 +8,13 @@
 #include "toolkit/toolkit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProcess>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace bench {
@@ -67,8 +72,52 @@ void openinwindow(benchmark::State& state) {
         dialogs.answer(path);
         open->trigger();
     }
+    const auto* list = window.findChild<toolkit::combobox*>(QStringLiteral("cardropdown"));
+    const auto* title = window.findChild<QLabel*>(QStringLiteral("Label(1)"));
+    if (window.currentcarnr() != 1 || !messages.texts().isEmpty() || list->count() != data.carcount() ||
+        title->text() != QLatin1String("ADMIRAL"))
+        state.SkipWithError("the file was not opened, listed and shown");
+}
+
+// The first Open in a new process, as the user meets it after start-up: the heap is not yet
+// grown, so the pages it takes are fresh. The child times the Open itself and prints seconds.
+int openchild(int argc, char** argv) {
+    QApplication app(argc, argv);
+    handling::handlingdata data;
+    editor::gui window(data);
+    toolkit::dialogscript dialogs;
+    toolkit::messagerecorder messages;
+    dialogs.cancel();
+    window.load();
+    window.show();
+    QCoreApplication::processEvents();
+    dialogs.answer(QString::fromLocal8Bit(argv[2]));
+    QElapsedTimer clock;
+    clock.start();
+    window.findChild<QAction*>(QStringLiteral("menuopen"))->trigger();
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
     if (window.currentcarnr() != 1 || !messages.texts().isEmpty())
-        state.SkipWithError("the file was not opened");
+        return 1;
+    std::printf("%.6f\n", seconds);
+    return 0;
+}
+
+void openfresh(benchmark::State& state) {
+    for (auto _ : state) {
+        QProcess child;
+        child.setStandardErrorFile(QProcess::nullDevice());
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(openchildoption), bigfile()});
+        bool read = false;
+        const double seconds = child.waitForFinished(60000) && child.exitCode() == 0
+                                   ? QByteArray(child.readAllStandardOutput()).trimmed().toDouble(&read)
+                                   : 0;
+        if (!read) {
+            state.SkipWithError("the child did not open the file");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
 }
 
 } // namespace bench
