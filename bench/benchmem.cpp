@@ -1,6 +1,17 @@
 // quorvel_benchmem FILE: peak memory of a process that holds FILE as read by the core. Prints
 // "filebytes baselinekb peakkb"; the baseline is the same process before the read.
+// Built with QUORVEL_BENCHMEM_EDITOR (quorvel_benchmemeditor), the process holds FILE open in the
+// editor window instead, started as the program starts, and the baseline is the empty editor.
 #include "handling/load.h"
+
+#ifdef QUORVEL_BENCHMEM_EDITOR
+#include "editor/gui.h"
+#include "toolkit/toolkit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#endif
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +38,46 @@ long maxrsskb() {
     return -1;
 }
 
+#ifdef QUORVEL_BENCHMEM_EDITOR
+// Lets the window lay itself out and paint.
+void settle() {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+#endif
+
 } // namespace
+
+#ifdef QUORVEL_BENCHMEM_EDITOR
+
+int main(int argc, char** argv) {
+    if (argc != 2)
+        return 2;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    handling::handlingdata data;
+    toolkit::dialogscript dialogs;
+    toolkit::messagerecorder messages;
+    editor::gui window(data);
+    // The start-up's open dialog is cancelled: the empty editor, as the user first sees it.
+    dialogs.cancel();
+    window.load();
+    window.show();
+    settle();
+    const long empty = maxrsskb();
+    dialogs.answer(path);
+    window.findChild<QAction*>(QStringLiteral("menuopen"))->trigger();
+    settle();
+    if (window.currentcarnr() == 0 || !messages.texts().isEmpty())
+        return 3;
+    std::printf("%lld %ld %ld\n", static_cast<long long>(QFileInfo(path).size()), empty, maxrsskb());
+    return 0;
+}
+
+#else
 
 int main(int argc, char** argv) {
     if (argc != 2)
@@ -41,3 +91,5 @@ int main(int argc, char** argv) {
     std::printf("%lld %ld %ld\n", static_cast<long long>(QFileInfo(path).size()), baseline, maxrsskb());
     return 0;
 }
+
+#endif

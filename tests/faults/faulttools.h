@@ -11,7 +11,11 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <string>
 
@@ -94,20 +98,18 @@ inline bool isroot() {
     return ::geteuid() == 0;
 }
 
-#ifdef QUORVEL_FAULTHELPER
-
-// Runs the suite's helper; as root, optionally as the unprivileged user nobody, since root
-// ignores permission bits. An empty result output with exit code -1 means it could not start.
-inline helperresult runhelper(const QStringList& arguments, bool unprivileged) {
-    QString program = QStringLiteral(QUORVEL_FAULTHELPER);
+// Runs program; as root, optionally as the unprivileged user nobody, since root ignores
+// permission bits. An empty result output with exit code -1 means it could not start.
+inline helperresult runprogram(const QString& program, const QStringList& arguments, bool unprivileged) {
+    QString command = program;
     QStringList args = arguments;
     if (unprivileged && isroot()) {
         args.prepend(program);
         args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + args;
-        program = QStandardPaths::findExecutable("setpriv");
+        command = QStandardPaths::findExecutable("setpriv");
     }
     QProcess process;
-    process.start(program, args);
+    process.start(command, args);
     helperresult result;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return result;
@@ -116,7 +118,48 @@ inline helperresult runhelper(const QStringList& arguments, bool unprivileged) {
     return result;
 }
 
+#ifdef QUORVEL_FAULTHELPER
+
+// Runs the suite's helper, see runprogram.
+inline helperresult runhelper(const QStringList& arguments, bool unprivileged) {
+    return runprogram(QStringLiteral(QUORVEL_FAULTHELPER), arguments, unprivileged);
+}
+
 #endif
+
+// A 1 MB tmpfs mounted at an empty folder for as long as this lives; error() says why it could
+// not be mounted (not root, or mounting not allowed here).
+class tinytmpfs {
+public:
+    explicit tinytmpfs(const QString& mountpoint) : point(QFile::encodeName(mountpoint)) {
+        if (!isroot())
+            why = QStringLiteral("mounting a small tmpfs needs root");
+        else if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=1m,mode=0755") != 0)
+            why =
+                QStringLiteral("cannot mount a tmpfs here: ") + QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~tinytmpfs() {
+        if (why.isEmpty())
+            ::umount2(point.constData(), MNT_DETACH);
+    }
+    tinytmpfs(const tinytmpfs&) = delete;
+    tinytmpfs& operator=(const tinytmpfs&) = delete;
+
+    const QString& error() const { return why; }
+    // Takes up what is left with the file "filler", so that no new page can be written.
+    void fill() const {
+        QFile filler(QFile::decodeName(point) + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+
+private:
+    QByteArray point;
+    QString why;
+};
 
 inline bool canrununprivileged() {
     return !isroot() || !QStandardPaths::findExecutable("setpriv").isEmpty();

@@ -8,12 +8,9 @@
 #include <QThread>
 #include <QtTest>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <memory>
 
 using namespace faults;
@@ -27,6 +24,7 @@ private slots:
     void badtarget();
     void unwritabletarget_data();
     void unwritabletarget();
+    void fulldisk_data();
     void fulldisk();
     void killedsave();
 
@@ -127,37 +125,34 @@ void tst_savefaults::unwritabletarget() {
     QCOMPARE(filecontent(target), QByteArray::fromStdString(handling::filebytes(data)));
 }
 
+void tst_savefaults::fulldisk_data() {
+    QTest::addColumn<int>("lines");
+    // The small file fits into QFile's write buffer, so the full disk shows only in commit().
+    QTest::newRow("4000 lines") << 4000;
+    QTest::newRow("10 lines") << 10;
+}
+
 void tst_savefaults::fulldisk() {
-    if (!isroot())
-        QSKIP("mounting a small tmpfs needs root");
+    QFETCH(int, lines);
     const QString mountpoint = dir.filePath("small");
     QVERIFY(dir.mkpath("small"));
-    const QByteArray point = QFile::encodeName(mountpoint);
-    if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=1m,mode=0755") != 0)
-        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: ") +
-                         QString::fromLocal8Bit(std::strerror(errno))));
-    struct unmount {
-        QByteArray point;
-        ~unmount() { ::umount2(point.constData(), MNT_DETACH); }
-    } guard{point};
+    const tinytmpfs disk(mountpoint);
+    if (!disk.error().isEmpty())
+        QSKIP(qPrintable(disk.error()));
 
     const QString target = mountpoint + "/handling.cfg";
     QVERIFY(writefile(target, sample));
-    // Fill what is left, so that a larger file cannot be written.
-    {
-        QFile filler(mountpoint + "/filler");
-        QVERIFY(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-    }
+    disk.fill();
 
     countingview view;
     handling::handlingdata data;
     const QString big = dir.filePath("big.cfg");
-    QVERIFY(writefile(big, generatedfile(4000)));
+    QVERIFY(writefile(big, generatedfile(lines)));
     QVERIFY(handling::loadfile(data, big, view));
     recordingsink sink;
+    // Qt 6.4's QSaveFile::commit() does not report a failed flush of its buffer; savefile must
+    // flush() before commit(). Until it does, the target is replaced by an empty file.
+    QEXPECT_FAIL("10 lines", "savefile reports success on a full disk and empties the target", Abort);
     QVERIFY(!handling::savefile(data, target, sink));
     QCOMPARE(sink.texts, QStringList{handling::writeerror(target)});
     QCOMPARE(filecontent(target), sample);

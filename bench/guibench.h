@@ -1,0 +1,40 @@
+#pragma once
+
+// The editor window's benchmarks: one executable, its benchmarks registered by guimain.cpp in a
+// fixed order, its files written once per run into one temporary folder.
+
+#include <QByteArray>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+namespace bench {
+
+// The folder of this run's files.
+QString workfolder();
+// Writes bytes to name in the work folder and returns the path; empty if that failed.
+QString writework(const QString& name, const QByteArray& bytes);
+
+// open.cpp: the 200,000-line file with "ADMIRAL" on its second line, for Open and memory.
+constexpr int biglinecount = 200000;
+QString bigfile();
+void readfloor(benchmark::State& state);
+void openinwindow(benchmark::State& state);
+// The first Open in a new process, timed by the child.
+void openfresh(benchmark::State& state);
+int openchild(int argc, char** argv);
+constexpr const char* openchildoption = "--openchild";
+
+// switch.cpp: a vehicle chosen in the list, up to the flag panel's timer tick, in a file of the
+// given path, in a window that is shown (and so repaints) or hidden; and the look-up alone, its
+// share of that.
+void vehicleswitch(benchmark::State& state, const QString& path, bool shown);
+void findcarfloor(benchmark::State& state, const QString& path);
+
+// startup.cpp: from starting a process to its open dialog being shown, measured from outside.
+void starttodialog(benchmark::State& state);
+// The child's side: what the program's main does, until the first file dialog is shown.
+int startchild(int argc, char** argv);
+constexpr const char* startchildoption = "--startchild";
+
+} // namespace bench

@@ -1,0 +1,190 @@
+// quorvel_benchgui [benchmark options]: the editor window's benchmarks, then a table of the
+// figures against their targets. Run headless (QT_QPA_PLATFORM=offscreen).
+#include "generated.h"
+#include "guibench.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace bench {
+
+namespace {
+
+QTemporaryDir* folder = nullptr;
+
+// Keeps each run's seconds by name (and the median of repeated runs), for the table.
+class tablereporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += "/" + run.run_name.args;
+            const double value = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                seconds[name] = value;
+            for (const auto& [counter, counted] : run.counters)
+                counters[name + ":" + counter] = counted.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // Milliseconds, or -1 when the benchmark did not run.
+    double ms(const std::string& name) const {
+        const auto found = seconds.find(name);
+        return found == seconds.end() ? -1 : found->second * 1000;
+    }
+
+    // A counter of a run, or -1.
+    double counter(const std::string& name, const std::string& counter) const {
+        const auto found = counters.find(name + ":" + counter);
+        return found == counters.end() ? -1 : found->second;
+    }
+
+private:
+    std::map<std::string, double> seconds, counters;
+};
+
+// The peak memory of a process with the big file open in the editor, over the same process with
+// the empty editor, as a multiple of the file's size; -1 if the measuring process failed.
+double memoryratio() {
+    QProcess child;
+    child.start(QStringLiteral(QUORVEL_BENCHMEMEDITOR), {bigfile()});
+    long long bytes = 0;
+    long empty = 0, peak = 0;
+    if (!child.waitForFinished(120000) ||
+        std::sscanf(child.readAllStandardOutput().constData(), "%lld %ld %ld", &bytes, &empty, &peak) != 3 ||
+        bytes <= 0) {
+        std::printf("memory: the measuring process failed\n");
+        return -1;
+    }
+    const double grown = double(peak - empty) * 1024;
+    std::printf("memory, %d lines open in the editor: file %.1f MB, peak %.1f MB over the empty editor's "
+                "%.1f MB: %.2f x file size\n",
+                biglinecount, double(bytes) / 1e6, grown / 1e6, double(empty) * 1024 / 1e6,
+                grown / double(bytes));
+    return grown / double(bytes);
+}
+
+void row(const std::string& what, double value, const char* unit, double target,
+         const std::string& note = {}) {
+    if (value < 0)
+        std::printf("%-44s %10s %-3s\n", what.c_str(), "-", unit);
+    else
+        std::printf("%-44s %10.2f %-3s < %-6g %-4s %s\n", what.c_str(), value, unit, target,
+                    value < target ? "ok" : "OVER", note.c_str());
+}
+
+// The offscreen platform says on every shown window that it cannot pass size hints on.
+QtMessageHandler standardhandler = nullptr;
+void quietoffscreen(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.contains(QLatin1String("does not support propagateSizeHints")))
+        return;
+    if (standardhandler)
+        standardhandler(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+} // namespace
+
+QString workfolder() {
+    return folder->path();
+}
+
+QString writework(const QString& name, const QByteArray& bytes) {
+    const QString path = QDir(workfolder()).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return QString();
+    }
+    return path;
+}
+
+} // namespace bench
+
+int main(int argc, char* argv[]) {
+    if (argc == 2 && std::strcmp(argv[1], bench::startchildoption) == 0)
+        return bench::startchild(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], bench::openchildoption) == 0)
+        return bench::openchild(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::standardhandler = qInstallMessageHandler(bench::quietoffscreen);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    bench::folder = &dir;
+
+    // The vehicle switch in the sample and in two large files, with the look-up alone beside it.
+    const std::pair<const char*, QString> switchfiles[] = {
+        {"example", QStringLiteral(QUORVEL_EXAMPLES "/handling.cfg")},
+        {"20000", bench::writework(QStringLiteral("switch20000.cfg"), bench::generatedfile(20000))},
+        {"200000", bench::writework(QStringLiteral("switch200000.cfg"), bench::generatedfile(200000))},
+    };
+    for (const auto& [name, path] : switchfiles) {
+        for (const bool shown : {true, false})
+            benchmark::RegisterBenchmark(
+                (std::string(shown ? "vehicleswitch/" : "vehicleswitch/hidden/") + name).c_str(),
+                bench::vehicleswitch, path, shown)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.5);
+        benchmark::RegisterBenchmark((std::string("findcarfloor/") + name).c_str(), bench::findcarfloor, path)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark("starttodialog", bench::starttodialog)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(9)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("readfloor", bench::readfloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    benchmark::RegisterBenchmark("openfresh", bench::openfresh)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("openinwindow", bench::openinwindow)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0);
+
+    bench::tablereporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double floor = reporter.ms("readfloor");
+    const double open = reporter.ms("openinwindow");
+    if (floor > 0 && open > 0)
+        std::printf("Open of %d lines: %.2f times the core's read alone (%.3f s against %.3f s)\n",
+                    bench::biglinecount, open / floor, open / 1000, floor / 1000);
+    const double memory = bench::memoryratio();
+
+    std::printf("\n%-44s %14s %8s\n", "editor window", "measured", "target");
+    for (const auto& [name, path] : switchfiles)
+        for (const std::string kind : {"", "hidden/"}) {
+            const std::string run = "vehicleswitch/" + kind + name;
+            char note[160];
+            std::snprintf(note, sizeof note, "handler %.2f ms, repaint %.2f ms, look-up alone %.3f ms",
+                          reporter.counter(run, "handler_ms"), reporter.counter(run, "paint_ms"),
+                          reporter.ms(std::string("findcarfloor/") + name));
+            bench::row("vehicle switch + flag tick, " + std::string(name) + (kind.empty() ? "" : " (hidden)"),
+                       reporter.ms(run), "ms", 2, note);
+        }
+    bench::row("start to open dialog (median of 9)", reporter.ms("starttodialog"), "ms", 300);
+    bench::row("Open of 200000 lines", open, "ms", 1500,
+               floor > 0 ? "core's read alone " + std::to_string(int(floor)) + " ms" : std::string());
+    bench::row("Open of 200000 lines, first in a new process", reporter.ms("openfresh"), "ms", 1500,
+               "median of 3");
+    bench::row("memory (peak - empty editor) / file", memory, "x", 10);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,365 @@
+// Saves and opens that fail for real, driven through the editor window's menus: the target stays
+// as it was, the window says so with its message, and nothing the user sees or typed is lost.
+// Cases that need a user whom permissions apply to run in a child of this suite as nobody.
+#include "../editor/fixture.h"
+#include "faulttools.h"
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace faults;
+
+namespace {
+
+const char* const childoption = "--child";
+const QString typedmass = QStringLiteral("1234.5");
+
+QString readerror(const QString& path) {
+    return QStringLiteral("Fehler beim lesen von ") + path + QLatin1Char('.');
+}
+
+QString writeerror(const QString& path) {
+    return QStringLiteral("Fehler beim schreiben von ") + path +
+           QStringLiteral(". Die Datei ist anscheinend schreibgeschützt.");
+}
+
+// Everything the window shows, one line per item, to compare before and after a fault.
+QStringList shown(const fixture::editorwindow& w) {
+    QStringList out{"caption " + w.window->windowTitle(), "title " + w.titlelabel()->text(),
+                    "list " + w.cardropdown()->text() + (w.cardropdown()->isEnabled() ? "" : " (disabled)"),
+                    "entries " + w.cardropdown()->entries().join(QLatin1Char('|')),
+                    "current " + QString::number(w.window->currentcarnr())};
+    QStringList flags;
+    for (int k : w.checkedflags())
+        flags << QString::number(k);
+    out << "flags " + flags.join(QLatin1Char(','));
+    for (int column = 2; column <= 33; ++column) {
+        if (const auto* box = w.text(column))
+            out << QStringLiteral("Text(%1) %2").arg(column).arg(box->text());
+        else if (const auto* combo = w.combo(column))
+            out << QStringLiteral("combo(%1) %2").arg(column).arg(combo->text());
+    }
+    out << QStringLiteral("Check(20) %1").arg(w.abs()->isChecked());
+    return out;
+}
+
+// What is at path: a file's bytes, a folder's entries or nothing, and the entries beside it.
+QByteArray trace(const QString& path) {
+    const QFileInfo info(path);
+    const auto entries = [](const QString& folder) {
+        return QDir(folder)
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+            .join('|')
+            .toUtf8();
+    };
+    QByteArray out = info.isDir()    ? "folder " + entries(path)
+                     : info.exists() ? "file " + filecontent(path)
+                                     : "none";
+    return out + "\nbeside " + entries(info.absolutePath());
+}
+
+// What a save writes for the sample with ADMIRAL's mass typed over, as the core alone makes it.
+QByteArray expectedsave(const QString& source) {
+    countingview view;
+    handling::handlingdata data;
+    if (!handling::loadfile(data, source, view))
+        return "<unreadable source>";
+    data.setcell(data.findcar("ADMIRAL"), 2, toolkit::tobytes(typedmass));
+    handling::rebuildlines(data);
+    return QByteArray::fromStdString(handling::filebytes(data));
+}
+
+// The sample open with ADMIRAL shown and a mass typed in that is not taken over yet.
+void openwithedit(fixture::editorwindow& w, const QString& source) {
+    w.open(source);
+    w.settle();
+    QCOMPARE(w.messages.take(), QStringList());
+    QCOMPARE(w.titlelabel()->text(), QStringLiteral("ADMIRAL"));
+    w.text(2)->selectAll();
+    QTest::keyClicks(w.text(2), typedmass);
+}
+
+// After a fault: another vehicle and back shows the typed mass again, and Save As and Save to a
+// good path write it with everything else.
+void checkusable(fixture::editorwindow& w, const QString& source, const QString& goodfolder) {
+    w.choose(QStringLiteral("KESTREL"));
+    w.settle();
+    QCOMPARE(w.window->currentcarnr(), w.data.findcar("KESTREL"));
+    QVERIFY2(w.titlelabel()->text().startsWith("KESTREL"), qPrintable(w.titlelabel()->text()));
+    w.choose(QStringLiteral("ADMIRAL"));
+    w.settle();
+    QCOMPARE(w.window->currentcarnr(), w.data.findcar("ADMIRAL"));
+    QCOMPARE(w.text(2)->text(), typedmass);
+
+    const QString good = QDir(goodfolder).filePath(QStringLiteral("good.cfg"));
+    const QByteArray expected = expectedsave(source);
+    w.dialogs.answer(good);
+    w.trigger("menusaveas");
+    QCOMPARE(w.messages.take(), QStringList());
+    QCOMPARE(filecontent(good), expected);
+    QVERIFY(QFile::remove(good));
+    w.trigger("menusave");
+    QCOMPARE(w.messages.take(), QStringList());
+    QCOMPARE(filecontent(good), expected);
+}
+
+// Save As and then Save to a target that cannot be written.
+void savescenario(const QString& source, const QString& target, const QString& goodfolder) {
+    fixture::editorwindow w;
+    openwithedit(w, source);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList before = shown(w);
+    w.dialogs.answer(target);
+    w.trigger("menusaveas");
+    w.trigger("menusave");
+    w.settle();
+    // A file smaller than QFile's write buffer reaches the disk only inside commit(), and Qt 6.4's
+    // QSaveFile::commit() does not see that flush fail: savefile needs flush() before commit().
+    QEXPECT_FAIL("full disk", "savefile reports success and leaves the target empty", Abort);
+    QCOMPARE(w.messages.take(), QStringList(2, writeerror(target)));
+    // Save As names the path it tried, so that Save tries it again; all else stays.
+    QCOMPARE(w.window->windowTitle(), toolkit::applicationtitle() + " - " + target);
+    QCOMPARE(shown(w).mid(1), before.mid(1));
+    checkusable(w, source, goodfolder);
+}
+
+// Open of a path that cannot be read, with a file open and an edit typed in.
+void openscenario(const QString& source, const QString& target, const QString& goodfolder) {
+    fixture::editorwindow w;
+    openwithedit(w, source);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList before = shown(w);
+    const QByteArray table = snapshot(w.data);
+    w.open(target);
+    w.settle();
+    QCOMPARE(w.messages.take(), QStringList{readerror(target)});
+    QCOMPARE(shown(w), before);
+    QCOMPARE(snapshot(w.data), table);
+    // The failed Open forgets the path, so a Save cannot write the shown file over the one that
+    // could not be read (nor over the one open before).
+    w.trigger("menusave");
+    QCOMPARE(w.messages.take(), QStringList{writeerror(QString())});
+    checkusable(w, source, goodfolder);
+}
+
+void runscenario(const QStringList& args) {
+    if (args.value(0) == "save")
+        savescenario(args.value(1), args.value(2), args.value(3));
+    else if (args.value(0) == "open")
+        openscenario(args.value(1), args.value(2), args.value(3));
+    else
+        QFAIL(qPrintable("unknown scenario " + args.value(0)));
+}
+
+bool setmode(const QString& path, mode_t mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+} // namespace
+
+// This suite's child: one scenario as a test of its own, its result in the exit code.
+class childcase : public QObject {
+    Q_OBJECT
+public:
+    explicit childcase(QStringList arguments) : args(std::move(arguments)) {}
+
+private slots:
+    void scenario() { runscenario(args); }
+
+private:
+    QStringList args;
+};
+
+class tst_editorfaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void savefaults_data();
+    void savefaults();
+    void openunreadable_data();
+    void openunreadable();
+    void openhostile_data();
+    void openhostile();
+
+private:
+    // Runs the scenario here or, for permissions, in a child as nobody.
+    void run(const QStringList& args, bool unprivileged);
+    std::unique_ptr<QTemporaryDir> tempdir;
+    QDir dir;
+    QString source, good;
+};
+
+enum setup { plain, fulldisk, readonlyfile, readonlyfolder, noread };
+
+void tst_editorfaults::init() {
+    tempdir = std::make_unique<QTemporaryDir>();
+    QVERIFY(tempdir->isValid());
+    dir = QDir(tempdir->path());
+    source = dir.filePath("source.cfg");
+    good = dir.filePath("good");
+    QVERIFY(writefile(source, filecontent(QUORVEL_EXAMPLES "/handling.cfg")));
+    QVERIFY(dir.mkpath("good") && dir.mkpath("afolder") && dir.mkpath("locked"));
+    QVERIFY(writefile(dir.filePath("afolder/inside.cfg"), "; inside\r\n"));
+    QVERIFY(writefile(dir.filePath("locked/handling.cfg"), "; old bytes\r\nOLD      1.0\r\n"));
+    // Readable for the child that runs as nobody, and the good folder writable for it.
+    QVERIFY(setmode(dir.path(), 0755) && setmode(source, 0644) && setmode(good, 0777));
+}
+
+void tst_editorfaults::run(const QStringList& args, bool unprivileged) {
+    if (!unprivileged) {
+        runscenario(args);
+        return;
+    }
+    const helperresult result =
+        runprogram(QCoreApplication::applicationFilePath(), QStringList{childoption} + args, true);
+    QVERIFY2(
+        result.exitcode == 0,
+        qPrintable(
+            QStringLiteral("child as nobody, exit code %1:\n%2").arg(result.exitcode).arg(result.output)));
+}
+
+void tst_editorfaults::savefaults_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("full disk") << "small/handling.cfg" << int(fulldisk);
+    QTest::newRow("folder that does not exist") << "nowhere/handling.cfg" << int(plain);
+    QTest::newRow("path is a folder") << "afolder" << int(plain);
+    // A writable folder would let the atomic replace swap in a new file; the save must refuse.
+    QTest::newRow("read-only file, writable folder") << "locked/handling.cfg" << int(readonlyfile);
+    QTest::newRow("writable file, read-only folder") << "locked/handling.cfg" << int(readonlyfolder);
+}
+
+void tst_editorfaults::savefaults() {
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    const QString target = dir.filePath(name);
+    std::unique_ptr<tinytmpfs> disk;
+    if (kind == fulldisk) {
+        QVERIFY(dir.mkpath("small"));
+        disk = std::make_unique<tinytmpfs>(dir.filePath("small"));
+        if (!disk->error().isEmpty())
+            QSKIP(qPrintable(disk->error()));
+        QVERIFY(writefile(target, filecontent(source)));
+        disk->fill();
+    }
+    const bool unprivileged = kind == readonlyfile || kind == readonlyfolder;
+    if (unprivileged) {
+        if (!canrununprivileged())
+            QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");
+        QVERIFY(setmode(target, kind == readonlyfile ? 0444 : 0666));
+        QVERIFY(setmode(dir.filePath("locked"), kind == readonlyfile ? 0777 : 0555));
+    }
+    const QByteArray before = trace(target);
+    run({"save", source, target, good}, unprivileged);
+    if (QTest::currentTestFailed())
+        return;
+    QEXPECT_FAIL("full disk", "the unseen failed Save As leaves the target empty, and Save then writes it",
+                 Abort);
+    QCOMPARE(trace(target), before);
+}
+
+void tst_editorfaults::openunreadable_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("missing file") << "missing.cfg" << int(plain);
+    QTest::newRow("a folder") << "afolder" << int(plain);
+    QTest::newRow("no read permission") << "locked/handling.cfg" << int(noread);
+}
+
+void tst_editorfaults::openunreadable() {
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    const QString target = dir.filePath(name);
+    if (kind == noread) {
+        if (!canrununprivileged())
+            QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");
+        QVERIFY(setmode(target, 0200) && setmode(dir.filePath("locked"), 0755));
+    }
+    const QByteArray before = trace(target);
+    run({"open", source, target, good}, kind == noread);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(trace(target), before);
+}
+
+void tst_editorfaults::openhostile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray noise(64 * 1024, '\0');
+    QRandomGenerator random(11);
+    for (char& c : noise)
+        c = char(random.bounded(256));
+    QTest::newRow("binary noise") << noise;
+    QTest::newRow("only terminators") << QByteArray("\r\n\r\n\n\r\r\n\r");
+}
+
+// Files that read but are no handling file: the window takes them as they are, lists what it
+// found, and writes them back as the core alone would, or says why it cannot.
+void tst_editorfaults::openhostile() {
+    QFETCH(QByteArray, bytes);
+    const QString hostile = dir.filePath("hostile.cfg");
+    QVERIFY(writefile(hostile, bytes));
+    fixture::editorwindow w;
+    w.open(source);
+    w.open(hostile);
+    w.settle();
+    QCOMPARE(w.messages.take(), QStringList());
+    QCOMPARE(w.window->windowTitle(), toolkit::applicationtitle() + " - " + hostile);
+    QStringList ids;
+    for (int row = 1; row <= w.data.carcount(); ++row)
+        ids << w.cell(row, 1);
+    QStringList entries = w.cardropdown()->entries();
+    std::sort(ids.begin(), ids.end());
+    std::sort(entries.begin(), entries.end());
+    QCOMPARE(entries, ids);
+    QCOMPARE(w.window->currentcarnr(), w.data.findcar("ADMIRAL"));
+    if (!ids.isEmpty()) {
+        // With the arrow key: the entries are wider than the open list, out of a click's reach.
+        QTest::keyClick(w.cardropdown(), Qt::Key_Down);
+        w.settle();
+        QVERIFY(w.window->currentcarnr() != 0);
+        QCOMPARE(w.window->currentcarnr(), w.data.findcar(w.cardropdown()->bytes()));
+    }
+
+    // Save As writes what the core alone writes for the same file, or refuses as it does.
+    countingview view;
+    handling::handlingdata data;
+    QVERIFY(handling::loadfile(data, hostile, view));
+    const QString saved = dir.filePath("good/saved.cfg");
+    recordingsink sink;
+    try {
+        handling::savefile(data, saved, sink);
+    } catch (const std::exception&) {
+        sink.texts << "Fehler beim schreiben von " + saved + ".";
+    }
+    const QByteArray expected = trace(saved);
+    QFile::remove(saved);
+    w.dialogs.answer(saved);
+    w.trigger("menusaveas");
+    QCOMPARE(w.messages.take(), sink.texts);
+    QCOMPARE(trace(saved), expected);
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (argc == 6 && qstrcmp(argv[1], childoption) == 0) {
+        childcase child({QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                         QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5])});
+        char* plainargs[] = {argv[0], nullptr};
+        return QTest::qExec(&child, 1, plainargs);
+    }
+    tst_editorfaults suite;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&suite, argc, argv);
+}
+
+#include "tst_editorfaults.moc"
