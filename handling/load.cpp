@@ -70,30 +70,37 @@ void loadbytes(handlingdata& data, std::string_view bytes, readerview& view) {
     data.clearcars();
     view.clearcarlist();
 
+    // The lines stay where they are in one copy of the file; spans only say where.
+    linestore store;
+    store.bytes.reserve(bytes.size() + data.keptbytes(0));
+    store.bytes.assign(bytes);
+
     // Room for one line per LF, the usual terminator; only a hint, files with lone CRs just grow.
     std::size_t lfs = 0;
-    const char* const end = bytes.data() + bytes.size();
-    for (const char* p = bytes.data();
-         p < end && (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
+    const char* const begin = store.bytes.data();
+    const char* const end = begin + store.bytes.size();
+    for (const char* p = begin; p < end && (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
         ++lfs;
-    data.reserve(static_cast<int>(std::min<std::size_t>(lfs + 1, INT32_MAX - 1)), 0);
+    const std::size_t hint = std::min<std::size_t>(lfs + 1, INT32_MAX - 1);
+    store.spans.reserve(hint + 1);
+    store.spans.emplace_back();
+    data.reserve(0, static_cast<int>(hint));
 
-    std::size_t pos = 0;
-    const std::size_t n = bytes.size();
-    while (pos < n) {
-        // CR LF, a lone LF and a lone CR each end a line; a last line needs no terminator.
-        std::size_t end = pos;
-        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
-            ++end;
-        const std::string_view line = bytes.substr(pos, end - pos);
-        pos = end;
-        if (pos < n) {
-            if (bytes[pos] == '\r' && pos + 1 < n && bytes[pos + 1] == '\n')
-                ++pos;
-            ++pos;
-        }
+    // CR LF, a lone LF and a lone CR each end a line; a last line needs no terminator. The next
+    // LF is kept between lines, so a file of lone CRs is not searched to its end for every line.
+    const char* nextlf = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
+    for (const char* p = begin; p < end;) {
+        if (nextlf && nextlf < p)
+            nextlf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        const char* const lf = nextlf ? nextlf : end;
+        const char* const cr = static_cast<const char*>(std::memchr(p, '\r', lf - p));
+        const char* const stop = cr ? cr : lf;
+        const std::string_view line(p, stop - p);
+        p = stop;
+        if (p < end)
+            p += *p == '\r' && p + 1 < end && p[1] == '\n' ? 2 : 1;
 
-        data.addline(std::string(line));
+        store.spans.push_back({static_cast<std::size_t>(line.data() - begin), line.size()});
         if (line.empty() || ismarkerline(line))
             continue;
         rowcells cells = splitfields(line);
@@ -102,6 +109,8 @@ void loadbytes(handlingdata& data, std::string_view bytes, readerview& view) {
         const int row = data.addcar(cells);
         view.addtocarlist(std::string(data.cell(row, 1)));
     }
+    const int count = static_cast<int>(store.spans.size()) - 1;
+    data.replacelines(std::move(store), count);
     view.carlistdone();
 }
 

@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 namespace handling {
 
@@ -38,37 +41,111 @@ QString fieldname(int column) {
     return name;
 }
 
-} // namespace
-
-bool linematches(std::string_view line, std::string_view identifier) {
-    if (line.size() < keylength || firsttoken(line) != identifier)
-        return false;
-    for (std::size_t i = identifier.size(); i < keylength; ++i)
+// Whether the bytes of line from n up to the key length are spaces, the padding of an identifier
+// of n characters.
+bool paddedtokey(std::string_view line, std::size_t n) {
+    for (std::size_t i = n; i < keylength; ++i)
         if (line[i] != ' ')
             return false;
     return true;
 }
 
-std::string rebuiltline(const handlingdata& data, int row) {
-    const std::string_view identifier = data.cell(row, 1);
-    const std::string_view mass = data.cell(row, 2);
+std::size_t rebuiltsize(const carrow& car) {
     // The identifier field always ends in a space, so a long identifier never runs into the mass.
-    const std::size_t idfield = std::max(identifierwidth, identifier.size() + 1);
-    const std::size_t massfield = std::max(masswidth, mass.size());
-    const std::string_view rest =
-        row <= data.carcount() ? data.car(row).span(3, fieldcount) : std::string_view();
-    std::string line(idfield + massfield + rest.size() + (fieldcount - 2), ' ');
-    char* out = line.data();
-    out = std::copy(identifier.begin(), identifier.end(), out) + (idfield - identifier.size());
-    out = std::copy(mass.begin(), mass.end(), out + (massfield - mass.size()));
+    return std::max(identifierwidth, car.cell(1).size() + 1) + std::max(masswidth, car.cell(2).size()) +
+           car.span(3, fieldcount).size() + (fieldcount - 2);
+}
+
+char* copyto(char* out, std::string_view text) {
+    if (!text.empty())
+        std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// Writes car's rebuilt line, rebuiltsize(car) bytes, at out and returns its end.
+char* writerebuilt(const carrow& car, char* out) {
+    const std::string_view identifier = car.cell(1);
+    const std::string_view mass = car.cell(2);
+    const std::size_t idpad = std::max(identifierwidth, identifier.size() + 1) - identifier.size();
+    const std::size_t masspad = std::max(masswidth, mass.size()) - mass.size();
+    out = copyto(out, identifier);
+    std::memset(out, ' ', idpad + masspad);
+    out = copyto(out + idpad + masspad, mass);
     for (int column = 3; column <= fieldcount; ++column) {
-        const std::string_view cell = data.cell(row, column);
-        out = std::copy(cell.begin(), cell.end(), out + 1);
+        *out++ = ' ';
+        out = copyto(out, car.cell(column));
     }
+    return out;
+}
+
+} // namespace
+
+bool linematches(std::string_view line, std::string_view identifier) {
+    return line.size() >= keylength && firsttoken(line) == identifier && paddedtokey(line, identifier.size());
+}
+
+std::string rebuiltline(const handlingdata& data, int row) {
+    static const carrow empty;
+    const carrow& car = row >= 0 && row <= data.carcount() ? data.car(row) : empty;
+    std::string line(rebuiltsize(car), ' ');
+    writerebuilt(car, line.data());
     return line;
 }
 
 namespace {
+
+// The last row of each identifier, found by open addressing in a power-of-two table: no
+// allocation per identifier and mostly one probe. Earlier rows of an identifier are chained
+// behind the last one.
+class identifiertable {
+public:
+    explicit identifiertable(const handlingdata& data) : data(data), previous(data.carcount() + 1, 0) {
+        std::size_t size = 16;
+        while (size < static_cast<std::size_t>(data.carcount()) * 2)
+            size *= 2;
+        entries.assign(size, {});
+        mask = size - 1;
+        for (int row = 1; row <= data.carcount(); ++row) {
+            entry& e = find(data.cell(row, 1));
+            previous[row] = e.row;
+            e.row = row;
+        }
+    }
+    // The last row whose identifier is id, or 0.
+    int lastrow(std::string_view id) { return find(id).row; }
+    // The row before this one with the same identifier, or 0.
+    int before(int row) const { return previous[row]; }
+
+private:
+    struct entry {
+        std::uint32_t hash = 0;
+        int row = 0; // 0: free
+    };
+
+    static std::uint32_t hashof(std::string_view text) {
+        std::uint64_t h = 14695981039346656037ull; // FNV-1a
+        for (char c : text)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
+    }
+
+    // The entry of id, or the free one where it belongs.
+    entry& find(std::string_view id) {
+        const std::uint32_t hash = hashof(id);
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            entry& e = entries[i];
+            if (e.row == 0 || (e.hash == hash && data.cell(e.row, 1) == id)) {
+                e.hash = hash;
+                return e;
+            }
+        }
+    }
+
+    const handlingdata& data;
+    std::vector<entry> entries;
+    std::size_t mask = 0;
+    std::vector<int> previous;
+};
 
 // Which row each slot gets (the last matching row, or 0) and which rows match any line. Rows
 // are found through their identifier, so the work grows with the file, not rows times lines.
@@ -79,14 +156,7 @@ struct matchplan {
 };
 
 matchplan planmatches(const handlingdata& data) {
-    struct identifierrows {
-        int lastrow = 0;
-        bool matched = false;
-    };
-    std::unordered_map<std::string_view, identifierrows> rows;
-    rows.reserve(static_cast<std::size_t>(data.carcount()) * 2);
-    for (int row = 1; row <= data.carcount(); ++row)
-        rows[data.cell(row, 1)].lastrow = row;
+    identifiertable rows(data);
     matchplan plan;
     plan.slotrow.assign(static_cast<std::size_t>(data.linecount()) + 1, 0);
     plan.matched.assign(static_cast<std::size_t>(data.carcount()) + 1, 0);
@@ -95,43 +165,73 @@ matchplan planmatches(const handlingdata& data) {
         const std::string_view line = data.fileline(slot);
         if (line.size() < keylength)
             continue;
-        const auto found = rows.find(firsttoken(line));
-        if (found == rows.end() || !linematches(line, found->first))
+        // The identifier a line can match is its first token, padded with spaces to the key.
+        const std::string_view token = firsttoken(line);
+        if (!paddedtokey(line, token.size()))
             continue;
-        found->second.matched = true;
-        plan.slotrow[slot] = found->second.lastrow;
-        plan.written[found->second.lastrow] = 1;
+        const int row = rows.lastrow(token);
+        plan.slotrow[slot] = row;
+        plan.written[row] = 1;
     }
     // Every row of a matching identifier gets its rebuilt line in column 0, not only the winner.
     for (int row = 1; row <= data.carcount(); ++row)
-        plan.matched[row] = rows[data.cell(row, 1)].matched;
+        if (plan.written[row])
+            for (int r = row; r != 0; r = rows.before(r))
+                plan.matched[r] = 1;
     return plan;
 }
 
 void rebuild(handlingdata& data, const matchplan& plan) {
-    std::vector<std::string> built(static_cast<std::size_t>(data.carcount()) + 1);
+    // The new lines go straight into a new buffer, sized first so it is allocated once. Room is
+    // left for the kept spans and for the heading savefile puts in slot 0 next.
+    const int count = data.linecount();
+    std::size_t size = 0;
+    for (int slot = 1; slot <= count; ++slot) {
+        const int row = plan.slotrow[slot];
+        size += (row != 0 ? rebuiltsize(data.car(row)) : data.fileline(slot).size()) + 2;
+    }
+    linestore store;
+    store.bytes.reserve(size + data.keptbytes(count) + 128);
+    store.bytes.resize(size);
+    store.spans.resize(static_cast<std::size_t>(count) + 1);
+    std::vector<char> built(static_cast<std::size_t>(data.carcount()) + 1, 0);
+    char* const base = store.bytes.data();
+    char* out = base;
+    for (int slot = 1; slot <= count; ++slot) {
+        const int row = plan.slotrow[slot];
+        char* const start = out;
+        if (row == 0) {
+            out = copyto(out, data.fileline(slot));
+        } else if (built[row]) {
+            out = copyto(out, data.cell(row, 0));
+        } else {
+            out = writerebuilt(data.car(row), out);
+            data.setcell(row, 0, std::string_view(start, out - start));
+            built[row] = 1;
+        }
+        store.spans[slot] = {static_cast<std::size_t>(start - base), static_cast<std::size_t>(out - start)};
+        *out++ = '\r';
+        *out++ = '\n';
+    }
     for (int row = 1; row <= data.carcount(); ++row)
-        if (plan.matched[row])
-            built[row] = rebuiltline(data, row);
-    for (int slot = 1; slot <= data.linecount(); ++slot)
-        if (plan.slotrow[slot] != 0)
-            data.setfileline(slot, built[plan.slotrow[slot]]);
-    for (int row = 1; row <= data.carcount(); ++row)
-        if (plan.matched[row])
-            data.setcell(row, 0, built[row]);
+        if (plan.matched[row] && !built[row])
+            data.setcell(row, 0, rebuiltline(data, row));
+    data.replacelines(std::move(store), count);
 }
 
 // A blank would split the cell when the file is read again; a line break would split the line.
 bool hasbreak(std::string_view text) {
-    static constexpr auto breaks = [] {
-        std::array<bool, 256> table{};
-        table[' '] = table['\t'] = table['\r'] = table['\n'] = true;
-        return table;
-    }();
-    bool found = false;
+    // All four are at most ' ', so most texts are cleared by one comparison a byte that the
+    // compiler can do many bytes at a time.
+    bool low = false;
     for (char c : text)
-        found |= breaks[static_cast<unsigned char>(c)];
-    return found;
+        low |= static_cast<unsigned char>(c) <= ' ';
+    if (!low)
+        return false;
+    for (char c : text)
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            return true;
+    return false;
 }
 
 QString unsavable(const handlingdata& data, const matchplan& plan) {
@@ -158,6 +258,20 @@ QString unsavable(const handlingdata& data, const matchplan& plan) {
     return {};
 }
 
+// The bytes of spans 1 to linecount(), each followed by CR LF, when they lie so in the line
+// buffer, as the rebuild leaves them: then they are written without another copy.
+std::optional<std::string_view> storedfile(const handlingdata& data) {
+    const std::string_view buffer = data.linebuffer();
+    std::size_t at = 0;
+    for (int slot = 1; slot <= data.linecount(); ++slot) {
+        const std::string_view line = data.fileline(slot);
+        if (line.data() != buffer.data() + at || buffer.substr(at + line.size(), 2) != "\r\n")
+            return std::nullopt;
+        at += line.size() + 2;
+    }
+    return buffer.substr(0, at);
+}
+
 } // namespace
 
 void rebuildlines(handlingdata& data) {
@@ -165,6 +279,8 @@ void rebuildlines(handlingdata& data) {
 }
 
 std::string filebytes(const handlingdata& data) {
+    if (const std::optional<std::string_view> stored = storedfile(data))
+        return std::string(*stored);
     std::size_t size = 0;
     for (int slot = 1; slot <= data.linecount(); ++slot)
         size += data.fileline(slot).size() + 2;
@@ -200,7 +316,9 @@ bool savefile(handlingdata& data, const QString& path, messagesink& sink) {
     // QSaveFile refuses a file the user may not write instead of renaming a new one over it,
     // and keeps the old file whole until commit() has flushed the new one.
     QSaveFile file(path);
-    const std::string bytes = filebytes(data);
+    const std::optional<std::string_view> stored = storedfile(data);
+    const std::string copied = stored ? std::string() : filebytes(data);
+    const std::string_view bytes = stored ? *stored : std::string_view(copied);
     bool ok = file.open(QIODevice::WriteOnly);
     ok = ok &&
          file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
