@@ -34,6 +34,43 @@ void carrow::assign(const rowcells& cells) {
     }
 }
 
+void carrow::assignline(const rowcells& cells) {
+    const std::string_view line = cells[0];
+    int last = fieldcount;
+    while (last > 1 && cells[last].empty())
+        --last;
+    const std::size_t tokensend =
+        cells[last].empty() ? 0
+                            : static_cast<std::size_t>(cells[last].data() - line.data()) + cells[last].size();
+    std::uint32_t end = 0;
+    for (int c = 1; c <= fieldcount; ++c) {
+        end += static_cast<std::uint32_t>(cells[c].size());
+        ends[position(c)] = end;
+    }
+    const std::uint32_t tokenbytes = end;
+    end += static_cast<std::uint32_t>(cells[classcolumn].size());
+    ends[position(classcolumn)] = end;
+    end += static_cast<std::uint32_t>(line.size());
+    ends[position(0)] = end;
+    // Some room for the rebuilt line, mostly longer by its padding, so the first save need not
+    // move the row.
+    bytes.reserve(end + 16);
+    bytes.resize(end);
+    // The tokens are the line's non-blank bytes up to the end of the last one: every byte is
+    // stored and only a non-blank one kept, without a branch or a call per cell.
+    char* const out = bytes.data();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < tokensend; ++i) {
+        const char c = line[i];
+        out[kept] = c;
+        kept += c != ' ' && c != '\t';
+    }
+    if (!cells[classcolumn].empty())
+        std::memcpy(out + tokenbytes, cells[classcolumn].data(), cells[classcolumn].size());
+    if (!line.empty())
+        std::memcpy(out + end - line.size(), line.data(), line.size());
+}
+
 void carrow::clear() {
     bytes.clear();
     bytes.shrink_to_fit();
@@ -57,6 +94,11 @@ int handlingdata::addcar() {
 
 int handlingdata::addcar(const rowcells& cells) {
     cardata.emplace_back().assign(cells);
+    return carcount();
+}
+
+int handlingdata::addlinecar(const rowcells& cells) {
+    cardata.emplace_back().assignline(cells);
     return carcount();
 }
 

@@ -39,6 +39,9 @@ public:
     std::string_view buffer() const { return bytes; }
     void setcell(int column, std::string_view text);
     void assign(const rowcells& cells);
+    // The same for a vehicle line: cells[0] is the line and 1 to 33 its tokens as splitfields
+    // gives them, which lets them be copied in one pass.
+    void assignline(const rowcells& cells);
     void clear();
 
 private:
@@ -78,6 +81,8 @@ public:
     // Appends a vehicle row, empty or with the given cells, and returns its number.
     int addcar();
     int addcar(const rowcells& cells);
+    // The same with carrow::assignline, for the reader.
+    int addlinecar(const rowcells& cells);
 
     // Slots 1 to linecount() hold the lines of the file. Slots above linecount() keep what an
     // earlier, longer file left there.

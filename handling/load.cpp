@@ -65,15 +65,14 @@ rowcells splitfields(std::string_view line) {
     return cells;
 }
 
-void loadbytes(handlingdata& data, std::string_view bytes, readerview& view) {
+namespace {
+
+// Reads the file's bytes, which become the line store's buffer: the lines stay where they are
+// and the spans only say where.
+void loadstore(handlingdata& data, linestore store, readerview& view) {
     view.clearfields();
     data.clearcars();
     view.clearcarlist();
-
-    // The lines stay where they are in one copy of the file; spans only say where.
-    linestore store;
-    store.bytes.reserve(bytes.size() + data.keptbytes(0));
-    store.bytes.assign(bytes);
 
     // Room for one line per LF, the usual terminator; only a hint, files with lone CRs just grow.
     std::size_t lfs = 0;
@@ -106,7 +105,7 @@ void loadbytes(handlingdata& data, std::string_view bytes, readerview& view) {
         rowcells cells = splitfields(line);
         cells[0] = line;
         cells[classcolumn] = vehicleclass(line);
-        const int row = data.addcar(cells);
+        const int row = data.addlinecar(cells);
         view.addtocarlist(std::string(data.cell(row, 1)));
     }
     const int count = static_cast<int>(store.spans.size()) - 1;
@@ -114,15 +113,41 @@ void loadbytes(handlingdata& data, std::string_view bytes, readerview& view) {
     view.carlistdone();
 }
 
+} // namespace
+
+void loadbytes(handlingdata& data, std::string_view bytes, readerview& view) {
+    linestore store;
+    store.bytes.reserve(bytes.size() + data.keptbytes(0));
+    store.bytes.assign(bytes);
+    loadstore(data, std::move(store), view);
+}
+
 bool loadfile(handlingdata& data, const QString& path, readerview& view) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    // Straight into the buffer the lines will stay in, with room for the lines an earlier, longer
+    // file leaves above the new ones. The size is a hint only: reading goes on to the end, and
+    // the one byte more lets a file of the expected size end without the buffer growing.
+    linestore store;
+    const auto hint = static_cast<std::size_t>(std::max<qint64>(file.size(), 0)) + 1;
+    store.bytes.reserve(hint + data.keptbytes(0));
+    store.bytes.resize(hint);
+    std::size_t size = 0;
+    for (;;) {
+        if (size == store.bytes.size())
+            store.bytes.resize(size * 2);
+        const qint64 got =
+            file.read(store.bytes.data() + size, static_cast<qint64>(store.bytes.size() - size));
+        if (got < 0 || file.error() != QFileDevice::NoError)
+            return false;
+        if (got == 0)
+            break;
+        size += static_cast<std::size_t>(got);
+    }
+    store.bytes.resize(size);
     file.close();
-    loadbytes(data, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), view);
+    loadstore(data, std::move(store), view);
     return true;
 }
 

@@ -62,8 +62,10 @@ char* copyto(char* out, std::string_view text) {
     return out + text.size();
 }
 
-// Writes car's rebuilt line, rebuiltsize(car) bytes, at out and returns its end.
-char* writerebuilt(const carrow& car, char* out) {
+// Writes car's rebuilt line, rebuiltsize(car) bytes, at out and returns its end. Bytes up to
+// limit may be overwritten: the short cells are then copied in fixed steps of 16, a pair of
+// moves instead of a call each.
+char* writerebuilt(const carrow& car, char* out, const char* limit) {
     const std::string_view identifier = car.cell(1);
     const std::string_view mass = car.cell(2);
     const std::size_t idpad = std::max(identifierwidth, identifier.size() + 1) - identifier.size();
@@ -71,9 +73,18 @@ char* writerebuilt(const carrow& car, char* out) {
     out = copyto(out, identifier);
     std::memset(out, ' ', idpad + masspad);
     out = copyto(out + idpad + masspad, mass);
+    constexpr std::size_t step = 16;
+    const char* const rowend = car.buffer().data() + car.buffer().size();
     for (int column = 3; column <= fieldcount; ++column) {
+        const std::string_view cell = car.cell(column);
         *out++ = ' ';
-        out = copyto(out, car.cell(column));
+        if (cell.size() <= step && std::size_t(rowend - cell.data()) >= step &&
+            std::size_t(limit - out) >= step) {
+            std::memcpy(out, cell.data(), step);
+            out += cell.size();
+        } else {
+            out = copyto(out, cell);
+        }
     }
     return out;
 }
@@ -88,7 +99,7 @@ std::string rebuiltline(const handlingdata& data, int row) {
     static const carrow empty;
     const carrow& car = row >= 0 && row <= data.carcount() ? data.car(row) : empty;
     std::string line(rebuiltsize(car), ' ');
-    writerebuilt(car, line.data());
+    writerebuilt(car, line.data(), line.data() + line.size());
     return line;
 }
 
@@ -205,7 +216,7 @@ void rebuild(handlingdata& data, const matchplan& plan) {
         } else if (built[row]) {
             out = copyto(out, data.cell(row, 0));
         } else {
-            out = writerebuilt(data.car(row), out);
+            out = writerebuilt(data.car(row), out, base + size);
             data.setcell(row, 0, std::string_view(start, out - start));
             built[row] = 1;
         }
@@ -242,7 +253,12 @@ QString unsavable(const handlingdata& data, const matchplan& plan) {
         int lastfilled = fieldcount;
         while (lastfilled > 0 && car.cell(lastfilled).empty())
             --lastfilled;
+        bool gap = false;
+        for (int column = 2; column < lastfilled; ++column)
+            gap |= car.cell(column).empty();
         const bool breaks = hasbreak(car.span(2, fieldcount));
+        if (!gap && !breaks)
+            continue;
         for (int column = 2; column <= fieldcount; ++column) {
             const std::string_view text = car.cell(column);
             const bool broken = breaks && hasbreak(text);
