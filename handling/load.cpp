@@ -2,6 +2,10 @@
 
 #include <QFile>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -46,22 +50,59 @@ std::string_view vehicleclass(std::string_view line) {
     return "CAR";
 }
 
-rowcells splitfields(std::string_view line) {
-    // Tokens fill columns 1 onward; a line that begins with a blank leaves column 1 empty.
-    rowcells cells{};
-    int column = 1;
-    std::size_t i = 0;
-    const std::size_t n = line.size();
-    while (i < n && column <= fieldcount) {
-        const std::size_t begin = i;
-        while (i < n && !isblank(line[i]))
-            ++i;
-        cells[column] = line.substr(begin, i - begin);
-        while (i < n && isblank(line[i]))
-            ++i;
-        if (i < n)
-            ++column;
+namespace {
+
+// Bit j says whether byte j of the 64 from p is a blank; bytes from n on count as blanks.
+std::uint64_t blankmask(const char* p, std::size_t n) {
+    char tail[64];
+    if (n < 64) {
+        std::memset(tail, ' ', sizeof tail);
+        std::memcpy(tail, p, n);
+        p = tail;
     }
+    std::uint64_t mask = 0;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (int k = 0; k < 4; ++k) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        const __m128i blanks = _mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, tab));
+        mask |= std::uint64_t(unsigned(_mm_movemask_epi8(blanks))) << (16 * k);
+    }
+#else
+    for (int j = 0; j < 64; ++j)
+        mask |= std::uint64_t(isblank(p[j])) << j;
+#endif
+    return mask;
+}
+
+} // namespace
+
+rowcells splitfields(std::string_view line) {
+    // Tokens are the runs of non-blanks. The first fills column 1 unless the line begins with a
+    // blank, which leaves column 1 empty. Where tokens begin and end is read off a bit mask of
+    // the blanks, 64 bytes at a time: a branch per token boundary would mostly guess wrong.
+    std::size_t starts[fieldcount], ends[fieldcount];
+    int startcount = 0, endcount = 0;
+    const std::size_t n = line.size();
+    bool blankbefore = true; // before the line, so a token at its start begins there
+    for (std::size_t base = 0; base <= n && endcount < fieldcount; base += 64) {
+        const std::uint64_t blank = base < n ? blankmask(line.data() + base, n - base) : ~std::uint64_t(0);
+        const std::uint64_t afterblank = blank << 1 | std::uint64_t(blankbefore);
+        std::uint64_t begins = ~blank & afterblank;
+        std::uint64_t finishes = blank & ~afterblank;
+        blankbefore = blank >> 63;
+        for (; begins && startcount < fieldcount; begins &= begins - 1)
+            starts[startcount++] = base + unsigned(__builtin_ctzll(begins));
+        for (; finishes && endcount < fieldcount; finishes &= finishes - 1)
+            ends[endcount++] = base + unsigned(__builtin_ctzll(finishes));
+    }
+    rowcells cells{};
+    const int first = n > 0 && !isblank(line[0]) ? 1 : 2;
+    if (first == 2)
+        cells[1] = line.substr(0, 0);
+    for (int k = 0; k < endcount && first + k <= fieldcount; ++k)
+        cells[first + k] = line.substr(starts[k], ends[k] - starts[k]);
     return cells;
 }
 
