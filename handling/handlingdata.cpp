@@ -34,21 +34,15 @@ void carrow::assign(const rowcells& cells) {
     }
 }
 
-void carrow::assignline(const rowcells& cells) {
-    const std::string_view line = cells[0];
-    int last = fieldcount;
-    while (last > 1 && cells[last].empty())
-        --last;
-    const std::size_t tokensend =
-        cells[last].empty() ? 0
-                            : static_cast<std::size_t>(cells[last].data() - line.data()) + cells[last].size();
+void carrow::assignline(std::string_view line, const linetokens& tokens, std::string_view vehicleclass) {
     std::uint32_t end = 0;
-    for (int c = 1; c <= fieldcount; ++c) {
-        end += static_cast<std::uint32_t>(cells[c].size());
-        ends[position(c)] = end;
+    for (int column = 1; column <= fieldcount; ++column) {
+        const int k = column - tokens.first;
+        if (k >= 0 && k < tokens.count)
+            end += static_cast<std::uint32_t>(tokens.end[k] - tokens.begin[k]);
+        ends[position(column)] = end;
     }
-    const std::uint32_t tokenbytes = end;
-    end += static_cast<std::uint32_t>(cells[classcolumn].size());
+    end += static_cast<std::uint32_t>(vehicleclass.size());
     ends[position(classcolumn)] = end;
     end += static_cast<std::uint32_t>(line.size());
     ends[position(0)] = end;
@@ -56,17 +50,22 @@ void carrow::assignline(const rowcells& cells) {
     // move the row.
     bytes.reserve(end + 16);
     bytes.resize(end);
-    // The tokens are the line's non-blank bytes up to the end of the last one: every byte is
-    // stored and only a non-blank one kept, without a branch or a call per cell.
+    // The tokens come first and the line last, so a token may be copied in a fixed step of 16,
+    // a pair of moves instead of a call, wherever the line and the row have that much left:
+    // what it writes too far is overwritten by the next token, the class or the line.
+    constexpr std::size_t step = 16;
     char* const out = bytes.data();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < tokensend; ++i) {
-        const char c = line[i];
-        out[kept] = c;
-        kept += c != ' ' && c != '\t';
+    std::size_t at = 0;
+    for (int k = 0; k < tokens.count; ++k) {
+        const std::size_t size = tokens.end[k] - tokens.begin[k];
+        if (size <= step && line.size() - tokens.begin[k] >= step && end - at >= step)
+            std::memcpy(out + at, line.data() + tokens.begin[k], step);
+        else
+            std::memcpy(out + at, line.data() + tokens.begin[k], size);
+        at += size;
     }
-    if (!cells[classcolumn].empty())
-        std::memcpy(out + tokenbytes, cells[classcolumn].data(), cells[classcolumn].size());
+    if (!vehicleclass.empty())
+        std::memcpy(out + at, vehicleclass.data(), vehicleclass.size());
     if (!line.empty())
         std::memcpy(out + end - line.size(), line.data(), line.size());
 }
@@ -97,8 +96,8 @@ int handlingdata::addcar(const rowcells& cells) {
     return carcount();
 }
 
-int handlingdata::addlinecar(const rowcells& cells) {
-    cardata.emplace_back().assignline(cells);
+int handlingdata::addlinecar(std::string_view line, const linetokens& tokens, std::string_view vehicleclass) {
+    cardata.emplace_back().assignline(line, tokens, vehicleclass);
     return carcount();
 }
 

@@ -17,6 +17,15 @@ constexpr int flagscolumn = 31;
 // The cells of one row, to fill it in one go.
 using rowcells = std::array<std::string_view, columncount>;
 
+// Where a vehicle line's tokens lie: the k-th, from begin[k] to end[k], fills column first + k.
+// Left uninitialised beyond count, as the reader makes one per line.
+struct linetokens {
+    int first = 1;
+    int count = 0;
+    std::size_t begin[fieldcount];
+    std::size_t end[fieldcount];
+};
+
 // One row of the vehicle table. The 35 cells live in one byte buffer with their end
 // offsets, so a large file costs little more than its own size. Column 0 is stored last: the
 // rebuild replaces it on every save, and at the end that moves no other cell.
@@ -39,9 +48,8 @@ public:
     std::string_view buffer() const { return bytes; }
     void setcell(int column, std::string_view text);
     void assign(const rowcells& cells);
-    // The same for a vehicle line: cells[0] is the line and 1 to 33 its tokens as splitfields
-    // gives them, which lets them be copied in one pass.
-    void assignline(const rowcells& cells);
+    // The same for a vehicle line: the line in column 0, its tokens in 1 to 33, the class in 34.
+    void assignline(std::string_view line, const linetokens& tokens, std::string_view vehicleclass);
     void clear();
 
 private:
@@ -82,7 +90,7 @@ public:
     int addcar();
     int addcar(const rowcells& cells);
     // The same with carrow::assignline, for the reader.
-    int addlinecar(const rowcells& cells);
+    int addlinecar(std::string_view line, const linetokens& tokens, std::string_view vehicleclass);
 
     // Slots 1 to linecount() hold the lines of the file. Slots above linecount() keep what an
     // earlier, longer file left there.

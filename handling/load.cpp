@@ -78,31 +78,35 @@ std::uint64_t blankmask(const char* p, std::size_t n) {
 
 } // namespace
 
-rowcells splitfields(std::string_view line) {
+linetokens findtokens(std::string_view line) {
     // Tokens are the runs of non-blanks. The first fills column 1 unless the line begins with a
     // blank, which leaves column 1 empty. Where tokens begin and end is read off a bit mask of
     // the blanks, 64 bytes at a time: a branch per token boundary would mostly guess wrong.
-    std::size_t starts[fieldcount], ends[fieldcount];
-    int startcount = 0, endcount = 0;
+    linetokens tokens;
     const std::size_t n = line.size();
+    tokens.first = n > 0 && !isblank(line[0]) ? 1 : 2;
+    const int wanted = fieldcount + 1 - tokens.first;
+    int begins = 0, ends = 0;
     bool blankbefore = true; // before the line, so a token at its start begins there
-    for (std::size_t base = 0; base <= n && endcount < fieldcount; base += 64) {
+    for (std::size_t base = 0; base <= n && ends < wanted; base += 64) {
         const std::uint64_t blank = base < n ? blankmask(line.data() + base, n - base) : ~std::uint64_t(0);
         const std::uint64_t afterblank = blank << 1 | std::uint64_t(blankbefore);
-        std::uint64_t begins = ~blank & afterblank;
-        std::uint64_t finishes = blank & ~afterblank;
         blankbefore = blank >> 63;
-        for (; begins && startcount < fieldcount; begins &= begins - 1)
-            starts[startcount++] = base + unsigned(__builtin_ctzll(begins));
-        for (; finishes && endcount < fieldcount; finishes &= finishes - 1)
-            ends[endcount++] = base + unsigned(__builtin_ctzll(finishes));
+        for (std::uint64_t bits = ~blank & afterblank; bits && begins < wanted; bits &= bits - 1)
+            tokens.begin[begins++] = base + unsigned(__builtin_ctzll(bits));
+        for (std::uint64_t bits = blank & ~afterblank; bits && ends < wanted; bits &= bits - 1)
+            tokens.end[ends++] = base + unsigned(__builtin_ctzll(bits));
     }
+    tokens.count = ends;
+    return tokens;
+}
+
+rowcells splitfields(std::string_view line) {
+    const linetokens tokens = findtokens(line);
     rowcells cells{};
-    const int first = n > 0 && !isblank(line[0]) ? 1 : 2;
-    if (first == 2)
-        cells[1] = line.substr(0, 0);
-    for (int k = 0; k < endcount && first + k <= fieldcount; ++k)
-        cells[first + k] = line.substr(starts[k], ends[k] - starts[k]);
+    cells[1] = line.substr(0, 0);
+    for (int k = 0; k < tokens.count; ++k)
+        cells[tokens.first + k] = line.substr(tokens.begin[k], tokens.end[k] - tokens.begin[k]);
     return cells;
 }
 
@@ -143,10 +147,7 @@ void loadstore(handlingdata& data, linestore store, readerview& view) {
         store.spans.push_back({static_cast<std::size_t>(line.data() - begin), line.size()});
         if (line.empty() || ismarkerline(line))
             continue;
-        rowcells cells = splitfields(line);
-        cells[0] = line;
-        cells[classcolumn] = vehicleclass(line);
-        const int row = data.addlinecar(cells);
+        const int row = data.addlinecar(line, findtokens(line), vehicleclass(line));
         view.addtocarlist(std::string(data.cell(row, 1)));
     }
     const int count = static_cast<int>(store.spans.size()) - 1;
