@@ -232,12 +232,12 @@ void rebuild(handlingdata& data, const matchplan& plan) {
 
 // A blank would split the cell when the file is read again; a line break would split the line.
 bool hasbreak(std::string_view text) {
-    // All four are at most ' ', so most texts are cleared by one comparison a byte that the
-    // compiler can do many bytes at a time.
-    bool low = false;
+    // All four are at most ' ', so the smallest byte clears most texts at once; the compiler
+    // takes that minimum many bytes at a time.
+    unsigned char least = 0xFF;
     for (char c : text)
-        low |= static_cast<unsigned char>(c) <= ' ';
-    if (!low)
+        least = std::min(least, static_cast<unsigned char>(c));
+    if (least > ' ')
         return false;
     for (char c : text)
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
@@ -250,12 +250,15 @@ QString unsavable(const handlingdata& data, const matchplan& plan) {
         if (!plan.written[row])
             continue;
         const carrow& car = data.car(row);
-        int lastfilled = fieldcount;
-        while (lastfilled > 0 && car.cell(lastfilled).empty())
-            --lastfilled;
-        bool gap = false;
-        for (int column = 2; column < lastfilled; ++column)
-            gap |= car.cell(column).empty();
+        // One pass finds whether an empty cell comes before a filled one.
+        int firstempty = 0, lastfilled = 0;
+        for (int column = 2; column <= fieldcount; ++column) {
+            if (!car.cell(column).empty())
+                lastfilled = column;
+            else if (firstempty == 0)
+                firstempty = column;
+        }
+        const bool gap = firstempty != 0 && firstempty < lastfilled;
         const bool breaks = hasbreak(car.span(2, fieldcount));
         if (!gap && !breaks)
             continue;
