@@ -111,19 +111,37 @@ namespace {
 class identifiertable {
 public:
     explicit identifiertable(const handlingdata& data) : data(data), previous(data.carcount() + 1, 0) {
+        const int rows = data.carcount();
         std::size_t size = 16;
-        while (size < static_cast<std::size_t>(data.carcount()) * 2)
+        while (size < static_cast<std::size_t>(rows) * 2)
             size *= 2;
         entries.assign(size, {});
         mask = size - 1;
-        for (int row = 1; row <= data.carcount(); ++row) {
-            entry& e = find(data.cell(row, 1));
+        std::vector<std::uint32_t> hashes(static_cast<std::size_t>(rows) + 1);
+        for (int row = 1; row <= rows; ++row)
+            hashes[row] = hashof(data.cell(row, 1));
+        for (int row = 1; row <= rows; ++row) {
+            if (row + lookahead <= rows)
+                prefetch(hashes[row + lookahead]);
+            entry& e = find(data.cell(row, 1), hashes[row]);
             previous[row] = e.row;
             e.row = row;
         }
     }
-    // The last row whose identifier is id, or 0.
-    int lastrow(std::string_view id) { return find(id).row; }
+
+    static std::uint32_t hashof(std::string_view text) {
+        std::uint64_t h = 14695981039346656037ull; // FNV-1a
+        for (char c : text)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<std::uint32_t>(h ^ (h >> 32));
+    }
+    // In a large file the table does not stay in the cache, and its probes go all over it: the
+    // passes hash ahead and ask for the entry this many lookups before they need it.
+    static constexpr int lookahead = 16;
+    void prefetch(std::uint32_t hash) const { __builtin_prefetch(&entries[hash & mask]); }
+
+    // The last row whose identifier is id (of this hash), or 0.
+    int lastrow(std::string_view id, std::uint32_t hash) { return find(id, hash).row; }
     // The row before this one with the same identifier, or 0.
     int before(int row) const { return previous[row]; }
 
@@ -133,16 +151,8 @@ private:
         int row = 0; // 0: free
     };
 
-    static std::uint32_t hashof(std::string_view text) {
-        std::uint64_t h = 14695981039346656037ull; // FNV-1a
-        for (char c : text)
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        return static_cast<std::uint32_t>(h ^ (h >> 32));
-    }
-
     // The entry of id, or the free one where it belongs.
-    entry& find(std::string_view id) {
-        const std::uint32_t hash = hashof(id);
+    entry& find(std::string_view id, std::uint32_t hash) {
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             entry& e = entries[i];
             if (e.row == 0 || (e.hash == hash && data.cell(e.row, 1) == id)) {
@@ -172,17 +182,30 @@ matchplan planmatches(const handlingdata& data) {
     plan.slotrow.assign(static_cast<std::size_t>(data.linecount()) + 1, 0);
     plan.matched.assign(static_cast<std::size_t>(data.carcount()) + 1, 0);
     plan.written.assign(static_cast<std::size_t>(data.carcount()) + 1, 0);
+    // The lines that can match: their first token, padded with spaces to the key, is the
+    // identifier they match. Collected first, so the table is asked for them ahead.
+    struct candidate {
+        int slot;
+        std::uint32_t hash;
+    };
+    std::vector<candidate> candidates;
+    candidates.reserve(static_cast<std::size_t>(data.linecount()));
     for (int slot = 1; slot <= data.linecount(); ++slot) {
         const std::string_view line = data.fileline(slot);
         if (line.size() < keylength)
             continue;
-        // The identifier a line can match is its first token, padded with spaces to the key.
         const std::string_view token = firsttoken(line);
-        if (!paddedtokey(line, token.size()))
-            continue;
-        const int row = rows.lastrow(token);
+        if (paddedtokey(line, token.size()))
+            candidates.push_back({slot, identifiertable::hashof(token)});
+    }
+    const std::size_t count = candidates.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + identifiertable::lookahead < count)
+            rows.prefetch(candidates[i + identifiertable::lookahead].hash);
+        const int slot = candidates[i].slot;
+        const int row = rows.lastrow(firsttoken(data.fileline(slot)), candidates[i].hash);
         plan.slotrow[slot] = row;
-        plan.written[row] = 1;
+        plan.written[row] = 1; // row 0 included, which no pass reads
     }
     // Every row of a matching identifier gets its rebuilt line in column 0, not only the winner.
     for (int row = 1; row <= data.carcount(); ++row)
