@@ -130,10 +130,15 @@ public:
     }
 
     static std::uint32_t hashof(std::string_view text) {
-        std::uint64_t h = 14695981039346656037ull; // FNV-1a
-        for (char c : text)
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        return static_cast<std::uint32_t>(h ^ (h >> 32));
+        // Eight bytes at a time and one multiply each: identifiers are mostly 8 bytes or less.
+        std::uint64_t h = text.size();
+        for (std::size_t at = 0; at < text.size(); at += 8) {
+            std::uint64_t word = 0;
+            for (std::size_t i = at; i < std::min(at + 8, text.size()); ++i)
+                word = word << 8 | static_cast<unsigned char>(text[i]);
+            h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        }
+        return static_cast<std::uint32_t>(h >> 32);
     }
     // In a large file the table does not stay in the cache, and its probes go all over it: the
     // passes hash ahead and ask for the entry this many lookups before they need it.
@@ -151,11 +156,21 @@ private:
         int row = 0; // 0: free
     };
 
+    // A loop, not memcmp: the texts are short, and the call cost more than the comparing.
+    static bool same(std::string_view a, std::string_view b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+
     // The entry of id, or the free one where it belongs.
     entry& find(std::string_view id, std::uint32_t hash) {
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             entry& e = entries[i];
-            if (e.row == 0 || (e.hash == hash && data.cell(e.row, 1) == id)) {
+            if (e.row == 0 || (e.hash == hash && same(data.cell(e.row, 1), id))) {
                 e.hash = hash;
                 return e;
             }
@@ -187,6 +202,7 @@ matchplan planmatches(const handlingdata& data) {
     struct candidate {
         int slot;
         std::uint32_t hash;
+        std::size_t length;
     };
     std::vector<candidate> candidates;
     candidates.reserve(static_cast<std::size_t>(data.linecount()));
@@ -196,14 +212,14 @@ matchplan planmatches(const handlingdata& data) {
             continue;
         const std::string_view token = firsttoken(line);
         if (paddedtokey(line, token.size()))
-            candidates.push_back({slot, identifiertable::hashof(token)});
+            candidates.push_back({slot, identifiertable::hashof(token), token.size()});
     }
     const std::size_t count = candidates.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + identifiertable::lookahead < count)
             rows.prefetch(candidates[i + identifiertable::lookahead].hash);
         const int slot = candidates[i].slot;
-        const int row = rows.lastrow(firsttoken(data.fileline(slot)), candidates[i].hash);
+        const int row = rows.lastrow(data.fileline(slot).substr(0, candidates[i].length), candidates[i].hash);
         plan.slotrow[slot] = row;
         plan.written[row] = 1; // row 0 included, which no pass reads
     }
