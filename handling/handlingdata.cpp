@@ -97,7 +97,7 @@ int handlingdata::addcar(const rowcells& cells) {
 }
 
 int handlingdata::addlinecar(std::string_view line, const linetokens& tokens, std::string_view vehicleclass) {
-    cardata.emplace_back().assignline(line, tokens, vehicleclass);
+    cardata.emplace_back(line, tokens, vehicleclass);
     return carcount();
 }
 

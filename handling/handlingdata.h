@@ -31,6 +31,12 @@ struct linetokens {
 // rebuild replaces it on every save, and at the end that moves no other cell.
 class carrow {
 public:
+    carrow() : ends{} {}
+    // The row of a vehicle line, as assignline makes it. Its offsets are not zeroed first: that
+    // cost the reader as much as filling them.
+    carrow(std::string_view line, const linetokens& tokens, std::string_view vehicleclass) {
+        assignline(line, tokens, vehicleclass);
+    }
     std::string_view cell(int column) const {
         if (column < 0 || column >= columncount)
             return {};
@@ -55,7 +61,7 @@ public:
 private:
     static int position(int column) { return column == 0 ? columncount - 1 : column - 1; }
     std::string bytes;
-    std::array<std::uint32_t, columncount> ends{}; // by position
+    std::array<std::uint32_t, columncount> ends; // by position
 };
 
 // Where one line lies in a linestore's buffer.
