@@ -52,10 +52,11 @@ std::string_view vehicleclass(std::string_view line) {
 
 namespace {
 
-// Bit j says whether byte j of the 64 from p is a blank; bytes from n on count as blanks.
-std::uint64_t blankmask(const char* p, std::size_t n) {
+// Bit j says whether byte j of the 64 from p is a blank; bytes from n on count as blanks. When
+// fewer than 64 bytes may be read from p, the window is copied first.
+std::uint64_t blankmask(const char* p, std::size_t n, std::size_t readable) {
     char tail[64];
-    if (n < 64) {
+    if (n < 64 && readable < 64) {
         std::memset(tail, ' ', sizeof tail);
         std::memcpy(tail, p, n);
         p = tail;
@@ -73,12 +74,14 @@ std::uint64_t blankmask(const char* p, std::size_t n) {
     for (int j = 0; j < 64; ++j)
         mask |= std::uint64_t(isblank(p[j])) << j;
 #endif
+    if (n < 64)
+        mask |= ~std::uint64_t(0) << n;
     return mask;
 }
 
 } // namespace
 
-linetokens findtokens(std::string_view line) {
+linetokens findtokens(std::string_view line, std::size_t readable) {
     // Tokens are the runs of non-blanks. The first fills column 1 unless the line begins with a
     // blank, which leaves column 1 empty. Where tokens begin and end is read off a bit mask of
     // the blanks, 64 bytes at a time: a branch per token boundary would mostly guess wrong.
@@ -89,7 +92,9 @@ linetokens findtokens(std::string_view line) {
     int begins = 0, ends = 0;
     bool blankbefore = true; // before the line, so a token at its start begins there
     for (std::size_t base = 0; base <= n && ends < wanted; base += 64) {
-        const std::uint64_t blank = base < n ? blankmask(line.data() + base, n - base) : ~std::uint64_t(0);
+        const std::uint64_t blank =
+            base < n ? blankmask(line.data() + base, n - base, std::max(readable, n) - base)
+                     : ~std::uint64_t(0);
         const std::uint64_t afterblank = blank << 1 | std::uint64_t(blankbefore);
         blankbefore = blank >> 63;
         for (std::uint64_t bits = ~blank & afterblank; bits && begins < wanted; bits &= bits - 1)
@@ -147,7 +152,7 @@ void loadstore(handlingdata& data, linestore store, readerview& view) {
         store.spans.push_back({static_cast<std::size_t>(line.data() - begin), line.size()});
         if (line.empty() || ismarkerline(line))
             continue;
-        const int row = data.addlinecar(line, findtokens(line), vehicleclass(line));
+        const int row = data.addlinecar(line, findtokens(line, end - line.data()), vehicleclass(line));
         view.addtocarlist(std::string(data.cell(row, 1)));
     }
     const int count = static_cast<int>(store.spans.size()) - 1;
