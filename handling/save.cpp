@@ -110,6 +110,37 @@ namespace {
 // behind the last one.
 class identifiertable {
 public:
+    // What the table compares first: an identifier of up to 8 bytes is held whole in word, with
+    // its length in the tag, so finding it needs no look at the row.
+    struct key {
+        std::uint64_t word = 0; // the first 8 bytes, zero-padded
+        std::uint32_t tag = 0;  // the length (up to 255) in the top byte, 24 bits of the hash below
+        std::uint32_t hash = 0;
+    };
+
+    static key keyof(std::string_view text) {
+        // Eight bytes at a time and one multiply each: identifiers are mostly 8 bytes or less.
+        key k;
+        std::uint64_t h = text.size();
+        for (std::size_t at = 0; at < text.size() || at == 0; at += 8) {
+            std::uint64_t word = 0;
+            for (std::size_t i = std::min(at + 8, text.size()); i > at; --i)
+                word = word << 8 | static_cast<unsigned char>(text[i - 1]);
+            if (at == 0)
+                k.word = word;
+            h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        }
+        // The bytes that tell identifiers apart are often their last, the word's top bits, which
+        // a multiply spreads only upward: mixed down here so the table index sees them.
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        k.hash = static_cast<std::uint32_t>(h);
+        k.tag =
+            static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), 255)) << 24 | (k.hash & 0xFFFFFF);
+        return k;
+    }
+
     explicit identifiertable(const handlingdata& data) : data(data), previous(data.carcount() + 1, 0) {
         const int rows = data.carcount();
         std::size_t size = 16;
@@ -117,42 +148,32 @@ public:
             size *= 2;
         entries.assign(size, {});
         mask = size - 1;
-        std::vector<std::uint32_t> hashes(static_cast<std::size_t>(rows) + 1);
+        std::vector<key> keys(static_cast<std::size_t>(rows) + 1);
         for (int row = 1; row <= rows; ++row)
-            hashes[row] = hashof(data.cell(row, 1));
+            keys[row] = keyof(data.cell(row, 1));
         for (int row = 1; row <= rows; ++row) {
             if (row + lookahead <= rows)
-                prefetch(hashes[row + lookahead]);
-            entry& e = find(data.cell(row, 1), hashes[row]);
+                prefetch(keys[row + lookahead]);
+            entry& e = find(data.cell(row, 1), keys[row]);
             previous[row] = e.row;
             e.row = row;
         }
     }
 
-    static std::uint32_t hashof(std::string_view text) {
-        // Eight bytes at a time and one multiply each: identifiers are mostly 8 bytes or less.
-        std::uint64_t h = text.size();
-        for (std::size_t at = 0; at < text.size(); at += 8) {
-            std::uint64_t word = 0;
-            for (std::size_t i = at; i < std::min(at + 8, text.size()); ++i)
-                word = word << 8 | static_cast<unsigned char>(text[i]);
-            h = (h ^ word) * 0x9E3779B97F4A7C15ull;
-        }
-        return static_cast<std::uint32_t>(h >> 32);
-    }
     // In a large file the table does not stay in the cache, and its probes go all over it: the
     // passes hash ahead and ask for the entry this many lookups before they need it.
     static constexpr int lookahead = 16;
-    void prefetch(std::uint32_t hash) const { __builtin_prefetch(&entries[hash & mask]); }
+    void prefetch(const key& k) const { __builtin_prefetch(&entries[k.hash & mask]); }
 
-    // The last row whose identifier is id (of this hash), or 0.
-    int lastrow(std::string_view id, std::uint32_t hash) { return find(id, hash).row; }
+    // The last row whose identifier is id (of this key), or 0.
+    int lastrow(std::string_view id, const key& k) { return find(id, k).row; }
     // The row before this one with the same identifier, or 0.
     int before(int row) const { return previous[row]; }
 
 private:
     struct entry {
-        std::uint32_t hash = 0;
+        std::uint64_t word = 0;
+        std::uint32_t tag = 0;
         int row = 0; // 0: free
     };
 
@@ -167,13 +188,16 @@ private:
     }
 
     // The entry of id, or the free one where it belongs.
-    entry& find(std::string_view id, std::uint32_t hash) {
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    entry& find(std::string_view id, const key& k) {
+        for (std::size_t i = k.hash & mask;; i = (i + 1) & mask) {
             entry& e = entries[i];
-            if (e.row == 0 || (e.hash == hash && same(data.cell(e.row, 1), id))) {
-                e.hash = hash;
+            if (e.row == 0) {
+                e.word = k.word;
+                e.tag = k.tag;
                 return e;
             }
+            if (e.tag == k.tag && e.word == k.word && (id.size() <= 8 || same(data.cell(e.row, 1), id)))
+                return e;
         }
     }
 
@@ -201,8 +225,8 @@ matchplan planmatches(const handlingdata& data) {
     // identifier they match. Collected first, so the table is asked for them ahead.
     struct candidate {
         int slot;
-        std::uint32_t hash;
         std::size_t length;
+        identifiertable::key key;
     };
     std::vector<candidate> candidates;
     candidates.reserve(static_cast<std::size_t>(data.linecount()));
@@ -212,14 +236,14 @@ matchplan planmatches(const handlingdata& data) {
             continue;
         const std::string_view token = firsttoken(line);
         if (paddedtokey(line, token.size()))
-            candidates.push_back({slot, identifiertable::hashof(token), token.size()});
+            candidates.push_back({slot, token.size(), identifiertable::keyof(token)});
     }
     const std::size_t count = candidates.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + identifiertable::lookahead < count)
-            rows.prefetch(candidates[i + identifiertable::lookahead].hash);
+            rows.prefetch(candidates[i + identifiertable::lookahead].key);
         const int slot = candidates[i].slot;
-        const int row = rows.lastrow(data.fileline(slot).substr(0, candidates[i].length), candidates[i].hash);
+        const int row = rows.lastrow(data.fileline(slot).substr(0, candidates[i].length), candidates[i].key);
         plan.slotrow[slot] = row;
         plan.written[row] = 1; // row 0 included, which no pass reads
     }
