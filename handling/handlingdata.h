@@ -50,6 +50,16 @@ public:
         const std::uint32_t begin = at == 0 ? 0 : ends[at - 1];
         return std::string_view(bytes).substr(begin, ends[position(last)] - begin);
     }
+    // f(text) for each of columns first to last (1 <= first <= last <= 34) in order, for passes
+    // over many cells that need no check for each.
+    template <typename F> void eachcell(int first, int last, F f) const {
+        const char* const base = bytes.data();
+        std::uint32_t begin = first == 1 ? 0 : ends[first - 2];
+        for (int at = first - 1; at < last; ++at) {
+            f(std::string_view(base + begin, ends[at] - begin));
+            begin = ends[at];
+        }
+    }
     // The whole buffer, for readers that copy cells in wider steps than their own size.
     std::string_view buffer() const { return bytes; }
     void setcell(int column, std::string_view text);

@@ -73,19 +73,22 @@ char* writerebuilt(const carrow& car, char* out, const char* limit) {
     out = copyto(out, identifier);
     std::memset(out, ' ', idpad + masspad);
     out = copyto(out + idpad + masspad, mass);
+    // Where the row goes on for 16 bytes after its last cell and the line has that much room
+    // after its end, every short cell is copied in a fixed step of 16: what it writes too far
+    // is overwritten by what follows.
     constexpr std::size_t step = 16;
-    const char* const rowend = car.buffer().data() + car.buffer().size();
-    for (int column = 3; column <= fieldcount; ++column) {
-        const std::string_view cell = car.cell(column);
+    const std::string_view rest = car.span(3, fieldcount);
+    const std::string_view last = car.cell(fieldcount);
+    const bool roomy = std::size_t(car.buffer().data() + car.buffer().size() - last.data()) >= step &&
+                       std::size_t(limit - out) >= rest.size() + (fieldcount - 2) + step;
+    car.eachcell(3, fieldcount, [&](std::string_view cell) {
         *out++ = ' ';
-        if (cell.size() <= step && std::size_t(rowend - cell.data()) >= step &&
-            std::size_t(limit - out) >= step) {
+        if (roomy && cell.size() <= step)
             std::memcpy(out, cell.data(), step);
-            out += cell.size();
-        } else {
-            out = copyto(out, cell);
-        }
-    }
+        else if (!cell.empty())
+            std::memcpy(out, cell.data(), cell.size());
+        out += cell.size();
+    });
     return out;
 }
 
