@@ -35,13 +35,18 @@ void carrow::assign(const rowcells& cells) {
 }
 
 void carrow::assignline(std::string_view line, const linetokens& tokens, std::string_view vehicleclass) {
+    // Columns before the first token and after the last are empty.
     std::uint32_t end = 0;
-    for (int column = 1; column <= fieldcount; ++column) {
-        const int k = column - tokens.first;
-        if (k >= 0 && k < tokens.count)
-            end += static_cast<std::uint32_t>(tokens.end[k] - tokens.begin[k]);
-        ends[position(column)] = end;
+    int at = 0;
+    for (; at < tokens.first - 1; ++at)
+        ends[at] = 0;
+    for (int k = 0; k < tokens.count; ++k, ++at) {
+        end += static_cast<std::uint32_t>(tokens.end[k] - tokens.begin[k]);
+        ends[at] = end;
     }
+    for (; at < fieldcount; ++at)
+        ends[at] = end;
+    const std::uint32_t tokenbytes = end;
     end += static_cast<std::uint32_t>(vehicleclass.size());
     ends[position(classcolumn)] = end;
     end += static_cast<std::uint32_t>(line.size());
@@ -50,22 +55,25 @@ void carrow::assignline(std::string_view line, const linetokens& tokens, std::st
     // move the row.
     bytes.reserve(end + 16);
     bytes.resize(end);
-    // The tokens come first and the line last, so a token may be copied in a fixed step of 16,
-    // a pair of moves instead of a call, wherever the line and the row have that much left:
-    // what it writes too far is overwritten by the next token, the class or the line.
+    // The tokens come first and the line last, so where the line goes on for 16 bytes after
+    // the last token starts and the row has 16 after the tokens, each short token is copied in a
+    // fixed step of 16, a pair of moves instead of a call: what it writes too far is
+    // overwritten by the next token, the class or the line.
     constexpr std::size_t step = 16;
+    const bool roomy =
+        tokens.count > 0 && line.size() - tokens.begin[tokens.count - 1] >= step && end - tokenbytes >= step;
     char* const out = bytes.data();
-    std::size_t at = 0;
+    std::size_t put = 0;
     for (int k = 0; k < tokens.count; ++k) {
         const std::size_t size = tokens.end[k] - tokens.begin[k];
-        if (size <= step && line.size() - tokens.begin[k] >= step && end - at >= step)
-            std::memcpy(out + at, line.data() + tokens.begin[k], step);
+        if (roomy && size <= step)
+            std::memcpy(out + put, line.data() + tokens.begin[k], step);
         else
-            std::memcpy(out + at, line.data() + tokens.begin[k], size);
-        at += size;
+            std::memcpy(out + put, line.data() + tokens.begin[k], size);
+        put += size;
     }
     if (!vehicleclass.empty())
-        std::memcpy(out + at, vehicleclass.data(), vehicleclass.size());
+        std::memcpy(out + put, vehicleclass.data(), vehicleclass.size());
     if (!line.empty())
         std::memcpy(out + end - line.size(), line.data(), line.size());
 }

@@ -317,13 +317,14 @@ QString unsavable(const handlingdata& data, const matchplan& plan) {
             continue;
         const carrow& car = data.car(row);
         // One pass finds whether an empty cell comes before a filled one.
-        int firstempty = 0, lastfilled = 0;
-        for (int column = 2; column <= fieldcount; ++column) {
-            if (!car.cell(column).empty())
+        int firstempty = 0, lastfilled = 0, column = 2;
+        car.eachcell(2, fieldcount, [&](std::string_view cell) {
+            if (!cell.empty())
                 lastfilled = column;
             else if (firstempty == 0)
                 firstempty = column;
-        }
+            ++column;
+        });
         const bool gap = firstempty != 0 && firstempty < lastfilled;
         const bool breaks = hasbreak(car.span(2, fieldcount));
         if (!gap && !breaks)
