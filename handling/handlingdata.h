@@ -18,12 +18,15 @@ constexpr int flagscolumn = 31;
 using rowcells = std::array<std::string_view, columncount>;
 
 // Where a vehicle line's tokens lie: the k-th, from begin[k] to end[k], fills column first + k.
-// Left uninitialised beyond count, as the reader makes one per line.
+// Left uninitialised beyond count, as the reader makes one per line. There is room for the
+// tokens of one window of 64 bytes more than a row takes, so the reader need not count while
+// it takes a window's tokens.
 struct linetokens {
+    static constexpr int room = fieldcount + 32;
     int first = 1;
     int count = 0;
-    std::size_t begin[fieldcount];
-    std::size_t end[fieldcount];
+    std::size_t begin[room];
+    std::size_t end[room];
 };
 
 // One row of the vehicle table. The 35 cells live in one byte buffer with their end

@@ -97,12 +97,14 @@ linetokens findtokens(std::string_view line, std::size_t readable) {
                      : ~std::uint64_t(0);
         const std::uint64_t afterblank = blank << 1 | std::uint64_t(blankbefore);
         blankbefore = blank >> 63;
-        for (std::uint64_t bits = ~blank & afterblank; bits && begins < wanted; bits &= bits - 1)
+        // A window holds at most 32 tokens, and the loop stops once enough have ended: the
+        // arrays have room for all of a window's.
+        for (std::uint64_t bits = ~blank & afterblank; bits; bits &= bits - 1)
             tokens.begin[begins++] = base + unsigned(__builtin_ctzll(bits));
-        for (std::uint64_t bits = blank & ~afterblank; bits && ends < wanted; bits &= bits - 1)
+        for (std::uint64_t bits = blank & ~afterblank; bits; bits &= bits - 1)
             tokens.end[ends++] = base + unsigned(__builtin_ctzll(bits));
     }
-    tokens.count = ends;
+    tokens.count = std::min(ends, wanted);
     return tokens;
 }
 
