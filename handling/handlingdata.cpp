@@ -55,18 +55,17 @@ void carrow::assignline(std::string_view line, const linetokens& tokens, std::st
     // move the row.
     bytes.reserve(end + 16);
     bytes.resize(end);
-    // The tokens come first and the line last, so where the line goes on for 16 bytes after
-    // the last token starts and the row has 16 after the tokens, each short token is copied in a
-    // fixed step of 16, a pair of moves instead of a call: what it writes too far is
-    // overwritten by the next token, the class or the line.
+    // The tokens come first and the line last, so where the row has 16 bytes after the tokens
+    // and the line 16 after a token's start, a short token is copied in a fixed step of 16, a
+    // pair of moves instead of a call: what it writes too far is overwritten by the next
+    // token, the class or the line.
     constexpr std::size_t step = 16;
-    const bool roomy =
-        tokens.count > 0 && line.size() - tokens.begin[tokens.count - 1] >= step && end - tokenbytes >= step;
+    const bool roomy = end - tokenbytes >= step;
     char* const out = bytes.data();
     std::size_t put = 0;
     for (int k = 0; k < tokens.count; ++k) {
         const std::size_t size = tokens.end[k] - tokens.begin[k];
-        if (roomy && size <= step)
+        if (roomy && size <= step && line.size() - tokens.begin[k] >= step)
             std::memcpy(out + put, line.data() + tokens.begin[k], step);
         else
             std::memcpy(out + put, line.data() + tokens.begin[k], size);
