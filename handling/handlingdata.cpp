@@ -1,5 +1,6 @@
 #include "handling/handlingdata.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace handling {
@@ -7,28 +8,73 @@ namespace handling {
 void carrow::setcell(int column, std::string_view text) {
     if (column < 0 || column >= columncount)
         return;
-    const std::uint32_t begin = column == 0 ? 0 : ends[column - 1];
-    const std::uint32_t oldsize = ends[column] - begin;
+    const int at = position(column);
+    const std::uint32_t begin = at == 0 ? 0 : ends[at - 1];
+    const std::uint32_t oldsize = ends[at] - begin;
     bytes.replace(begin, oldsize, text);
     const auto delta = static_cast<std::uint32_t>(text.size()) - oldsize; // wraps as intended
-    for (int c = column; c < columncount; ++c)
-        ends[c] += delta;
+    for (int p = at; p < columncount; ++p)
+        ends[p] += delta;
 }
 
 void carrow::assign(const rowcells& cells) {
     std::size_t size = 0;
-    for (int c = 0; c < columncount; ++c) {
+    for (int c = 0; c < columncount; ++c)
         size += cells[c].size();
-        ends[c] = static_cast<std::uint32_t>(size);
-    }
     bytes.resize(size);
-    char* out = bytes.data();
-    for (std::string_view c : cells) {
+    char* const out = bytes.data();
+    std::uint32_t end = 0;
+    for (int at = 0; at < columncount; ++at) {
+        const std::string_view c = cells[at == columncount - 1 ? 0 : at + 1];
         // An empty cell's data() may be null, which memcpy must not get even for 0 bytes.
         if (!c.empty())
-            std::memcpy(out, c.data(), c.size());
-        out += c.size();
+            std::memcpy(out + end, c.data(), c.size());
+        end += static_cast<std::uint32_t>(c.size());
+        ends[at] = end;
     }
+}
+
+void carrow::assignline(std::string_view line, const linetokens& tokens, std::string_view vehicleclass) {
+    // Columns before the first token and after the last are empty.
+    std::uint32_t end = 0;
+    int at = 0;
+    for (; at < tokens.first - 1; ++at)
+        ends[at] = 0;
+    for (int k = 0; k < tokens.count; ++k, ++at) {
+        end += static_cast<std::uint32_t>(tokens.end[k] - tokens.begin[k]);
+        ends[at] = end;
+    }
+    for (; at < fieldcount; ++at)
+        ends[at] = end;
+    const std::uint32_t tokenbytes = end;
+    end += static_cast<std::uint32_t>(vehicleclass.size());
+    ends[position(classcolumn)] = end;
+    end += static_cast<std::uint32_t>(line.size());
+    ends[position(0)] = end;
+    // Some room for the rebuilt line, mostly longer by its padding, so the first save need not
+    // move the row.
+    bytes.reserve(end + 16);
+    bytes.resize(end);
+    // The tokens come first and the line last, so where the row has 16 bytes after the tokens
+    // and the line 16 after a token's start, a short token is copied in a fixed step of 16, a
+    // pair of moves instead of a call: what it writes too far is overwritten by the next
+    // token, the class or the line.
+    constexpr std::size_t step = 16;
+    const bool roomy = end - tokenbytes >= step;
+    char* const out = bytes.data();
+    std::size_t put = 0;
+    for (int k = 0; k < tokens.count; ++k) {
+        const std::size_t size = tokens.end[k] - tokens.begin[k];
+        if (roomy && size <= step && line.size() - tokens.begin[k] >= step)
+            std::memcpy(out + put, line.data() + tokens.begin[k], step);
+        else
+            std::memcpy(out + put, line.data() + tokens.begin[k], size);
+        put += size;
+    }
+    if (!vehicleclass.empty())
+        std::memcpy(out + put, vehicleclass.data(), vehicleclass.size());
+    if (!line.empty())
+        std::memcpy(out + end - line.size(), line.data(), line.size());
 }
 
 void carrow::clear() {
@@ -37,7 +83,9 @@ void carrow::clear() {
     ends.fill(0);
 }
 
-handlingdata::handlingdata() : cardata(1), filelines(1) {}
+handlingdata::handlingdata() : cardata(1) {
+    filelines.spans.resize(1);
+}
 
 void handlingdata::setcell(int row, int column, std::string_view text) {
     if (row < 0 || row > carcount())
@@ -55,18 +103,33 @@ int handlingdata::addcar(const rowcells& cells) {
     return carcount();
 }
 
+int handlingdata::addlinecar(std::string_view line, const linetokens& tokens, std::string_view vehicleclass) {
+    cardata.emplace_back(line, tokens, vehicleclass);
+    return carcount();
+}
+
 std::string_view handlingdata::fileline(int slot) const {
-    if (slot < 0 || slot >= static_cast<int>(filelines.size()))
+    if (slot < 0 || slot >= static_cast<int>(filelines.spans.size()))
         return {};
-    return filelines[slot];
+    const linespan& span = filelines.spans[slot];
+    return std::string_view(filelines.bytes).substr(span.begin, span.size);
 }
 
 void handlingdata::setfileline(int slot, std::string text) {
     if (slot < 0)
         return;
-    if (slot >= static_cast<int>(filelines.size()))
-        filelines.resize(slot + 1);
-    filelines[slot] = std::move(text);
+    if (slot >= static_cast<int>(filelines.spans.size()))
+        filelines.spans.resize(static_cast<std::size_t>(slot) + 1);
+    linespan& span = filelines.spans[slot];
+    // A slot's range is its own, so a text that fits goes in place; a longer one goes to the end
+    // and leaves its old range unused until the next rebuild or read makes a new buffer.
+    if (text.size() > span.size) {
+        span.begin = filelines.bytes.size();
+        filelines.bytes.append(text);
+    } else {
+        filelines.bytes.replace(span.begin, text.size(), text);
+    }
+    span.size = text.size();
 }
 
 int handlingdata::addline(std::string text) {
@@ -76,8 +139,29 @@ int handlingdata::addline(std::string text) {
 }
 
 void handlingdata::reserve(int lines, int cars) {
-    filelines.reserve(static_cast<std::size_t>(lines) + 1);
+    filelines.spans.reserve(static_cast<std::size_t>(lines) + 1);
     cardata.reserve(static_cast<std::size_t>(cars) + 1);
+}
+
+std::size_t handlingdata::keptbytes(int count) const {
+    std::size_t size = filelines.spans[0].size;
+    for (std::size_t slot = static_cast<std::size_t>(count) + 1; slot < filelines.spans.size(); ++slot)
+        size += filelines.spans[slot].size;
+    return size;
+}
+
+void handlingdata::replacelines(linestore next, int count) {
+    next.spans.resize(static_cast<std::size_t>(count) + 1);
+    const auto keep = [&](std::size_t slot, linespan& span) {
+        const linespan old = filelines.spans[slot];
+        span = {next.bytes.size(), old.size};
+        next.bytes.append(filelines.bytes, old.begin, old.size);
+    };
+    keep(0, next.spans[0]);
+    for (std::size_t slot = next.spans.size(); slot < filelines.spans.size(); ++slot)
+        keep(slot, next.spans.emplace_back());
+    filelines = std::move(next);
+    lines = count;
 }
 
 void handlingdata::clearcars() {

@@ -17,28 +17,77 @@ constexpr int flagscolumn = 31;
 // The cells of one row, to fill it in one go.
 using rowcells = std::array<std::string_view, columncount>;
 
+// Where a vehicle line's tokens lie: the k-th, from begin[k] to end[k], fills column first + k.
+// Left uninitialised beyond count, as the reader makes one per line. There is room for the
+// tokens of one window of 64 bytes more than a row takes, so the reader need not count while
+// it takes a window's tokens.
+struct linetokens {
+    static constexpr int room = fieldcount + 32;
+    int first = 1;
+    int count = 0;
+    std::size_t begin[room];
+    std::size_t end[room];
+};
+
 // One row of the vehicle table. The 35 cells live in one byte buffer with their end
-// offsets, so a large file costs little more than its own size.
+// offsets, so a large file costs little more than its own size. Column 0 is stored last: the
+// rebuild replaces it on every save, and at the end that moves no other cell.
 class carrow {
 public:
+    carrow() : ends{} {}
+    // The row of a vehicle line, as assignline makes it. Its offsets are not zeroed first: that
+    // cost the reader as much as filling them.
+    carrow(std::string_view line, const linetokens& tokens, std::string_view vehicleclass) {
+        assignline(line, tokens, vehicleclass);
+    }
     std::string_view cell(int column) const {
         if (column < 0 || column >= columncount)
             return {};
-        const std::uint32_t begin = column == 0 ? 0 : ends[column - 1];
-        return std::string_view(bytes).substr(begin, ends[column] - begin);
+        const int at = position(column);
+        const std::uint32_t begin = at == 0 ? 0 : ends[at - 1];
+        return std::string_view(bytes).substr(begin, ends[at] - begin);
     }
-    // The bytes of columns first to last, one after the other.
+    // The bytes of columns first to last (1 <= first <= last <= 34), one after the other.
     std::string_view span(int first, int last) const {
-        const std::uint32_t begin = first == 0 ? 0 : ends[first - 1];
-        return std::string_view(bytes).substr(begin, ends[last] - begin);
+        const int at = position(first);
+        const std::uint32_t begin = at == 0 ? 0 : ends[at - 1];
+        return std::string_view(bytes).substr(begin, ends[position(last)] - begin);
     }
+    // f(text) for each of columns first to last (1 <= first <= last <= 34) in order, for passes
+    // over many cells that need no check for each.
+    template <typename F> void eachcell(int first, int last, F f) const {
+        const char* const base = bytes.data();
+        std::uint32_t begin = first == 1 ? 0 : ends[first - 2];
+        for (int at = first - 1; at < last; ++at) {
+            f(std::string_view(base + begin, ends[at] - begin));
+            begin = ends[at];
+        }
+    }
+    // The whole buffer, for readers that copy cells in wider steps than their own size.
+    std::string_view buffer() const { return bytes; }
     void setcell(int column, std::string_view text);
     void assign(const rowcells& cells);
+    // The same for a vehicle line: the line in column 0, its tokens in 1 to 33, the class in 34.
+    void assignline(std::string_view line, const linetokens& tokens, std::string_view vehicleclass);
     void clear();
 
 private:
+    static int position(int column) { return column == 0 ? columncount - 1 : column - 1; }
     std::string bytes;
-    std::array<std::uint32_t, columncount> ends{};
+    std::array<std::uint32_t, columncount> ends; // by position
+};
+
+// Where one line lies in a linestore's buffer.
+struct linespan {
+    std::size_t begin = 0;
+    std::size_t size = 0;
+};
+
+// Lines in one byte buffer, each slot a range of it: a large file costs a few allocations, not
+// one per line. Slot 0 is the first entry of spans.
+struct linestore {
+    std::string bytes;
+    std::vector<linespan> spans;
 };
 
 // The shared state of one open file: the vehicle table and the line store. Row 0 of the
@@ -59,6 +108,8 @@ public:
     // Appends a vehicle row, empty or with the given cells, and returns its number.
     int addcar();
     int addcar(const rowcells& cells);
+    // The same with carrow::assignline, for the reader.
+    int addlinecar(std::string_view line, const linetokens& tokens, std::string_view vehicleclass);
 
     // Slots 1 to linecount() hold the lines of the file. Slots above linecount() keep what an
     // earlier, longer file left there.
@@ -70,6 +121,13 @@ public:
     // Room for this many lines and vehicles, so a large read does not keep moving them.
     void reserve(int lines, int cars);
 
+    // Makes next's slots 1 to count the lines of the file; slot 0 and the slots above count keep
+    // their lines, which are appended to next's buffer (keptbytes(count) of them, to reserve).
+    void replacelines(linestore next, int count);
+    std::size_t keptbytes(int count) const;
+    // The buffer the lines lie in, so a writer can take consecutive lines in one piece.
+    std::string_view linebuffer() const { return filelines.bytes; }
+
     // Empties every vehicle row (row 0 stays) and sets both counters to 0.
     void clearcars();
     // The first row from 1 on whose identifier equals id exactly, or 0.
@@ -77,7 +135,7 @@ public:
 
 private:
     std::vector<carrow> cardata;
-    std::vector<std::string> filelines;
+    linestore filelines;
     int lines = 0;
 };
 

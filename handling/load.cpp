@@ -2,6 +2,10 @@
 
 #include <QFile>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -46,74 +50,153 @@ std::string_view vehicleclass(std::string_view line) {
     return "CAR";
 }
 
-rowcells splitfields(std::string_view line) {
-    // Tokens fill columns 1 onward; a line that begins with a blank leaves column 1 empty.
-    rowcells cells{};
-    int column = 1;
-    std::size_t i = 0;
-    const std::size_t n = line.size();
-    while (i < n && column <= fieldcount) {
-        const std::size_t begin = i;
-        while (i < n && !isblank(line[i]))
-            ++i;
-        cells[column] = line.substr(begin, i - begin);
-        while (i < n && isblank(line[i]))
-            ++i;
-        if (i < n)
-            ++column;
+namespace {
+
+// Bit j says whether byte j of the 64 from p is a blank; bytes from n on count as blanks. When
+// fewer than 64 bytes may be read from p, the window is copied first.
+std::uint64_t blankmask(const char* p, std::size_t n, std::size_t readable) {
+    char tail[64];
+    if (n < 64 && readable < 64) {
+        std::memset(tail, ' ', sizeof tail);
+        std::memcpy(tail, p, n);
+        p = tail;
     }
+    std::uint64_t mask = 0;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (int k = 0; k < 4; ++k) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        const __m128i blanks = _mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, tab));
+        mask |= std::uint64_t(unsigned(_mm_movemask_epi8(blanks))) << (16 * k);
+    }
+#else
+    for (int j = 0; j < 64; ++j)
+        mask |= std::uint64_t(isblank(p[j])) << j;
+#endif
+    if (n < 64)
+        mask |= ~std::uint64_t(0) << n;
+    return mask;
+}
+
+} // namespace
+
+linetokens findtokens(std::string_view line, std::size_t readable) {
+    // Tokens are the runs of non-blanks. The first fills column 1 unless the line begins with a
+    // blank, which leaves column 1 empty. Where tokens begin and end is read off a bit mask of
+    // the blanks, 64 bytes at a time: a branch per token boundary would mostly guess wrong.
+    linetokens tokens;
+    const std::size_t n = line.size();
+    tokens.first = n > 0 && !isblank(line[0]) ? 1 : 2;
+    const int wanted = fieldcount + 1 - tokens.first;
+    int begins = 0, ends = 0;
+    bool blankbefore = true; // before the line, so a token at its start begins there
+    for (std::size_t base = 0; base <= n && ends < wanted; base += 64) {
+        const std::uint64_t blank =
+            base < n ? blankmask(line.data() + base, n - base, std::max(readable, n) - base)
+                     : ~std::uint64_t(0);
+        const std::uint64_t afterblank = blank << 1 | std::uint64_t(blankbefore);
+        blankbefore = blank >> 63;
+        // A window holds at most 32 tokens, and the loop stops once enough have ended: the
+        // arrays have room for all of a window's.
+        for (std::uint64_t bits = ~blank & afterblank; bits; bits &= bits - 1)
+            tokens.begin[begins++] = base + unsigned(__builtin_ctzll(bits));
+        for (std::uint64_t bits = blank & ~afterblank; bits; bits &= bits - 1)
+            tokens.end[ends++] = base + unsigned(__builtin_ctzll(bits));
+    }
+    tokens.count = std::min(ends, wanted);
+    return tokens;
+}
+
+rowcells splitfields(std::string_view line) {
+    const linetokens tokens = findtokens(line);
+    rowcells cells{};
+    cells[1] = line.substr(0, 0);
+    for (int k = 0; k < tokens.count; ++k)
+        cells[tokens.first + k] = line.substr(tokens.begin[k], tokens.end[k] - tokens.begin[k]);
     return cells;
 }
 
-void loadbytes(handlingdata& data, std::string_view bytes, readerview& view) {
+namespace {
+
+// Reads the file's bytes, which become the line store's buffer: the lines stay where they are
+// and the spans only say where.
+void loadstore(handlingdata& data, linestore store, readerview& view) {
     view.clearfields();
     data.clearcars();
     view.clearcarlist();
 
     // Room for one line per LF, the usual terminator; only a hint, files with lone CRs just grow.
     std::size_t lfs = 0;
-    const char* const end = bytes.data() + bytes.size();
-    for (const char* p = bytes.data();
-         p < end && (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
+    const char* const begin = store.bytes.data();
+    const char* const end = begin + store.bytes.size();
+    for (const char* p = begin; p < end && (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
         ++lfs;
-    data.reserve(static_cast<int>(std::min<std::size_t>(lfs + 1, INT32_MAX - 1)), 0);
+    const std::size_t hint = std::min<std::size_t>(lfs + 1, INT32_MAX - 1);
+    store.spans.reserve(hint + 1);
+    store.spans.emplace_back();
+    data.reserve(0, static_cast<int>(hint));
 
-    std::size_t pos = 0;
-    const std::size_t n = bytes.size();
-    while (pos < n) {
-        // CR LF, a lone LF and a lone CR each end a line; a last line needs no terminator.
-        std::size_t end = pos;
-        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
-            ++end;
-        const std::string_view line = bytes.substr(pos, end - pos);
-        pos = end;
-        if (pos < n) {
-            if (bytes[pos] == '\r' && pos + 1 < n && bytes[pos + 1] == '\n')
-                ++pos;
-            ++pos;
-        }
+    // CR LF, a lone LF and a lone CR each end a line; a last line needs no terminator. The next
+    // LF is kept between lines, so a file of lone CRs is not searched to its end for every line.
+    const char* nextlf = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
+    for (const char* p = begin; p < end;) {
+        if (nextlf && nextlf < p)
+            nextlf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        const char* const lf = nextlf ? nextlf : end;
+        const char* const cr = static_cast<const char*>(std::memchr(p, '\r', lf - p));
+        const char* const stop = cr ? cr : lf;
+        const std::string_view line(p, stop - p);
+        p = stop;
+        if (p < end)
+            p += *p == '\r' && p + 1 < end && p[1] == '\n' ? 2 : 1;
 
-        data.addline(std::string(line));
+        store.spans.push_back({static_cast<std::size_t>(line.data() - begin), line.size()});
         if (line.empty() || ismarkerline(line))
             continue;
-        rowcells cells = splitfields(line);
-        cells[0] = line;
-        cells[classcolumn] = vehicleclass(line);
-        const int row = data.addcar(cells);
+        const int row = data.addlinecar(line, findtokens(line, end - line.data()), vehicleclass(line));
         view.addtocarlist(std::string(data.cell(row, 1)));
     }
+    const int count = static_cast<int>(store.spans.size()) - 1;
+    data.replacelines(std::move(store), count);
     view.carlistdone();
+}
+
+} // namespace
+
+void loadbytes(handlingdata& data, std::string_view bytes, readerview& view) {
+    linestore store;
+    store.bytes.reserve(bytes.size() + data.keptbytes(0));
+    store.bytes.assign(bytes);
+    loadstore(data, std::move(store), view);
 }
 
 bool loadfile(handlingdata& data, const QString& path, readerview& view) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    // Straight into the buffer the lines will stay in, with room for the lines an earlier, longer
+    // file leaves above the new ones. The size is a hint only: reading goes on to the end, and
+    // the one byte more lets a file of the expected size end without the buffer growing.
+    linestore store;
+    const auto hint = static_cast<std::size_t>(std::max<qint64>(file.size(), 0)) + 1;
+    store.bytes.reserve(hint + data.keptbytes(0));
+    store.bytes.resize(hint);
+    std::size_t size = 0;
+    for (;;) {
+        if (size == store.bytes.size())
+            store.bytes.resize(size * 2);
+        const qint64 got =
+            file.read(store.bytes.data() + size, static_cast<qint64>(store.bytes.size() - size));
+        if (got < 0 || file.error() != QFileDevice::NoError)
+            return false;
+        if (got == 0)
+            break;
+        size += static_cast<std::size_t>(got);
+    }
+    store.bytes.resize(size);
     file.close();
-    loadbytes(data, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), view);
+    loadstore(data, std::move(store), view);
     return true;
 }
 

@@ -39,5 +39,8 @@ bool ismarkerline(std::string_view line);
 std::string_view vehicleclass(std::string_view line);
 // Splits a vehicle line into columns 1 to 33; the other cells stay empty.
 rowcells splitfields(std::string_view line);
+// The same as token positions, which the reader stores without making cells first. The bytes
+// from line.data() up to readable may be read, which spares a copy near the line's end.
+linetokens findtokens(std::string_view line, std::size_t readable = 0);
 
 } // namespace handling
