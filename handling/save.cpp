@@ -400,7 +400,7 @@ bool savefile(handlingdata& data, const QString& path, messagesink& sink) {
     data.setfileline(0, "; Diese Datei wurde editiert mit dem Quorvel 1.0");
 
     // QSaveFile refuses a file the user may not write instead of renaming a new one over it,
-    // and keeps the old file whole until commit() has flushed the new one.
+    // and keeps the old file whole until commit() renames the new one over it.
     QSaveFile file(path);
     const std::optional<std::string_view> stored = storedfile(data);
     const std::string copied = stored ? std::string() : filebytes(data);
@@ -408,6 +408,9 @@ bool savefile(handlingdata& data, const QString& path, messagesink& sink) {
     bool ok = file.open(QIODevice::WriteOnly);
     ok = ok &&
          file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    // A file smaller than QFile's buffer reaches the disk only when it is flushed, and Qt 6.4's
+    // commit() renames even when that flush fails (a full disk): flush first, and stop there.
+    ok = ok && file.flush();
     ok = ok && file.commit();
     if (!ok) {
         file.cancelWriting();

@@ -120,9 +120,6 @@ void savescenario(const QString& source, const QString& target, const QString& g
     w.trigger("menusaveas");
     w.trigger("menusave");
     w.settle();
-    // A file smaller than QFile's write buffer reaches the disk only inside commit(), and Qt 6.4's
-    // QSaveFile::commit() does not see that flush fail: savefile needs flush() before commit().
-    QEXPECT_FAIL("full disk", "savefile reports success and leaves the target empty", Abort);
     QCOMPARE(w.messages.take(), QStringList(2, writeerror(target)));
     // Save As names the path it tried, so that Save tries it again; all else stays.
     QCOMPARE(w.window->windowTitle(), toolkit::applicationtitle() + " - " + target);
@@ -262,8 +259,6 @@ void tst_editorfaults::savefaults() {
     run({"save", source, target, good}, unprivileged);
     if (QTest::currentTestFailed())
         return;
-    QEXPECT_FAIL("full disk", "the unseen failed Save As leaves the target empty, and Save then writes it",
-                 Abort);
     QCOMPARE(trace(target), before);
 }
 

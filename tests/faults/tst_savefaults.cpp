@@ -150,9 +150,8 @@ void tst_savefaults::fulldisk() {
     QVERIFY(writefile(big, generatedfile(lines)));
     QVERIFY(handling::loadfile(data, big, view));
     recordingsink sink;
-    // Qt 6.4's QSaveFile::commit() does not report a failed flush of its buffer; savefile must
-    // flush() before commit(). Until it does, the target is replaced by an empty file.
-    QEXPECT_FAIL("10 lines", "savefile reports success on a full disk and empties the target", Abort);
+    // The small file fails only when QSaveFile's buffer is flushed, which commit() alone does not
+    // report in Qt 6.4: without a flush of its own, savefile would empty the target.
     QVERIFY(!handling::savefile(data, target, sink));
     QCOMPARE(sink.texts, QStringList{handling::writeerror(target)});
     QCOMPARE(filecontent(target), sample);
