@@ -91,20 +91,25 @@ void handlingdata::setcell(int row, int column, std::string_view text) {
     if (row < 0 || row > carcount())
         return;
     cardata[row].setcell(column, text);
+    if (column == 1)
+        carindexstale = true;
 }
 
 int handlingdata::addcar() {
     cardata.emplace_back();
+    carindexstale = true;
     return carcount();
 }
 
 int handlingdata::addcar(const rowcells& cells) {
     cardata.emplace_back().assign(cells);
+    carindexstale = true;
     return carcount();
 }
 
 int handlingdata::addlinecar(std::string_view line, const linetokens& tokens, std::string_view vehicleclass) {
     cardata.emplace_back(line, tokens, vehicleclass);
+    carindexstale = true;
     return carcount();
 }
 
@@ -167,13 +172,35 @@ void handlingdata::replacelines(linestore next, int count) {
 void handlingdata::clearcars() {
     cardata.resize(1);
     lines = 0;
+    carindexstale = true;
+}
+
+void handlingdata::buildcarindex() const {
+    // At most half full, so a probe ends soon at a free slot.
+    std::size_t size = 16;
+    while (size < 2 * static_cast<std::size_t>(carcount()))
+        size *= 2;
+    carindex.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (int r = 1; r <= carcount(); ++r) {
+        const std::string_view id = cardata[r].cell(1);
+        std::size_t slot = std::hash<std::string_view>{}(id)&mask;
+        while (carindex[slot] != 0 && cardata[carindex[slot]].cell(1) != id)
+            slot = (slot + 1) & mask;
+        if (carindex[slot] == 0) // a later row of the same identifier is never found
+            carindex[slot] = r;
+    }
+    carindexstale = false;
 }
 
 int handlingdata::findcar(std::string_view id) const {
-    const int n = carcount();
-    for (int r = 1; r <= n; ++r)
-        if (cardata[r].cell(1) == id)
-            return r;
+    if (carindexstale)
+        buildcarindex();
+    const std::size_t mask = carindex.size() - 1;
+    for (std::size_t slot = std::hash<std::string_view>{}(id)&mask; carindex[slot] != 0;
+         slot = (slot + 1) & mask)
+        if (cardata[carindex[slot]].cell(1) == id)
+            return carindex[slot];
     return 0;
 }
 

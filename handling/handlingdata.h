@@ -134,9 +134,16 @@ public:
     int findcar(std::string_view id) const;
 
 private:
+    void buildcarindex() const;
+
     std::vector<carrow> cardata;
     linestore filelines;
     int lines = 0;
+    // findcar's index: row numbers (0 for a free slot) in an open-addressing table keyed by
+    // identifier, holding the first row of each. Built at the first look-up after the rows or
+    // their identifiers changed, so choosing a vehicle in a large file scans nothing.
+    mutable std::vector<int> carindex;
+    mutable bool carindexstale = true;
 };
 
 } // namespace handling

@@ -20,6 +20,7 @@ private slots:
     void keepsbytes();
     void findcar_data();
     void findcar();
+    void findcarfollowschanges();
     void secondreadleavesnothingbehind();
     void talkstotheview();
     void failedreadchangesnothing_data();
@@ -162,6 +163,41 @@ void tst_reading::findcar() {
     data.setcell(0, 1, "NOTHERE"); // row 0 is never found
     loadtext(data, "MOPED    1\r\nADMIRAL  2\r\nMOPED    3\r\n  blank 4\r\n");
     QCOMPARE(data.findcar(id.toStdString()), row);
+}
+
+// findcar keeps an index; it must answer as a scan from row 1 would after every change.
+void tst_reading::findcarfollowschanges() {
+    handlingdata data;
+    const auto scan = [&](std::string_view id) {
+        for (int r = 1; r <= data.carcount(); ++r)
+            if (data.cell(r, 1) == id)
+                return r;
+        return 0;
+    };
+    const auto agrees = [&] {
+        for (int k = 0; k < 60; ++k) {
+            const std::string id = "V" + std::to_string(k);
+            if (data.findcar(id) != scan(id))
+                return false;
+        }
+        return data.findcar("") == scan("");
+    };
+    std::string text;
+    for (int i = 0; i < 300; ++i) // many duplicates, more rows than the index starts with
+        text += "V" + std::to_string(i * 7 % 50) + " 1\r\n";
+    loadtext(data, text);
+    QVERIFY(agrees());
+    data.setcell(data.findcar("V3"), 1, "V55"); // the next V3 comes forward, V55 is new
+    QVERIFY(agrees());
+    data.setcell(data.findcar("V7"), 1, "");
+    QVERIFY(agrees());
+    handling::rowcells cells{};
+    cells[1] = "V59";
+    data.addcar(cells);
+    QVERIFY(agrees());
+    QCOMPARE(data.findcar("V59"), data.carcount());
+    data.clearcars();
+    QCOMPARE(data.findcar("V3"), 0);
 }
 
 void tst_reading::secondreadleavesnothingbehind() {
