@@ -1,9 +1,9 @@
 // The core against floors measured in the same run: reading and saving against a plain copy of
 // the same bytes, the rebuild against the nested loop it replaces. Prints a table of ratios.
-#include "generated.h"
 #include "handling/fieldcodes.h"
 #include "handling/load.h"
 #include "handling/save.h"
+#include "tests/support/reference.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +47,7 @@ struct folders {
         for (int lines : sizes) {
             const QString path = memory->filePath(QStringLiteral("handling%1.cfg").arg(lines));
             QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bench::generatedfile(lines)) < 0)
+            if (!file.open(QIODevice::WriteOnly) || file.write(generatedfile(lines)) < 0)
                 qFatal("cannot write %s", qPrintable(path));
             files[lines] = path;
         }
@@ -133,13 +133,7 @@ void rebuild(benchmark::State& state) {
 void nestedloop(benchmark::State& state) {
     handling::handlingdata data = loaded(int(state.range(0)));
     for (auto _ : state)
-        for (int row = 1; row <= data.carcount(); ++row)
-            for (int slot = 1; slot <= data.linecount(); ++slot)
-                if (handling::linematches(data.fileline(slot), data.cell(row, 1))) {
-                    const std::string line = handling::rebuiltline(data, row);
-                    data.setfileline(slot, line);
-                    data.setcell(row, 0, line);
-                }
+        nestedrebuild(data);
 }
 
 void save(benchmark::State& state) {

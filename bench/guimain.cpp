@@ -1,7 +1,7 @@
 // quorvel_benchgui [benchmark options]: the editor window's benchmarks, then a table of the
 // figures against their targets. Run headless (QT_QPA_PLATFORM=offscreen).
-#include "generated.h"
 #include "guibench.h"
+#include "tests/support/reference.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,8 +129,8 @@ int main(int argc, char* argv[]) {
     // The vehicle switch in the sample and in two large files, with the look-up alone beside it.
     const std::pair<const char*, QString> switchfiles[] = {
         {"example", QStringLiteral(QUORVEL_EXAMPLES "/handling.cfg")},
-        {"20000", bench::writework(QStringLiteral("switch20000.cfg"), bench::generatedfile(20000))},
-        {"200000", bench::writework(QStringLiteral("switch200000.cfg"), bench::generatedfile(200000))},
+        {"20000", bench::writework(QStringLiteral("switch20000.cfg"), generatedfile(20000))},
+        {"200000", bench::writework(QStringLiteral("switch200000.cfg"), generatedfile(200000))},
     };
     for (const auto& [name, path] : switchfiles) {
         for (const bool shown : {true, false})

@@ -3,6 +3,8 @@
 #include "handling/handlingdata.h"
 #include "handling/load.h"
 #include "handling/save.h"
+#include "tests/support/recorders.h"
+#include "tests/support/reference.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -35,21 +37,6 @@ struct countingview : handling::readerview {
     }
 };
 
-struct recordingsink : handling::messagesink {
-    QStringList texts;
-    void showerror(const QString& text) override { texts << text; }
-};
-
-inline QByteArray filecontent(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-inline bool writefile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // Everything a read or a save could touch, as one byte string to compare.
 inline QByteArray snapshot(const handling::handlingdata& data) {
     QByteArray out = QByteArray::number(data.carcount()) + ' ' + QByteArray::number(data.linecount()) + '\n';
@@ -69,23 +56,6 @@ inline QByteArray normalized(const QByteArray& bytes) {
     out.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
     if (!out.isEmpty() && !out.endsWith('\n'))
         out += "\r\n";
-    return out;
-}
-
-// A file of the usual shape: vehicle lines of 33 fields with a marker line now and then.
-inline QByteArray generatedfile(int lines) {
-    QByteArray out;
-    out.reserve(qsizetype(lines) * 120);
-    for (int i = 0; i < lines; ++i) {
-        if (i % 10 == 0) {
-            out += "; section " + QByteArray::number(i) + "\r\n";
-            continue;
-        }
-        out += "V" + QByteArray::number(i).rightJustified(7, '0') + " " + QByteArray::number(1000 + i % 997) +
-               ".0 2.2 5.0 1.4 0.0 0.1 -0.2 75 0.70 0.82 0.52 5 165.0 22.0 R P 8.0 0.55 0 32.0 1.3 0.10 "
-               "0.30 0.55 26000 0.28 -0.16 0.5 0.0 " +
-               QByteArray::number(i % 0xFFFFFFF, 16).toUpper() + " 1 1\r\n";
-    }
     return out;
 }
 

@@ -1,4 +1,4 @@
-#include "recorders.h"
+#include "tests/support/recorders.h"
 
 #include "handling/save.h"
 

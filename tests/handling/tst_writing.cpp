@@ -1,4 +1,5 @@
-#include "recorders.h"
+#include "tests/support/recorders.h"
+#include "tests/support/reference.h"
 
 #include "handling/fieldcodes.h"
 
@@ -15,17 +16,6 @@ namespace {
 
 QByteArray bytesof(std::string_view s) {
     return QByteArray(s.data(), static_cast<int>(s.size()));
-}
-
-// The rebuild as the format defines it, row by row over every line, to check the fast one against.
-void nestedrebuild(handlingdata& data) {
-    for (int row = 1; row <= data.carcount(); ++row)
-        for (int slot = 1; slot <= data.linecount(); ++slot)
-            if (handling::linematches(data.fileline(slot), data.cell(row, 1))) {
-                const std::string line = handling::rebuiltline(data, row);
-                data.setfileline(slot, line);
-                data.setcell(row, 0, line);
-            }
 }
 
 QString vehicleline(const char* id, const char* mass) {

@@ -1,8 +1,14 @@
 #pragma once
 
+// What the tests and the benchmarks compare the core with: generated files of the usual shape
+// and the rebuild done the direct way.
+
+#include "handling/handlingdata.h"
+#include "handling/save.h"
+
 #include <QByteArray>
 
-namespace bench {
+#include <string>
 
 // A file of the usual shape: vehicle lines of 33 fields, every tenth line a comment. Lines are
 // numbered from first, so a large file can be made in pieces.
@@ -22,4 +28,13 @@ inline QByteArray generatedfile(int lines, int first = 0) {
     return out;
 }
 
-} // namespace bench
+// The rebuild as the format defines it, row by row over every line: a match takes the row's line.
+inline void nestedrebuild(handling::handlingdata& data) {
+    for (int row = 1; row <= data.carcount(); ++row)
+        for (int slot = 1; slot <= data.linecount(); ++slot)
+            if (handling::linematches(data.fileline(slot), data.cell(row, 1))) {
+                const std::string line = handling::rebuiltline(data, row);
+                data.setfileline(slot, line);
+                data.setcell(row, 0, line);
+            }
+}
