@@ -17,23 +17,6 @@ void carrow::setcell(int column, std::string_view text) {
         ends[p] += delta;
 }
 
-void carrow::assign(const rowcells& cells) {
-    std::size_t size = 0;
-    for (int c = 0; c < columncount; ++c)
-        size += cells[c].size();
-    bytes.resize(size);
-    char* const out = bytes.data();
-    std::uint32_t end = 0;
-    for (int at = 0; at < columncount; ++at) {
-        const std::string_view c = cells[at == columncount - 1 ? 0 : at + 1];
-        // An empty cell's data() may be null, which memcpy must not get even for 0 bytes.
-        if (!c.empty())
-            std::memcpy(out + end, c.data(), c.size());
-        end += static_cast<std::uint32_t>(c.size());
-        ends[at] = end;
-    }
-}
-
 void carrow::assignline(std::string_view line, const linetokens& tokens, std::string_view vehicleclass) {
     // Columns before the first token and after the last are empty.
     std::uint32_t end = 0;
@@ -77,12 +60,6 @@ void carrow::assignline(std::string_view line, const linetokens& tokens, std::st
         std::memcpy(out + end - line.size(), line.data(), line.size());
 }
 
-void carrow::clear() {
-    bytes.clear();
-    bytes.shrink_to_fit();
-    ends.fill(0);
-}
-
 handlingdata::handlingdata() : cardata(1) {
     filelines.spans.resize(1);
 }
@@ -93,18 +70,6 @@ void handlingdata::setcell(int row, int column, std::string_view text) {
     cardata[row].setcell(column, text);
     if (column == 1)
         carindexstale = true;
-}
-
-int handlingdata::addcar() {
-    cardata.emplace_back();
-    carindexstale = true;
-    return carcount();
-}
-
-int handlingdata::addcar(const rowcells& cells) {
-    cardata.emplace_back().assign(cells);
-    carindexstale = true;
-    return carcount();
 }
 
 int handlingdata::addlinecar(std::string_view line, const linetokens& tokens, std::string_view vehicleclass) {
@@ -135,12 +100,6 @@ void handlingdata::setfileline(int slot, std::string text) {
         filelines.bytes.replace(span.begin, text.size(), text);
     }
     span.size = text.size();
-}
-
-int handlingdata::addline(std::string text) {
-    ++lines;
-    setfileline(lines, std::move(text));
-    return lines;
 }
 
 void handlingdata::reserve(int lines, int cars) {

@@ -14,9 +14,6 @@ constexpr int fieldcount = 33;
 constexpr int classcolumn = 34;
 constexpr int flagscolumn = 31;
 
-// The cells of one row, to fill it in one go.
-using rowcells = std::array<std::string_view, columncount>;
-
 // Where a vehicle line's tokens lie: the k-th, from begin[k] to end[k], fills column first + k.
 // Left uninitialised beyond count, as the reader makes one per line. There is room for the
 // tokens of one window of 64 bytes more than a row takes, so the reader need not count while
@@ -66,10 +63,9 @@ public:
     // The whole buffer, for readers that copy cells in wider steps than their own size.
     std::string_view buffer() const { return bytes; }
     void setcell(int column, std::string_view text);
-    void assign(const rowcells& cells);
-    // The same for a vehicle line: the line in column 0, its tokens in 1 to 33, the class in 34.
+    // Fills the row from a vehicle line: the line in column 0, its tokens in 1 to 33, the class
+    // in 34.
     void assignline(std::string_view line, const linetokens& tokens, std::string_view vehicleclass);
-    void clear();
 
 private:
     static int position(int column) { return column == 0 ? columncount - 1 : column - 1; }
@@ -105,10 +101,7 @@ public:
     int carcount() const { return static_cast<int>(cardata.size()) - 1; }
     // Row 0 to carcount(); for the writer's passes over whole rows.
     const carrow& car(int row) const { return cardata[row]; }
-    // Appends a vehicle row, empty or with the given cells, and returns its number.
-    int addcar();
-    int addcar(const rowcells& cells);
-    // The same with carrow::assignline, for the reader.
+    // Appends the vehicle row of a line (carrow::assignline) and returns its number.
     int addlinecar(std::string_view line, const linetokens& tokens, std::string_view vehicleclass);
 
     // Slots 1 to linecount() hold the lines of the file. Slots above linecount() keep what an
@@ -116,8 +109,6 @@ public:
     std::string_view fileline(int slot) const;
     void setfileline(int slot, std::string text);
     int linecount() const { return lines; }
-    // Stores a line in slot linecount() + 1 and returns its slot.
-    int addline(std::string text);
     // Room for this many lines and vehicles, so a large read does not keep moving them.
     void reserve(int lines, int cars);
 

@@ -108,15 +108,6 @@ linetokens findtokens(std::string_view line, std::size_t readable) {
     return tokens;
 }
 
-rowcells splitfields(std::string_view line) {
-    const linetokens tokens = findtokens(line);
-    rowcells cells{};
-    cells[1] = line.substr(0, 0);
-    for (int k = 0; k < tokens.count; ++k)
-        cells[tokens.first + k] = line.substr(tokens.begin[k], tokens.end[k] - tokens.begin[k]);
-    return cells;
-}
-
 namespace {
 
 // Reads the file's bytes, which become the line store's buffer: the lines stay where they are

@@ -37,10 +37,9 @@ inline bool isblank(char c) {
 bool ismarkerline(std::string_view line);
 // "CAR", "BIKE", "BOAT", "FLY" or empty, from the first 8 characters of the line.
 std::string_view vehicleclass(std::string_view line);
-// Splits a vehicle line into columns 1 to 33; the other cells stay empty.
-rowcells splitfields(std::string_view line);
-// The same as token positions, which the reader stores without making cells first. The bytes
-// from line.data() up to readable may be read, which spares a copy near the line's end.
+// Where a vehicle line's tokens for columns 1 to 33 lie; the reader stores them without making
+// cells first. The bytes from line.data() up to readable may be read, which spares a copy near
+// the line's end.
 linetokens findtokens(std::string_view line, std::size_t readable = 0);
 
 } // namespace handling

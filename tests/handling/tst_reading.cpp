@@ -191,9 +191,7 @@ void tst_reading::findcarfollowschanges() {
     QVERIFY(agrees());
     data.setcell(data.findcar("V7"), 1, "");
     QVERIFY(agrees());
-    handling::rowcells cells{};
-    cells[1] = "V59";
-    data.addcar(cells);
+    loadtext(data, text + "V59 1\r\n"); // a new read adds the rows afresh
     QVERIFY(agrees());
     QCOMPARE(data.findcar("V59"), data.carcount());
     data.clearcars();
