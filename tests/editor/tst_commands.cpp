@@ -49,12 +49,12 @@ private slots:
     void savebeforeanyfile();
     void saveasthensave();
     void saveasfailing();
-    void saveastakesnothingover();
+    void saveastakesovertheshownvalues();
     void cancelledsaveas();
     void refusedsaveisreportedonce();
     void listissorted();
     void choosingtakesover();
-    void typingintolistrunsnothing();
+    void typedvehiclename();
     void infowindowsopen();
     void examplefileroundtrip();
 };
@@ -80,7 +80,7 @@ void tst_commands::openshowsadmiral() {
         w.write(QStringLiteral("handling.cfg"), threecars + lines({vehicle("ADMIRAL", {{2, "9.0"}})}));
     w.dialogs.answer(path);
     w.window->load();
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path);
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
     QVERIFY(w.cardropdown()->isEnabled());
     QCOMPARE(w.cardropdown()->text(), QStringLiteral("ADMIRAL"));
     QCOMPARE(w.titlelabel()->text(), QStringLiteral("ADMIRAL"));
@@ -94,11 +94,11 @@ void tst_commands::openwithoutadmiral() {
     w.openbytes(threecars);
     const QString other = w.write(QStringLiteral("other.cfg"), lines({vehicle("MOPED"), vehicle("BIKE")}));
     w.open(other);
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + other);
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + other + QStringLiteral("[*]"));
     QCOMPARE(w.cardropdown()->text(), QStringLiteral("ADMIRAL"));
     QCOMPARE(w.cardropdown()->entries(), (QStringList{"BIKE", "MOPED"}));
     QCOMPARE(w.window->currentcarnr(), 0);
-    QCOMPARE(w.titlelabel()->text(), QStringLiteral("ADMIRAL")); // only showing a vehicle sets it
+    QCOMPARE(w.titlelabel()->text(), QString()); // names no vehicle until one is chosen
     QCOMPARE(w.text(2)->text(), QString());
     QCOMPARE(w.combo(16)->text(), QString());
     // Save takes the empty controls over into the scratch row and every vehicle stays.
@@ -117,14 +117,18 @@ void tst_commands::cancelledopenlater() {
     const QByteArray before = w.read(path);
     w.dialogs.cancel();
     w.trigger("menuopen");
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path);
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
     QCOMPARE(w.window->currentcarnr(), 2);
     QCOMPARE(w.text(2)->text(), QStringLiteral("1650.0"));
     QCOMPARE(w.cardropdown()->count(), 3);
-    QCOMPARE(w.dialog()->path(), QString());
+    // The window still holds its file: Save writes it.
+    QCOMPARE(w.dialog()->path(), path);
+    w.text(2)->selectAll();
+    QTest::keyClicks(w.text(2), QStringLiteral("1651.0"));
     w.trigger("menusave");
-    QCOMPARE(w.messages.take(), QStringList{writeerror(QString())});
-    QCOMPARE(w.read(path), before);
+    QCOMPARE(w.messages.take(), QStringList());
+    QCOMPARE(readback(path).cell(2, 2), "1651.0");
+    (void)before;
 }
 
 void tst_commands::failedread_data() {
@@ -142,17 +146,19 @@ void tst_commands::failedread() {
     const QString unreadable = w.dir.filePath(name);
     w.open(unreadable);
     QCOMPARE(w.messages.take(), QStringList{QStringLiteral("Fehler beim lesen von ") + unreadable + "."});
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path);
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
     QCOMPARE(w.titlelabel()->text(), QStringLiteral("ADMIRAL"));
     QCOMPARE(w.window->currentcarnr(), 2);
     QCOMPARE(w.text(2)->text(), QStringLiteral("1650.0"));
     QCOMPARE(w.cardropdown()->count(), 3);
     QCOMPARE(w.data.carcount(), 3);
-    QCOMPARE(w.dialog()->path(), QString());
-    // A later Save cannot overwrite any file.
+    // The window still holds its file; Save writes that one, never the one that failed.
+    QCOMPARE(w.dialog()->path(), path);
     w.trigger("menusave");
-    QCOMPARE(w.messages.take(), QStringList{writeerror(QString())});
-    QCOMPARE(w.read(path), before);
+    QCOMPARE(w.messages.take(), QStringList());
+    QCOMPARE(readback(path).cell(2, 2), "1650.0");
+    QCOMPARE(QFileInfo(unreadable).isFile(), false);
+    (void)before;
 }
 
 void tst_commands::savebeforeanyfile() {
@@ -169,7 +175,7 @@ void tst_commands::saveasthensave() {
     w.dialogs.answer(copy);
     w.trigger("menusaveas");
     QCOMPARE(w.dialogs.asked().last(), QStringLiteral("save"));
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + copy);
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + copy + QStringLiteral("[*]"));
     QCOMPARE(readback(copy).cell(2, 2), "1650.0");
     w.text(2)->selectAll();
     QTest::keyClicks(w.text(2), QStringLiteral("1700.5"));
@@ -181,30 +187,33 @@ void tst_commands::saveasthensave() {
 
 void tst_commands::saveasfailing() {
     editorwindow w;
-    w.openbytes(threecars);
+    const QString path = w.openbytes(threecars);
     const QString nowhere = w.dir.filePath(QStringLiteral("missing/handling.cfg"));
     w.dialogs.answer(nowhere);
     w.trigger("menusaveas");
     QCOMPARE(w.messages.take(), QStringList{writeerror(nowhere)});
-    // The caption and the dialog name the path, so the next Save tries it again.
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + nowhere);
+    // Nothing was written: the caption and the next Save stay on the file the window holds.
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
+    QCOMPARE(w.dialog()->path(), path);
     w.trigger("menusave");
-    QCOMPARE(w.messages.take(), QStringList{writeerror(nowhere)});
+    QCOMPARE(w.messages.take(), QStringList());
     QVERIFY(!QFileInfo::exists(nowhere));
 }
 
-void tst_commands::saveastakesnothingover() {
+void tst_commands::saveastakesovertheshownvalues() {
     editorwindow w;
-    w.openbytes(threecars);
+    const QString path = w.openbytes(threecars);
+    const QByteArray before = w.read(path);
     w.text(2)->selectAll();
     QTest::keyClicks(w.text(2), QStringLiteral("1999.0"));
+    w.clickflag(2);
     const QString copy = w.dir.filePath(QStringLiteral("copy.cfg"));
     w.dialogs.answer(copy);
     w.trigger("menusaveas");
-    QCOMPARE(readback(copy).cell(2, 2), "1650.0");
-    QCOMPARE(w.text(2)->text(), QStringLiteral("1999.0"));
-    w.trigger("menusave");
     QCOMPARE(readback(copy).cell(2, 2), "1999.0");
+    QCOMPARE(readback(copy).cell(2, 31), "2");
+    QCOMPARE(w.read(path), before);
+    QVERIFY(!w.window->isWindowModified());
 }
 
 void tst_commands::cancelledsaveas() {
@@ -213,11 +222,11 @@ void tst_commands::cancelledsaveas() {
     const QByteArray before = w.read(path);
     w.dialogs.cancel();
     w.trigger("menusaveas");
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path);
-    QCOMPARE(w.dialog()->path(), QString());
-    w.trigger("menusave");
-    QCOMPARE(w.messages.take(), QStringList{writeerror(QString())});
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
+    QCOMPARE(w.dialog()->path(), path);
     QCOMPARE(w.read(path), before);
+    w.trigger("menusave");
+    QCOMPARE(w.messages.take(), QStringList());
 }
 
 // savefile reports a row it cannot write; the window adds no report of its own.
@@ -259,21 +268,36 @@ void tst_commands::choosingtakesover() {
     QCOMPARE(w.text(2)->text(), QStringLiteral("1401.0"));
 }
 
-void tst_commands::typingintolistrunsnothing() {
+void tst_commands::typedvehiclename() {
     editorwindow w;
     w.openbytes(threecars);
     QApplication::setActiveWindow(w.window.get());
     QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    toolkit::combobox* list = w.cardropdown();
+    const auto type = [&](const QString& text) {
+        list->setFocus();
+        list->edit()->selectAll();
+        QTest::keyClicks(list->edit(), text);
+    };
+    // A text that is no entry (the case differs) goes back to the vehicle shown, on Enter and on
+    // leaving the list; nothing is taken over.
     w.text(2)->selectAll();
     QTest::keyClicks(w.text(2), QStringLiteral("1.0"));
-    w.cardropdown()->setFocus();
-    w.cardropdown()->edit()->selectAll();
-    QTest::keyClicks(w.cardropdown()->edit(), QStringLiteral("KESTREL"));
-    QTest::keyClick(w.cardropdown()->edit(), Qt::Key_Return);
+    type(QStringLiteral("kestrel"));
+    QTest::keyClick(list->edit(), Qt::Key_Return);
+    QCOMPARE(list->text(), QStringLiteral("ADMIRAL"));
+    type(QStringLiteral("NOSUCHCAR"));
     w.text(3)->setFocus();
+    QCOMPARE(list->text(), QStringLiteral("ADMIRAL"));
     QCOMPARE(w.window->currentcarnr(), 2);
     QCOMPARE(w.data.cell(2, 2), "1650.0");
-    QCOMPARE(w.text(2)->text(), QStringLiteral("1.0"));
+    // Enter on an entry chooses it, as a click in the open list does.
+    type(QStringLiteral("KESTREL"));
+    QTest::keyClick(list->edit(), Qt::Key_Return);
+    QCOMPARE(w.window->currentcarnr(), 3);
+    QCOMPARE(w.data.cell(2, 2), "1.0");
+    QCOMPARE(list->text(), QStringLiteral("KESTREL"));
+    QCOMPARE(list->itemText(list->currentIndex()), QStringLiteral("KESTREL"));
 }
 
 void tst_commands::infowindowsopen() {

@@ -14,9 +14,8 @@ private slots:
     void everycolumnroundtrips();
     void caption_data();
     void caption();
-    void unknowncodeleavesthecontrol();
-    void unknowncodeafterreadstaysincell();
-    void absunknownkeepsthebox();
+    void unknowncodeisshownandkept();
+    void absotherthanzeroorone();
     void typedgearistakenover();
     void typedwordmustmatchexactly();
     void scratchrowwhennonecurrent();
@@ -47,13 +46,25 @@ void tst_showing::everycolumnroundtrips() {
     QCOMPARE(w.combo(32)->text(), QStringLiteral("schmal/hoch"));
     QCOMPARE(w.combo(33)->text(), QStringLiteral("breit/hoch"));
 
-    // Clear the row, take the controls over: every cell is back.
-    for (int c = 2; c <= 33; ++c)
-        if (c != 31)
-            w.data.setcell(1, c, "");
+    // Taken over untouched, every cell stays; changed controls go into their cells.
     w.window->edited();
     for (int c = 2; c <= 33; ++c)
         QCOMPARE(w.data.cell(1, c), values[c]);
+    for (int c : {2, 3, 9, 12, 14, 15, 18, 19, 21, 26, 30})
+        w.text(c)->settext(QStringLiteral("n%1").arg(c));
+    w.combo(13)->settext(QStringLiteral("n13"));
+    w.combo(16)->settext(QStringLiteral("Vorne"));
+    w.combo(17)->settext(QStringLiteral("Diesel"));
+    w.combo(32)->settext(QStringLiteral("breit/flach"));
+    QTest::mouseClick(w.abs(), Qt::LeftButton);
+    w.window->edited();
+    for (int c : {2, 3, 9, 12, 13, 14, 15, 18, 19, 21, 26, 30})
+        QCOMPARE(w.data.cell(1, c), "n" + std::to_string(c));
+    QCOMPARE(w.data.cell(1, 16), "F");
+    QCOMPARE(w.data.cell(1, 17), "D");
+    QCOMPARE(w.data.cell(1, 20), "0");
+    QCOMPARE(w.data.cell(1, 32), "0");
+    QCOMPARE(w.data.cell(1, 33), "2");
     QVERIFY(w.messages.texts().isEmpty());
 }
 
@@ -64,6 +75,8 @@ void tst_showing::caption_data() {
     QTest::newRow("aircraft") << QString::fromStdString(vehicle("MAVERICK")) << "MAVERICK (FLY)";
     QTest::newRow("bike") << QString::fromStdString(vehicle("MOPED")) << "MOPED (BIKE)";
     QTest::newRow("no class") << QString::fromStdString(vehicle("rio")) << "rio ()";
+    QTest::newRow("boat behind a tab") << QStringLiteral("RIO\t900.0 2.2") << "RIO (BOAT)";
+    QTest::newRow("markup stays text") << QString::fromStdString(vehicle("<u>X</u>")) << "<u>X</u> ()";
 }
 
 void tst_showing::caption() {
@@ -73,41 +86,52 @@ void tst_showing::caption() {
     w.openbytes(lines({line.toStdString()}));
     w.window->update(1);
     QCOMPARE(w.titlelabel()->text(), caption);
+    QCOMPARE(w.titlelabel()->textFormat(), Qt::PlainText);
 }
 
-void tst_showing::unknowncodeleavesthecontrol() {
+void tst_showing::unknowncodeisshownandkept() {
+    // The game's own file has a lower-case engine code; "Q" and the empty text are no codes either.
     editorwindow w;
     w.openbytes(lines({vehicle("ADMIRAL", {{16, "R"}, {32, "1"}}), vehicle("BOXVAN", {{16, "f"}, {32, "9"}}),
-                       vehicle("CABBIE")}));
+                       vehicle("CABBIE", {{17, "p"}, {33, "Q"}})}));
     w.choose(QStringLiteral("BOXVAN"));
     QCOMPARE(w.window->currentcarnr(), 2);
-    QCOMPARE(w.combo(16)->text(), QStringLiteral("Hinten"));
-    QCOMPARE(w.combo(32)->text(), QStringLiteral("schmal/flach"));
-    // Choosing another vehicle takes the shown words over into BOXVAN's row.
+    QCOMPARE(w.combo(16)->text(), QStringLiteral("f"));
+    QCOMPARE(w.combo(32)->text(), QStringLiteral("9"));
     w.choose(QStringLiteral("CABBIE"));
-    QCOMPARE(w.data.cell(2, 16), "R");
-    QCOMPARE(w.data.cell(2, 32), "1");
-}
-
-void tst_showing::unknowncodeafterreadstaysincell() {
-    editorwindow w;
-    w.openbytes(lines({vehicle("ADMIRAL", {{16, "X"}, {17, "p"}})}));
-    QCOMPARE(w.combo(16)->text(), QString());
-    QCOMPARE(w.combo(17)->text(), QString());
+    QCOMPARE(w.data.cell(2, 16), "f");
+    QCOMPARE(w.data.cell(2, 32), "9");
+    QCOMPARE(w.combo(16)->text(), QStringLiteral("Hinten"));
+    QCOMPARE(w.combo(17)->text(), QStringLiteral("p"));
     w.window->edited();
-    QCOMPARE(w.data.cell(1, 16), "X");
-    QCOMPARE(w.data.cell(1, 17), "p");
+    QCOMPARE(w.data.cell(3, 17), "p");
+    QCOMPARE(w.data.cell(3, 33), "Q");
+    // A word the user picks replaces the unknown code.
+    w.combo(17)->settext(QStringLiteral("Diesel"));
+    w.window->edited();
+    QCOMPARE(w.data.cell(3, 17), "D");
 }
 
-void tst_showing::absunknownkeepsthebox() {
+void tst_showing::absotherthanzeroorone() {
     editorwindow w;
-    w.openbytes(lines({vehicle("ADMIRAL", {{20, "1"}}), vehicle("BRAKELESS", {{20, "2"}})}));
+    w.openbytes(lines({vehicle("ADMIRAL", {{20, "1"}}), vehicle("BRAKELESS", {{20, "2"}}),
+                       vehicle("CRUISER", {{20, "1.0"}})}));
     QVERIFY(w.abs()->isChecked());
+    for (const QString& id : {QStringLiteral("BRAKELESS"), QStringLiteral("CRUISER")}) {
+        w.choose(id);
+        QCOMPARE(w.abs()->checkState(), Qt::PartiallyChecked);
+    }
     w.choose(QStringLiteral("BRAKELESS"));
-    QVERIFY(w.abs()->isChecked());
+    QCOMPARE(w.data.cell(3, 20), "1.0");
+    w.window->edited();
+    QCOMPARE(w.data.cell(2, 20), "2");
+    // The user's click leaves the third state: checked, then unchecked.
+    QTest::mouseClick(w.abs(), Qt::LeftButton);
+    QCOMPARE(w.abs()->checkState(), Qt::Checked);
     w.window->edited();
     QCOMPARE(w.data.cell(2, 20), "1");
-    w.abs()->setChecked(false);
+    QTest::mouseClick(w.abs(), Qt::LeftButton);
+    QCOMPARE(w.abs()->checkState(), Qt::Unchecked);
     w.window->edited();
     QCOMPARE(w.data.cell(2, 20), "0");
 }
