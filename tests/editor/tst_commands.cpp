@@ -6,6 +6,10 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QWheelEvent>
+
+#include <functional>
+#include <vector>
 
 using fixture::editorwindow;
 using fixture::lines;
@@ -57,6 +61,12 @@ private slots:
     void typedvehiclename();
     void infowindowsopen();
     void examplefileroundtrip();
+    void wheelneedsthefocus();
+    void modifiedmark();
+    void askbeforeclosing_data();
+    void askbeforeclosing();
+    void askbeforeopening();
+    void fileschangedondisk();
 };
 
 void tst_commands::startupcancelled() {
@@ -336,6 +346,135 @@ void tst_commands::examplefileroundtrip() {
     QFile expected(QStringLiteral(QUORVEL_TESTDATA "/example-edited.cfg"));
     QVERIFY(expected.open(QIODevice::ReadOnly));
     QCOMPARE(w.read(path), expected.readAll());
+}
+
+namespace {
+
+void wheel(QWidget* widget, int steps) {
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120 * steps), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+const QString savequestion = QStringLiteral("Sollen die Änderungen an handling.cfg gespeichert werden?");
+
+} // namespace
+
+// A wheel turned over a combo box on the way through the window changes nothing.
+void tst_commands::wheelneedsthefocus() {
+    editorwindow w;
+    w.openbytes(threecars);
+    QApplication::setActiveWindow(w.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    w.text(2)->setFocus();
+    for (toolkit::combobox* box : {w.combo(13), w.combo(16), w.combo(17), w.combo(32), w.cardropdown()}) {
+        const QString before = box->text();
+        wheel(box, 1);
+        QCOMPARE(box->text(), before);
+    }
+    QCOMPARE(w.window->currentcarnr(), 2);
+    QVERIFY(!w.window->isWindowModified());
+    w.combo(16)->setFocus();
+    wheel(w.combo(16), 1);
+    QVERIFY(w.combo(16)->text() != QStringLiteral("Hinten"));
+}
+
+// The mark follows the user's edits only, and a save clears it.
+void tst_commands::modifiedmark() {
+    editorwindow w;
+    w.openbytes(threecars);
+    QVERIFY(!w.window->isWindowModified());
+    w.choose(QStringLiteral("KESTREL"));
+    w.window->update(1);
+    w.settle();
+    QVERIFY(!w.window->isWindowModified());
+    const auto edits = std::vector<std::function<void()>>{
+        [&] { QTest::keyClicks(w.text(3), QStringLiteral("1")); },
+        [&] { QTest::keyClicks(w.combo(13)->edit(), QStringLiteral("4")); },
+        [&] { QTest::mouseClick(w.abs(), Qt::LeftButton); },
+        [&] { w.clickflag(4); },
+        [&] { w.typeflags(QStringLiteral("1")); },
+    };
+    for (const auto& edit : edits) {
+        edit();
+        w.settle();
+        QVERIFY(w.window->isWindowModified());
+        w.trigger("menusave");
+        QCOMPARE(w.messages.take(), QStringList());
+        QVERIFY(!w.window->isWindowModified());
+    }
+}
+
+void tst_commands::askbeforeclosing_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QByteArray>("mass"); // what the file holds afterwards
+    QTest::newRow("save") << 0 << true << QByteArray("1777.0");
+    QTest::newRow("discard") << 1 << true << QByteArray("1650.0");
+    QTest::newRow("cancel") << 2 << false << QByteArray("1650.0");
+}
+
+void tst_commands::askbeforeclosing() {
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(QByteArray, mass);
+    editorwindow w;
+    const QString path = w.openbytes(threecars);
+    QVERIFY(w.window->close()); // nothing to ask
+    QCOMPARE(w.questions.asked(), QStringList());
+    w.show();
+    w.text(2)->selectAll();
+    QTest::keyClicks(w.text(2), QStringLiteral("1777.0"));
+    w.questions.answer(answer);
+    QCOMPARE(w.window->close(), closed);
+    QCOMPARE(w.questions.asked(), QStringList{savequestion});
+    QCOMPARE(QByteArray(readback(path).cell(2, 2).data()).left(6), mass);
+}
+
+void tst_commands::askbeforeopening() {
+    editorwindow w;
+    const QString path = w.openbytes(threecars);
+    const QString other = w.write(QStringLiteral("other.cfg"), lines({vehicle("ADMIRAL", {{2, "1.0"}})}));
+    QTest::keyClicks(w.text(3), QStringLiteral("9"));
+    // Cancelled: no dialog, nothing read, the edit still shown.
+    w.trigger("menuopen");
+    QCOMPARE(w.questions.asked(), QStringList{savequestion});
+    QCOMPARE(w.dialogs.asked().size(), 1);
+    QCOMPARE(w.text(3)->text(), QStringLiteral("2.29"));
+    // Saved, then the other file is read.
+    w.questions.answer(0);
+    w.open(other);
+    QCOMPARE(readback(path).cell(2, 3), "2.29");
+    QCOMPARE(w.text(2)->text(), QStringLiteral("1.0"));
+    QVERIFY(!w.window->isWindowModified());
+}
+
+void tst_commands::fileschangedondisk() {
+    editorwindow w;
+    const QString path = w.openbytes(threecars);
+    QTest::keyClicks(w.text(3), QStringLiteral("9"));
+    w.trigger("menusave");
+    QCOMPARE(w.questions.asked(), QStringList()); // its own save is no outside change
+    // Another program writes the file: Save asks, and Abbrechen keeps that program's bytes.
+    const QByteArray theirs = QByteArray::fromStdString(lines({vehicle("ADMIRAL", {{2, "5.0"}})}));
+    QVERIFY(QFile::remove(path));
+    w.write(QStringLiteral("handling.cfg"), theirs.toStdString());
+    QTest::keyClicks(w.text(3), QStringLiteral("8"));
+    w.questions.answer(1);
+    w.trigger("menusave");
+    const QString question = QStringLiteral(
+        "Die Datei handling.cfg wurde außerhalb von Quorvel geändert. Trotzdem überschreiben?");
+    QCOMPARE(w.questions.asked(), QStringList{question});
+    QCOMPARE(w.read(path), theirs);
+    QVERIFY(w.window->isWindowModified());
+    // Überschreiben writes; Save As over the same file asks the same.
+    w.questions.answer(0);
+    w.dialogs.answer(path);
+    w.trigger("menusaveas");
+    QCOMPARE(w.questions.asked().size(), 2);
+    QCOMPARE(readback(path).cell(2, 3), "2.298");
+    QVERIFY(!w.window->isWindowModified());
 }
 
 QTEST_MAIN(tst_commands)

@@ -3,6 +3,10 @@
 // its target as it was.
 #include "fixture.h"
 
+#include <QRandomGenerator>
+
+#include <vector>
+
 using fixture::editorwindow;
 using fixture::lines;
 using fixture::vehicle;
@@ -20,7 +24,76 @@ private slots:
     void typedwordmustmatchexactly();
     void scratchrowwhennonecurrent();
     void everybytesurvives();
+    void lookingchangesnothing();
+    void walkingchangesnothing();
+    void gameshapedfile();
 };
+
+namespace {
+
+// Random files of the shapes real ones have: tabs and blanks behind identifiers, repeated and
+// empty identifiers, short lines, unknown and lower-case codes, odd ABS and flags texts.
+std::string randomfile(QRandomGenerator& random) {
+    const char* ids[] = {"ADMIRAL", "MOPED", "RIO", "HUNTER", "", "kestrel", "<b>X</b>"};
+    const char* gaps[] = {" ", "\t", "  \t", "   ", "\t "};
+    const std::vector<std::vector<std::string>> choices = {
+        {"1650.0", "007.50", "-0.2", "x"},                   // any value column
+        {"1", "3", "5", "7", "", "x"},                       // 13, gears
+        {"F", "R", "4", "f", "Q", ""},                       // 16
+        {"P", "D", "E", "p", "X", ""},                       // 17
+        {"0", "1", "2", "1.0", "", "ja"},                    // 20
+        {"0", "C0", "0000400", "2a", "123456789", "c0", ""}, // 31
+        {"0", "1", "2", "3", "9", ""},                       // 32, 33
+    };
+    const auto pool = [&](int column) -> const std::vector<std::string>& {
+        switch (column) {
+        case 13:
+            return choices[1];
+        case 16:
+            return choices[2];
+        case 17:
+            return choices[3];
+        case 20:
+            return choices[4];
+        case 31:
+            return choices[5];
+        case 32:
+        case 33:
+            return choices[6];
+        default:
+            return choices[0];
+        }
+    };
+    std::string file;
+    const int count = random.bounded(2, 12);
+    for (int i = 0; i < count; ++i) {
+        if (random.bounded(6) == 0) {
+            file += "; note\n";
+            continue;
+        }
+        std::string id = ids[random.bounded(int(std::size(ids)))];
+        std::string line = id.empty() ? "        " : id + gaps[random.bounded(int(std::size(gaps)))];
+        const int last = random.bounded(4) == 0 ? random.bounded(2, 34) : 33;
+        for (int c = 2; c <= last; ++c) {
+            const std::vector<std::string>& values = pool(c);
+            std::string value = values[random.bounded(int(values.size()))];
+            if (value.empty())
+                value = "0"; // a token is never empty; short lines give the empty cells
+            line += value + (c < last ? " " : "");
+        }
+        file += line + "\n";
+    }
+    return file;
+}
+
+std::vector<std::string> rowof(const handling::handlingdata& data, int row) {
+    std::vector<std::string> cells;
+    for (int c = 1; c <= 34; ++c)
+        cells.emplace_back(data.cell(row, c));
+    return cells;
+}
+
+} // namespace
 
 // Distinct values in every column, codes given as codes, come back through the controls.
 void tst_showing::everycolumnroundtrips() {
@@ -177,6 +250,86 @@ void tst_showing::everybytesurvives() {
     w.openbytes(lines({vehicle("ADMIRAL", {{26, odd}})}));
     w.window->edited();
     QCOMPARE(w.data.cell(1, 26), odd);
+}
+
+// Showing a vehicle, taking it over and letting the flag timer run leaves its row as it was.
+void tst_showing::lookingchangesnothing() {
+    QRandomGenerator random(11);
+    for (int round = 0; round < 40; ++round) {
+        editorwindow w(false);
+        w.openbytes(randomfile(random));
+        for (int row = 1; row <= w.data.carcount(); ++row) {
+            const std::vector<std::string> before = rowof(w.data, row);
+            w.window->update(row);
+            w.window->edited();
+            QTest::qWait(2);
+            w.settle();
+            QCOMPARE(rowof(w.data, row), before);
+        }
+        QVERIFY(!w.window->isWindowModified());
+    }
+}
+
+// Every vehicle chosen with the arrow keys, then Save: the same bytes as a Save without the walk.
+void tst_showing::walkingchangesnothing() {
+    QRandomGenerator random(12);
+    for (int round = 0; round < 12; ++round) {
+        const std::string file = randomfile(random);
+        QByteArray saved;
+        {
+            // One window at a time: the seams serve the newest.
+            editorwindow plain(false);
+            plain.openbytes(file);
+            plain.trigger("menusave");
+            saved = plain.read(plain.window->filepath());
+        }
+        editorwindow walked;
+        const QString walkedpath = walked.openbytes(file);
+        toolkit::combobox* list = walked.cardropdown();
+        list->setFocus();
+        for (int i = list->currentIndex(); i > 0; --i) {
+            QTest::keyClick(list, Qt::Key_Up);
+            walked.settle();
+        }
+        for (int i = 1; i < list->count(); ++i) {
+            QTest::keyClick(list, Qt::Key_Down);
+            walked.settle();
+            QCOMPARE(walked.data.cell(walked.window->currentcarnr(), 1), list->bytes());
+        }
+        QVERIFY(!walked.window->isWindowModified());
+        walked.trigger("menusave");
+        QCOMPARE(walked.read(walkedpath), saved);
+    }
+}
+
+// ADMIRAL with a tab behind it, as the game ships it: an edited mass reaches the file.
+void tst_showing::gameshapedfile() {
+    editorwindow w;
+    const QString path = w.dir.filePath(QStringLiteral("handling.cfg"));
+    QVERIFY(QFile::copy(QStringLiteral(QUORVEL_TESTDATA "/gameshaped.cfg"), path));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    const QByteArray original = w.read(path);
+    w.open(path);
+    QCOMPARE(w.titlelabel()->text(), QStringLiteral("ADMIRAL"));
+    w.text(2)->selectAll();
+    QTest::keyClicks(w.text(2), QStringLiteral("1700.5"));
+    w.choose(QStringLiteral("RIO"));
+    QCOMPARE(w.titlelabel()->text(), QStringLiteral("RIO (BOAT)"));
+    w.trigger("menusave");
+    QCOMPARE(w.messages.take(), QStringList());
+    const QList<QByteArray> before = original.split('\n'), after = w.read(path).split('\n');
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(
+        after[4],
+        QByteArray("ADMIRAL         1700.5 2.2 5.0 1.4 0.0 0.1 -0.2 75 0.70 0.82 0.52 5 165.0 22.0 R P 8.0 "
+                   "0.55 1 32.0 1.3 0.10 0.30 0.55 26000 0.28 -0.16 0.5 0.0 0 1 1\r"));
+    // Lines nobody edited: the tab lines, the lower-case codes, the leading zeros as they were.
+    for (int i : {0, 1, 2, 3, 7, 8, 10})
+        QCOMPARE(after[i], before[i] + "\r");
+    QVERIFY(after[5].startsWith("KESTREL         1400.0 "));
+    QVERIFY(
+        after[5].endsWith(" F p 9.0 0.60 1 35.0 1.5 0.12 0.25 0.60 32000 0.25 -0.15 0.5 0.3 0002800 0 0\r"));
+    QVERIFY(after[9].endsWith(" r P 0.04 2.5 2 26.0 4.5 0.3 0.15 0.5 40000 1.2 -0.1 1.0 0.0 2a 0 0\r"));
 }
 
 QTEST_MAIN(tst_showing)
