@@ -259,6 +259,15 @@ void tst_commands::listissorted() {
                        vehicle("MOPED")}));
     QCOMPARE(w.cardropdown()->entries(), (QStringList{"ADMIRAL", "BIKE", "MOPED", "MOPED", "ZEBRA"}));
     QCOMPARE(w.cardropdown()->text(), QStringLiteral("ADMIRAL"));
+    // Each entry of a repeated identifier reaches its own row: the second MOPED is row 5.
+    w.cardropdown()->setFocus();
+    w.choose(QStringLiteral("MOPED"));
+    QCOMPARE(w.window->currentcarnr(), 3);
+    QTest::keyClick(w.cardropdown(), Qt::Key_Down);
+    QCOMPARE(w.window->currentcarnr(), 5);
+    QCOMPARE(w.cardropdown()->currentIndex(), 3);
+    QTest::keyClick(w.cardropdown(), Qt::Key_Up);
+    QCOMPARE(w.window->currentcarnr(), 3);
 }
 
 void tst_commands::choosingtakesover() {

@@ -113,6 +113,8 @@ void tst_showing::everycolumnroundtrips() {
         QCOMPARE(w.text(c)->text(), QStringLiteral("v%1").arg(c));
     QCOMPARE(w.combo(13)->text(), QStringLiteral("v13"));
     QCOMPARE(w.combo(16)->text(), QStringLiteral("Allrad"));
+    // The open list highlights the shown choice.
+    QCOMPARE(w.combo(16)->itemText(w.combo(16)->currentIndex()), QStringLiteral("Allrad"));
     QCOMPARE(w.combo(17)->text(), QStringLiteral("Elektro"));
     QVERIFY(w.abs()->isChecked());
     QCOMPARE(w.checkedflags(), (QList<int>{1, 28}));
