@@ -11,10 +11,6 @@ namespace {
 
 const char* const firstvehicle = "ADMIRAL";
 
-QString readfailure(const QString& path) {
-    return QStringLiteral("Fehler beim lesen von ") + path + QLatin1Char('.');
-}
-
 QString writefailure(const QString& path) {
     return QStringLiteral("Fehler beim schreiben von ") + path + QLatin1Char('.');
 }
@@ -32,10 +28,11 @@ void gui::menuopenclick() {
     const QString path = dialog->path();
     if (path.isEmpty())
         return;
-    if (!handling::loadfile(data, path, *this)) {
+    QString failure;
+    if (!handling::loadfile(data, path, *this, failure)) {
         // Nothing was read and nothing changed. The path goes, as after a cancelled Open, so that
         // a later Save cannot overwrite the file that could not be read.
-        toolkit::showerror(this, readfailure(path));
+        toolkit::showerror(this, failure);
         dialog->setpath(QString());
         return;
     }

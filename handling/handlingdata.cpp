@@ -115,6 +115,16 @@ std::size_t handlingdata::keptbytes(int count) const {
 }
 
 void handlingdata::replacelines(linestore next, int count) {
+    filelines = withkeptlines(std::move(next), count);
+    lines = count;
+}
+
+linestore handlingdata::withkeptlines(linestore next, int count) const {
+    const std::size_t slots = std::max(static_cast<std::size_t>(count) + 1, filelines.spans.size());
+    next.spans.reserve(slots);
+    const std::size_t bytes = next.bytes.size() + keptbytes(count);
+    if (bytes > next.bytes.capacity())
+        next.bytes.reserve(bytes);
     next.spans.resize(static_cast<std::size_t>(count) + 1);
     const auto keep = [&](std::size_t slot, linespan& span) {
         const linespan old = filelines.spans[slot];
@@ -124,8 +134,15 @@ void handlingdata::replacelines(linestore next, int count) {
     keep(0, next.spans[0]);
     for (std::size_t slot = next.spans.size(); slot < filelines.spans.size(); ++slot)
         keep(slot, next.spans.emplace_back());
-    filelines = std::move(next);
+    return next;
+}
+
+void handlingdata::takefile(handlingdata& next, linestore store, int count) noexcept {
+    std::swap(cardata[0], next.cardata[0]);
+    cardata.swap(next.cardata);
+    filelines = std::move(store);
     lines = count;
+    carindexstale = true;
 }
 
 void handlingdata::clearcars() {

@@ -116,6 +116,11 @@ public:
     // their lines, which are appended to next's buffer (keptbytes(count) of them, to reserve).
     void replacelines(linestore next, int count);
     std::size_t keptbytes(int count) const;
+    // next with the lines replacelines keeps appended, and room for them reserved first.
+    linestore withkeptlines(linestore next, int count) const;
+    // Makes next's rows from 1 on and lines (from withkeptlines) this file's; row 0 stays. It
+    // allocates nothing, so a reader that built everything aside cannot fail half-way here.
+    void takefile(handlingdata& next, linestore lines, int count) noexcept;
     // The buffer the lines lie in, so a writer can take consecutive lines in one piece.
     std::string_view linebuffer() const { return filelines.bytes; }
 

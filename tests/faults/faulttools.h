@@ -5,6 +5,7 @@
 #include "handling/save.h"
 #include "tests/support/recorders.h"
 #include "tests/support/reference.h"
+#include "tests/support/unprivileged.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -59,34 +60,7 @@ inline QByteArray normalized(const QByteArray& bytes) {
     return out;
 }
 
-struct helperresult {
-    int exitcode = -1;
-    QString output;
-};
-
-inline bool isroot() {
-    return ::geteuid() == 0;
-}
-
-// Runs program; as root, optionally as the unprivileged user nobody, since root ignores
-// permission bits. An empty result output with exit code -1 means it could not start.
-inline helperresult runprogram(const QString& program, const QStringList& arguments, bool unprivileged) {
-    QString command = program;
-    QStringList args = arguments;
-    if (unprivileged && isroot()) {
-        args.prepend(program);
-        args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + args;
-        command = QStandardPaths::findExecutable("setpriv");
-    }
-    QProcess process;
-    process.start(command, args);
-    helperresult result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.exitcode = process.exitCode();
-    result.output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    return result;
-}
+using helperresult = programresult;
 
 #ifdef QUORVEL_FAULTHELPER
 
@@ -130,9 +104,5 @@ private:
     QByteArray point;
     QString why;
 };
-
-inline bool canrununprivileged() {
-    return !isroot() || !QStandardPaths::findExecutable("setpriv").isEmpty();
-}
 
 } // namespace faults

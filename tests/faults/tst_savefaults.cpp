@@ -15,6 +15,31 @@
 
 using namespace faults;
 
+namespace {
+
+bool setmode(const QString& path, mode_t mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// What a save of source writes, as the core makes it.
+QByteArray savedbytes(const QString& source) {
+    countingview view;
+    handling::handlingdata data;
+    if (!handling::loadfile(data, source, view))
+        return "<unreadable source>";
+    handling::rebuildlines(data);
+    return QByteArray::fromStdString(handling::filebytes(data));
+}
+
+QString writeerror(const QString& path, const QString& cause) {
+    return QStringLiteral("Fehler beim schreiben von ") + path + QStringLiteral(". ") + cause;
+}
+
+const QString readonly = QStringLiteral("Die Datei ist anscheinend schreibgeschützt.");
+const QString diskfull = QStringLiteral("Der Datenträger ist voll.");
+
+} // namespace
+
 class tst_savefaults : public QObject {
     Q_OBJECT
 
@@ -55,15 +80,26 @@ void tst_savefaults::checkstillsaves(handling::handlingdata& data) {
 
 void tst_savefaults::badtarget_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("folder that does not exist") << "nowhere/handling.cfg";
-    QTest::newRow("path is a folder") << "afolder";
-    QTest::newRow("path is a folder with a trailing slash") << "afolder/";
-    QTest::newRow("empty path") << "";
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("folder that does not exist") << "nowhere/handling.cfg"
+                                                << "Der Ordner existiert nicht.";
+    QTest::newRow("a file as folder") << "afolder/inside.cfg/handling.cfg"
+                                      << "Der Ordner existiert nicht.";
+    QTest::newRow("path is a folder") << "afolder"
+                                      << "Der Pfad ist ein Ordner.";
+    QTest::newRow("path is a folder with a trailing slash") << "afolder/"
+                                                            << "Der Pfad ist ein Ordner.";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "Der Pfad ist keine gewöhnliche Datei.";
+    QTest::newRow("empty path") << ""
+                                << "Es ist kein Dateiname angegeben.";
 }
 
 void tst_savefaults::badtarget() {
     QFETCH(QString, name);
+    QFETCH(QString, cause);
     QVERIFY(dir.mkpath("afolder"));
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0644) == 0);
     QVERIFY(writefile(dir.filePath("afolder/inside.cfg"), sample));
     const QString target = name.isEmpty() ? QString() : dir.filePath(name);
     const QStringList before = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -73,7 +109,7 @@ void tst_savefaults::badtarget() {
     QVERIFY(handling::loadfile(data, QUORVEL_EXAMPLES "/handling.cfg", view));
     recordingsink sink;
     QVERIFY(!handling::savefile(data, target, sink));
-    QCOMPARE(sink.texts, QStringList{handling::writeerror(target)});
+    QCOMPARE(sink.texts, QStringList{writeerror(target, cause)});
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     QCOMPARE(filecontent(dir.filePath("afolder/inside.cfg")), sample);
     QVERIFY(!QFileInfo::exists(dir.filePath("nowhere")));
@@ -81,16 +117,13 @@ void tst_savefaults::badtarget() {
 }
 
 void tst_savefaults::unwritabletarget_data() {
-    QTest::addColumn<bool>("filewritable");
     QTest::addColumn<bool>("folderwritable");
     // A writable folder would let the atomic replace swap in a new file; the core must refuse.
-    QTest::newRow("read-only file, writable folder") << false << true;
-    QTest::newRow("writable file, read-only folder") << true << false;
-    QTest::newRow("read-only file, read-only folder") << false << false;
+    QTest::newRow("read-only file, writable folder") << true;
+    QTest::newRow("read-only file, read-only folder") << false;
 }
 
 void tst_savefaults::unwritabletarget() {
-    QFETCH(bool, filewritable);
     QFETCH(bool, folderwritable);
     if (!canrununprivileged())
         QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");
@@ -101,28 +134,21 @@ void tst_savefaults::unwritabletarget() {
     QVERIFY(writefile(target, "; old bytes\r\nOLD      1.0\r\n"));
     QVERIFY(writefile(source, sample));
     const QByteArray old = filecontent(target);
-    const auto setmode = [](const QString& path, mode_t mode) {
-        return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-    };
     QVERIFY(setmode(dir.path(), 0755) && setmode(source, 0644));
-    QVERIFY(setmode(target, filewritable ? 0666 : 0444));
+    QVERIFY(setmode(target, 0444));
     QVERIFY(setmode(folder, folderwritable ? 0777 : 0555));
 
     const helperresult result = runhelper({"save", source, target}, true);
     QCOMPARE(result.exitcode, 1);
-    QCOMPARE(result.output, "loaded\n" + handling::writeerror(target));
+    QCOMPARE(result.output, "loaded\n" + writeerror(target, readonly));
     QCOMPARE(filecontent(target), old);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"handling.cfg"});
 
-    // Once the folder and file may be written, the same save goes through.
-    QVERIFY(setmode(folder, 0777) && setmode(target, 0666));
+    // Once the file may be written, the same save goes through.
+    QVERIFY(setmode(target, 0666));
     QCOMPARE(runhelper({"save", source, target}, true).exitcode, 0);
-    countingview view;
-    handling::handlingdata data;
-    QVERIFY(handling::loadfile(data, source, view));
-    handling::rebuildlines(data);
-    QCOMPARE(filecontent(target), QByteArray::fromStdString(handling::filebytes(data)));
+    QCOMPARE(filecontent(target), savedbytes(source));
 }
 
 void tst_savefaults::fulldisk_data() {
@@ -153,7 +179,7 @@ void tst_savefaults::fulldisk() {
     // The small file fails only when QSaveFile's buffer is flushed, which commit() alone does not
     // report in Qt 6.4: without a flush of its own, savefile would empty the target.
     QVERIFY(!handling::savefile(data, target, sink));
-    QCOMPARE(sink.texts, QStringList{handling::writeerror(target)});
+    QCOMPARE(sink.texts, QStringList{writeerror(target, diskfull)});
     QCOMPARE(filecontent(target), sample);
     QCOMPARE(QDir(mountpoint).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              (QStringList{"filler", "handling.cfg"}));
