@@ -6,7 +6,7 @@
 //                                          changed, 4 refused but something changed
 //   faulthelper savelimited SOURCE TARGET MB  read SOURCE, save it to TARGET with only MB MiB of
 //                                             address space to spare, then with enough; 1
-//                                             refused, then saved
+//                                             refused with TARGET unchanged, then saved
 //   faulthelper loadlimited GOOD PATH MB      read GOOD, then PATH so, then with enough; 1
 //                                             refused with nothing changed, then read
 // Exit code 3: the helper's own set-up failed, 5: the second try failed. Messages go to
@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
         return handling::savefile(data, second, sink) ? 0 : 1;
     }
     if (std::strcmp(argv[1], "savelimited") == 0) {
+        const QByteArray before = filecontent(second);
         if (smallroom <= 0 || !limitmemory(smallroom))
             return 3;
         const bool saved = handling::savefile(data, second, sink);
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
             return 3;
         if (saved)
             return 0;
+        if (filecontent(second) != before)
+            return 4;
         return handling::savefile(data, second, sink) ? 1 : 5;
     }
     const bool limited = std::strcmp(argv[1], "loadlimited") == 0;

@@ -75,10 +75,11 @@ inline helperresult runhelper(const QStringList& arguments, bool unprivileged) {
 // not be mounted (not root, or mounting not allowed here).
 class tinytmpfs {
 public:
-    explicit tinytmpfs(const QString& mountpoint) : point(QFile::encodeName(mountpoint)) {
+    explicit tinytmpfs(const QString& mountpoint, const char* options = "size=1m,mode=0755")
+        : point(QFile::encodeName(mountpoint)) {
         if (!isroot())
             why = QStringLiteral("mounting a small tmpfs needs root");
-        else if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=1m,mode=0755") != 0)
+        else if (::mount("tmpfs", point.constData(), "tmpfs", 0, options) != 0)
             why =
                 QStringLiteral("cannot mount a tmpfs here: ") + QString::fromLocal8Bit(std::strerror(errno));
     }
@@ -97,6 +98,15 @@ public:
             return;
         const QByteArray block(4096, 'x');
         while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+
+    // Takes up the free inodes with empty files "inode1", "inode2" ..., so that no new file can be made.
+    void fillinodes() const {
+        for (int k = 1;; ++k) {
+            QFile file(QFile::decodeName(point) + QStringLiteral("/inode%1").arg(k));
+            if (!file.open(QIODevice::WriteOnly))
+                return;
         }
     }
 
