@@ -162,7 +162,7 @@ fileresult loadstore(handlingdata& data, linestore store, readerview& view) {
     const int count = static_cast<int>(lines);
 
     handlingdata next;
-    next.reserve(count, static_cast<int>(vehicles));
+    next.reserve(0, static_cast<int>(vehicles));
     store.spans.reserve(lines + 1);
     store.spans.emplace_back();
     for (linesplitter split(begin, end); split.next(line);) {
