@@ -94,6 +94,11 @@ public:
     descriptor(const descriptor&) = delete;
     descriptor& operator=(const descriptor&) = delete;
     int get() const { return fd; }
+    void reset(int other) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = other;
+    }
     // close() of a file written is where some file systems report a failed write.
     int close() {
         const int result = ::close(fd);
@@ -161,53 +166,81 @@ struct attempt {
     fileresult result;
 };
 
+QByteArray temporaryname() {
+    return ".quorvel-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+}
+
 // A new file beside the old one, unnamed until it is complete (O_TMPFILE), so a killed save
 // leaves nothing behind; then a short temporary name, so a long file name still leaves room,
-// and the rename over the old file.
+// and the rename over the old file. Where the file system has no unnamed files, the new file
+// has its temporary name from the start.
 attempt replaceatomically(const QByteArray& target, std::string_view bytes, const struct stat* old) {
     const auto fail = [&](int error) {
         return attempt{outcome::done, failure(error, direction::writing, target)};
     };
-    const auto fallback = [] { return attempt{outcome::inplace, {}}; };
+    const auto refusedbyfolder = [&](int error) {
+        return old && (error == EACCES || error == EPERM || error == EROFS || error == ENAMETOOLONG);
+    };
+    const attempt fallback{outcome::inplace, {}};
     const QFileInfo info(QFile::decodeName(target));
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     const QByteArray base = QFile::encodeName(info.fileName());
     descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0)
         return fail(errno);
-    descriptor file(::openat(dir.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+
+    QByteArray temporary; // the new file's name while it has one that is not base
+    struct removal {
+        int dir;
+        const QByteArray& name;
+        ~removal() {
+            if (!name.isEmpty())
+                ::unlinkat(dir, name.constData(), 0);
+        }
+    } removetemporary{dir.get(), temporary};
+    const bool unnamed = ::access("/proc/self/fd", X_OK) == 0;
+    descriptor file(unnamed ? ::openat(dir.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1);
+    if (file.get() < 0 && (!unnamed || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        for (int tries = 0; file.get() < 0 && tries < 16; ++tries) {
+            const QByteArray name = temporaryname();
+            const int named =
+                ::openat(dir.get(), name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            if (named < 0 && errno != EEXIST)
+                break;
+            if (named >= 0) {
+                temporary = name;
+                file.reset(named);
+            }
+        }
+    }
     if (file.get() < 0)
-        return old && (errno == EACCES || errno == EPERM || errno == EROFS) ? fallback() : fail(errno);
+        return refusedbyfolder(errno) ? fallback : fail(errno);
     if (old && !copymetadata(file.get(), target, *old))
-        return fallback();
+        return fallback;
     if (!writeall(file.get(), bytes) || ::fsync(file.get()) != 0)
         return fail(errno);
 
-    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(file.get());
-    const auto linkas = [&](const QByteArray& name) {
-        return ::linkat(AT_FDCWD, proc.constData(), dir.get(), name.constData(), AT_SYMLINK_FOLLOW) == 0;
-    };
-    if (!old) {
+    if (temporary.isEmpty()) {
+        const QByteArray proc = "/proc/self/fd/" + QByteArray::number(file.get());
+        const auto linkas = [&](const QByteArray& name) {
+            return ::linkat(AT_FDCWD, proc.constData(), dir.get(), name.constData(), AT_SYMLINK_FOLLOW) == 0;
+        };
         // A new file takes its name at once; if another appeared meanwhile, it is replaced.
-        if (linkas(base))
+        if (!old && linkas(base))
             return ::fsync(dir.get()) == 0 ? attempt{outcome::done, {}} : fail(errno);
-        if (errno != EEXIST)
+        if (!old && errno != EEXIST)
             return fail(errno);
+        for (int tries = 0; temporary.isEmpty(); ++tries) {
+            const QByteArray name = temporaryname();
+            if (linkas(name))
+                temporary = name;
+            else if (errno != EEXIST || tries == 16)
+                return refusedbyfolder(errno) ? fallback : fail(errno);
+        }
     }
-    QByteArray temporary;
-    for (int tries = 0;; ++tries) {
-        temporary = ".quorvel-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        if (linkas(temporary))
-            break;
-        if (errno != EEXIST || tries == 16)
-            return old && (errno == EACCES || errno == EPERM || errno == ENAMETOOLONG) ? fallback()
-                                                                                       : fail(errno);
-    }
-    if (::renameat(dir.get(), temporary.constData(), dir.get(), base.constData()) != 0) {
-        const int error = errno;
-        ::unlinkat(dir.get(), temporary.constData(), 0);
-        return fail(error);
-    }
+    if (::renameat(dir.get(), temporary.constData(), dir.get(), base.constData()) != 0)
+        return fail(errno);
+    temporary.clear();
     if (file.close() != 0 || ::fsync(dir.get()) != 0)
         return fail(errno);
     return {outcome::done, {}};

@@ -58,6 +58,7 @@ private slots:
     void keepsfile_data();
     void keepsfile();
     void outofmemory();
+    void withoutunnamedfiles();
     void killedsave();
 
 private:
@@ -298,6 +299,37 @@ void tst_savefaults::keepsfile() {
         QCOMPARE(filecontent(folder + "/other.cfg"), expected);
     if (kind == "symlink")
         QVERIFY(QFileInfo(target).isSymLink());
+}
+
+// Where unnamed files cannot be linked in (no /proc, or a file system without O_TMPFILE), the
+// new file has a temporary name from the start; it must still keep what the file had and leave
+// nothing behind. The child runs with an empty /proc in a mount namespace of its own.
+void tst_savefaults::withoutunnamedfiles() {
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    if (!isroot() || unshare.isEmpty())
+        QSKIP("needs root and unshare, to hide /proc from the child");
+    const QString source = dir.filePath("source.cfg");
+    const QString target = dir.filePath("handling.cfg");
+    QVERIFY(writefile(source, sample));
+    QVERIFY(writefile(target, "; old bytes\r\n"));
+    QVERIFY(setmode(target, 0640));
+    QVERIFY(::setxattr(QFile::encodeName(target).constData(), "user.quorvel.note", "kept", 4, 0) == 0);
+    const QByteArray before = metadata(target);
+    const ino_t oldinode = inode(target);
+    const helperresult result = runprogram(unshare,
+                                           {"--mount", "--propagation", "private", "sh", "-c",
+                                            "mount -t tmpfs none /proc && exec \"$0\" \"$@\"",
+                                            QUORVEL_FAULTHELPER, "save", source, target},
+                                           false);
+    if (result.exitcode == -1 || result.output.isEmpty())
+        QSKIP("cannot make a mount namespace here");
+    QCOMPARE(result.output, QStringLiteral("loaded"));
+    QCOMPARE(result.exitcode, 0);
+    QCOMPARE(filecontent(target), savedbytes(source));
+    QCOMPARE(metadata(target), before);
+    QVERIFY(inode(target) != oldinode);
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{"handling.cfg", "source.cfg"}));
 }
 
 // An allocation failure for real: the child saves with only a little address space to spare.
