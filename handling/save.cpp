@@ -390,22 +390,34 @@ QString writeerror(const QString& path) {
     return writemessage(path, refused);
 }
 
+namespace {
+
+// The save up to the written bytes, whose result goes into written; false when a row refused it.
+// May throw std::bad_alloc.
+bool rebuildandwrite(handlingdata& data, const QString& path, messagesink& sink, fileresult& written) {
+    const matchplan plan = planmatches(data);
+    const QString refused = unsavable(data, plan);
+    if (!refused.isEmpty()) {
+        sink.showerror(refused);
+        return false;
+    }
+    rebuild(data, plan);
+
+    data.setfileline(0, "; Diese Datei wurde editiert mit dem Quorvel 1.0");
+
+    const std::optional<std::string_view> stored = storedfile(data);
+    const std::string copied = stored ? std::string() : filebytes(data);
+    written = writefilebytes(path, stored ? *stored : std::string_view(copied));
+    return true;
+}
+
+} // namespace
+
 bool savefile(handlingdata& data, const QString& path, messagesink& sink) {
     fileresult result;
     try {
-        const matchplan plan = planmatches(data);
-        const QString refused = unsavable(data, plan);
-        if (!refused.isEmpty()) {
-            sink.showerror(refused);
+        if (!rebuildandwrite(data, path, sink, result))
             return false;
-        }
-        rebuild(data, plan);
-
-        data.setfileline(0, "; Diese Datei wurde editiert mit dem Quorvel 1.0");
-
-        const std::optional<std::string_view> stored = storedfile(data);
-        const std::string copied = stored ? std::string() : filebytes(data);
-        result = writefilebytes(path, stored ? *stored : std::string_view(copied));
     } catch (const std::bad_alloc&) {
         result = outofmemory(QFileDevice::WriteError);
     }
