@@ -305,6 +305,9 @@ void tst_savefaults::keepsfile() {
 // new file has a temporary name from the start; it must still keep what the file had and leave
 // nothing behind. The child runs with an empty /proc in a mount namespace of its own.
 void tst_savefaults::withoutunnamedfiles() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer runtime reads its options and checks leaks through /proc");
+#endif
     const QString unshare = QStandardPaths::findExecutable("unshare");
     if (!isroot() || unshare.isEmpty())
         QSKIP("needs root and unshare, to hide /proc from the child");
