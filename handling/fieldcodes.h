@@ -1,5 +1,8 @@
 #pragma once
 
+// The field table, the flags of column 31 and the code tables of the coded columns. Included by
+// the writer, the editor, tests, benchmarks and fuzz targets.
+
 #include <QString>
 
 #include <cstdint>

@@ -1,5 +1,9 @@
 #pragma once
 
+// Reading and writing whole files: the limits a file is held to, the result of a read or a
+// write with its cause, and the German messages for them. Included by the reader, the writer,
+// the editor and tests.
+
 #include <QFileDevice>
 #include <QString>
 

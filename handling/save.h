@@ -1,11 +1,14 @@
 #pragma once
 
-#include "handlingdata.h"
+// The writer: which lines a save rebuilds, whether every row would read back, and the save of
+// the whole file. Included by the editor, tests, benchmarks and fuzz targets.
+
+#include "handling/fileio.h"
+#include "handling/handlingdata.h"
 
 #include <QString>
 
 #include <string>
-#include <string_view>
 
 namespace handling {
 
@@ -16,34 +19,35 @@ public:
     virtual void showerror(const QString& text) = 0;
 };
 
-// Whether the vehicle line beginning at line's start belongs to a row with this identifier:
-// its first 8 characters are the identifier padded with spaces, and the identifier is the
-// line's whole first token.
-bool linematches(std::string_view line, std::string_view identifier);
-
-// The line written for a row: identifier left-justified in 14, mass right-justified in 8,
-// then one space before each of columns 3 to 33, then, where the row's line had more than 33
-// fields, one space and the rest of that line from its 34th field on.
-std::string rebuiltline(const handlingdata& data, int row);
-
-// Rebuilds each vehicle line from the row read from it, when the line begins with its padded
-// identifier (linematches) or when the row's columns 2 to 33 differ from the line; every other
-// line stays as read. A rebuilt line also goes into column 0 of its row.
+// Rebuilds each vehicle line from the row read from it (writerowline), when the line begins
+// with its padded identifier (linematches) or when the row's columns 2 to 33 differ from the
+// line; every other line stays as read.
 void rebuildlines(handlingdata& data);
 
 // The bytes of slots 1 to linecount(), each followed by CR LF.
 std::string filebytes(const handlingdata& data);
 
-// Empty when every line that would be written reads back as its row's columns 1 to 33;
-// otherwise the message that names the vehicle and the field that would not.
+// Why a row's line would not read back as its columns 1 to 33: a field with a blank or a line
+// break in it, or an empty field before a filled one.
+struct refusal {
+    enum kind { none, blank, gap };
+    kind reason = none;
+    int row = 0;
+    int column = 0;
+};
+
+// The first row, in the order of the lines, whose rebuilt line would not read back.
+refusal unsavable(const handlingdata& data);
+// The German message for a refusal, naming the vehicle and the field.
+QString refusalmessage(const handlingdata& data, const refusal& refused);
+// Empty when every line that would be written reads back; otherwise refusalmessage.
 QString unsavablerow(const handlingdata& data);
 
 // Rebuilds the lines and writes the file at path (writefilebytes). A row that would not read
 // back refuses the save before anything changes; every failure, running out of memory too, is
-// shown through sink with its cause and returns false.
+// shown through sink with its cause and returns false, with result saying what failed (a
+// refusal is no file error: it keeps QFileDevice::NoError).
+bool savefile(handlingdata& data, const QString& path, messagesink& sink, fileresult& result);
 bool savefile(handlingdata& data, const QString& path, messagesink& sink);
-
-// The message for a file the user may not write.
-QString writeerror(const QString& path);
 
 } // namespace handling

@@ -3,6 +3,7 @@
 #include "tests/support/unprivileged.h"
 
 #include "handling/fieldcodes.h"
+#include "handling/rowline.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -373,7 +374,7 @@ void tst_writing::refusesfileuser_maynotwrite() {
         QVERIFY(!handling::savefile(data, path, sink));
         output = sink.texts.join('\n');
     }
-    QCOMPARE(output, handling::writeerror(path));
+    QCOMPARE(output, "Fehler beim schreiben von " + path + ". Die Datei ist anscheinend schreibgeschützt.");
     QCOMPARE(filecontent(path), original);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"handling.cfg"});
 }
