@@ -56,6 +56,7 @@ void carrow::assignline(std::string_view line, const linetokens& tokens, std::st
         ends[classcolumn - 1] = static_cast<offset>(end);
     };
     wide ? fill(wide.get()) : fill(narrow.data());
+    tail = !tailof(line, tokens).empty();
     // The tokens, then the class, then the overcopystep bytes every row ends in, which are also
     // the room the tokens are copied in fixed steps with.
     bytes.resize(end + overcopystep);
@@ -88,8 +89,10 @@ void handlingdata::setcell(int row, int column, std::string_view text) {
     if (row < 0 || row > carcount())
         return;
     if (column == 0) {
-        if (row != 0)
+        if (row != 0) {
             setfileline(carslots[row], text);
+            cardata[row].settail(!tailof(text, findtokens(text)).empty());
+        }
         return;
     }
     if (column >= 2 && column <= fieldcount && !touched[row] && cardata[row].cell(column) != text)

@@ -89,34 +89,41 @@ bool isvehicleline(std::string_view line) {
 }
 
 // The bytes, which become the line store's buffer: the lines stay where they are and the spans
-// only say where. The file is counted first, so that one over the limits costs no rows and the
-// rows and spans are reserved exactly; everything is then built aside and swapped in, so a
-// failure, an allocation failure too, leaves data and view as they were.
+// only say where. The lines are split and checked against the limits first, so a file over them
+// costs no rows and the rows are reserved exactly; everything is then built aside and swapped
+// in, so a failure, an allocation failure too, leaves data and view as they were.
 fileresult loadstore(handlingdata& data, linestore store, readerview& view) {
     const char* const begin = store.bytes.data();
     const char* const end = begin + store.bytes.size();
     if (store.bytes.size() > maxfilesize)
         return toolarge();
-    std::size_t lines = 0, vehicles = 0;
+    // Each line feed ends a line, so their number refuses most files over the line limit before
+    // anything is allocated and is the number of lines of nearly every file; a file of lone
+    // CRs grows the spans as it goes, never past the limit.
+    const std::size_t feeds = static_cast<std::size_t>(std::count(begin, end, '\n'));
+    if (feeds > maxlines)
+        return toolarge();
+    store.spans.reserve(feeds + 2);
+    store.spans.emplace_back();
+    std::size_t vehicles = 0;
     std::string_view line;
     for (linesplitter split(begin, end); split.next(line);) {
-        if (++lines > maxlines || line.size() > maxlinesize)
+        if (store.spans.size() > maxlines || line.size() > maxlinesize)
             return toolarge();
         if (isvehicleline(line) && ++vehicles > maxvehiclelines)
             return toolarge();
+        if (store.spans.size() == store.spans.capacity())
+            store.spans.reserve(std::min(2 * store.spans.capacity(), maxlines + 1));
+        store.spans.push_back({static_cast<std::size_t>(line.data() - begin), line.size()});
     }
-    const int count = static_cast<int>(lines);
+    const int count = static_cast<int>(store.spans.size()) - 1;
 
     handlingdata next;
     storage::reserve(next, static_cast<int>(vehicles));
-    store.spans.reserve(lines + 1);
-    store.spans.emplace_back();
-    for (linesplitter split(begin, end); split.next(line);) {
-        store.spans.push_back({static_cast<std::size_t>(line.data() - begin), line.size()});
-        if (!isvehicleline(line))
-            continue;
-        const int slot = static_cast<int>(store.spans.size()) - 1;
-        storage::addlinecar(next, line, findtokens(line, end - line.data()), vehicleclass(line), slot);
+    for (int slot = 1; slot <= count; ++slot) {
+        line = std::string_view(begin + store.spans[slot].begin, store.spans[slot].size);
+        if (isvehicleline(line))
+            storage::addlinecar(next, line, findtokens(line, end - line.data()), vehicleclass(line), slot);
     }
     linestore kept = storage::withkeptlines(data, std::move(store), count);
 

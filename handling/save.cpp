@@ -51,8 +51,15 @@ std::vector<lineplan> planlines(const handlingdata& data) {
         const std::string_view line = data.fileline(slot);
         const carrow& car = storage::car(data, row);
         const bool matches = linematches(line, car.cell(1));
-        if (!matches && !storage::cartouched(data, row))
+        const bool touched = storage::cartouched(data, row);
+        if (!matches && !touched)
             continue;
+        if (!touched) {
+            p.rebuilt = true;
+            if (car.hastail())
+                p.tail = tailof(line, findtokens(line));
+            continue;
+        }
         const linetokens tokens = findtokens(line);
         p.rebuilt = matches || rowdiffers(car, line, tokens);
         if (p.rebuilt)

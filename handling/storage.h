@@ -42,7 +42,7 @@ public:
     carrow(std::string_view line, const linetokens& tokens, std::string_view vehicleclass) {
         assignline(line, tokens, vehicleclass);
     }
-    carrow(const carrow& other) : bytes(other.bytes), narrow(other.narrow) {
+    carrow(const carrow& other) : bytes(other.bytes), narrow(other.narrow), tail(other.tail) {
         if (other.wide) {
             wide = std::make_unique<std::uint32_t[]>(positions);
             std::copy(other.wide.get(), other.wide.get() + positions, wide.get());
@@ -82,6 +82,10 @@ public:
     void setcell(int column, std::string_view text);
     // Fills the row from a vehicle line: its tokens in 1 to 33, the class in 34.
     void assignline(std::string_view line, const linetokens& tokens, std::string_view vehicleclass);
+    // Whether the row's line goes on after its 33rd field (tailof), which a rebuilt line keeps:
+    // the writer need not split a line again to know it has nothing there.
+    bool hastail() const { return tail; }
+    void settail(bool has) { tail = has; }
 
 private:
     static constexpr int positions = columncount - 1;
@@ -92,6 +96,7 @@ private:
     // bits beside its bytes, which halves the row's fixed cost; a longer one has them in 32 bits.
     std::unique_ptr<std::uint32_t[]> wide;
     std::array<std::uint16_t, positions> narrow;
+    bool tail = false;
 };
 
 // Where one line lies in a linestore's buffer.
