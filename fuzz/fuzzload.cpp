@@ -3,6 +3,7 @@
 // as it was, and a refused save must leave file and line store as they were.
 #include "handling/load.h"
 #include "handling/save.h"
+#include "tests/support/recorders.h"
 #include "tests/support/reference.h"
 
 #include <QDir>
@@ -26,19 +27,6 @@ void require(bool ok, const char* what) {
         std::abort();
     }
 }
-
-class nullview : public handling::readerview {
-public:
-    void clearfields() override {}
-    void clearcarlist() override {}
-    void addtocarlist(const std::string&) override {}
-};
-
-class recordingsink : public handling::messagesink {
-public:
-    void showerror(const QString& text) override { messages.append(text); }
-    QStringList messages;
-};
 
 // A folder in memory where one is at hand: the save's fsync would otherwise dominate.
 QString workfolder() {
@@ -126,12 +114,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size)
     const bool saved = handling::savefile(data, target, sink);
     if (!saved) {
         require(!refusal.isEmpty(), "a save failed that should have worked");
-        require(sink.messages == QStringList{refusal}, "a refused save did not name its reason once");
+        require(sink.texts == QStringList{refusal}, "a refused save did not name its reason once");
         require(lines(data) == before, "a refused save changed the line store");
         require(readall(target) == input, "a refused save changed the file");
         return 0;
     }
-    require(refusal.isEmpty() && sink.messages.isEmpty(), "a save went through that should be refused");
+    require(refusal.isEmpty() && sink.texts.isEmpty(), "a save went through that should be refused");
 
     const std::string written = readall(target);
     require(written == handling::filebytes(data), "the file differs from the line store");

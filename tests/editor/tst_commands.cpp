@@ -3,6 +3,7 @@
 
 #include "handling/load.h"
 #include "handling/save.h"
+#include "tests/support/recorders.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -31,12 +32,12 @@ QString writeerror(const QString& path, const QString& cause) {
 const QString nofilename = QStringLiteral("Es ist kein Dateiname angegeben.");
 
 // Reads a written file back into a table of its own.
-struct readback : handling::readerview {
+struct readback {
     handling::handlingdata data;
-    explicit readback(const QString& path) { handling::loadfile(data, path, *this); }
-    void clearfields() override {}
-    void clearcarlist() override {}
-    void addtocarlist(const std::string&) override {}
+    explicit readback(const QString& path) {
+        nullview view;
+        handling::loadfile(data, path, view);
+    }
     std::string_view cell(int row, int column) const { return data.cell(row, column); }
 };
 

@@ -65,7 +65,7 @@ QByteArray trace(const QString& path) {
 
 // What a save writes for the sample with ADMIRAL's mass typed over, as the core alone makes it.
 QByteArray expectedsave(const QString& source) {
-    countingview view;
+    recordingview view;
     handling::handlingdata data;
     if (!handling::loadfile(data, source, view))
         return "<unreadable source>";
@@ -341,7 +341,7 @@ void tst_editorfaults::openhostile() {
     }
 
     // Save As writes what the core alone writes for the same file, or refuses as it does.
-    countingview view;
+    recordingview view;
     handling::handlingdata data;
     QVERIFY(handling::loadfile(data, hostile, view));
     const QString saved = dir.filePath("good/saved.cfg");

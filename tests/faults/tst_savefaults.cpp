@@ -27,7 +27,7 @@ bool setmode(const QString& path, mode_t mode) {
 
 // What a save of source writes, as the core makes it.
 QByteArray savedbytes(const QString& source) {
-    countingview view;
+    recordingview view;
     handling::handlingdata data;
     if (!handling::loadfile(data, source, view))
         return "<unreadable source>";
@@ -112,7 +112,7 @@ void tst_savefaults::badtarget() {
     const QString target = name.isEmpty() ? QString() : dir.filePath(name);
     const QStringList before = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
-    countingview view;
+    recordingview view;
     handling::handlingdata data;
     QVERIFY(handling::loadfile(data, QUORVEL_EXAMPLES "/handling.cfg", view));
     recordingsink sink;
@@ -183,7 +183,7 @@ void tst_savefaults::fulldisk() {
     const QStringList entries =
         QDir(mountpoint).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
-    countingview view;
+    recordingview view;
     handling::handlingdata data;
     const QString big = dir.filePath("big.cfg");
     QVERIFY(writefile(big, generatedfile(lines)));
@@ -396,7 +396,7 @@ void tst_savefaults::killedsave() {
     qInfo("killed saves: %d kept the old bytes, %d had the complete new bytes", keptold, gotnew);
 
     // A later save to the same path is not tripped by anything a killed one left.
-    countingview view;
+    recordingview view;
     handling::handlingdata data;
     QVERIFY(handling::loadfile(data, source, view));
     recordingsink sink;

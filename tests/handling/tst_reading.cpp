@@ -240,7 +240,8 @@ void tst_reading::talkstotheview() {
     handling::loadbytes(data, "A 1\r\n", view);
     handling::loadbytes(data, "B 1\r\n B\r\n;x\r\nB 2\r\n", view);
     QCOMPARE(view.carsatclear, 1);
-    QCOMPARE(view.calls.back(), std::string("clearcarlist"));
+    QCOMPARE(view.calls, (std::vector<std::string>{"clearfields", "clearcarlist", "carlistdone",
+                                                   "clearfields", "clearcarlist", "carlistdone"}));
     QCOMPARE(view.carlist, (std::vector<std::string>{"B", "", "B"}));
 }
 
@@ -258,7 +259,7 @@ void tst_reading::failedreadchangesnothing() {
     loadtext(data, "KEEP 1 2\r\n;c\r\n");
     recordingview view;
     QVERIFY(!handling::loadfile(data, dir.filePath(name), view));
-    QVERIFY(view.calls.empty());
+    QVERIFY(view.untouched());
     QCOMPARE(data.linecount(), 2);
     QCOMPARE(data.findcar("KEEP"), 1);
     QCOMPARE(data.cell(1, 3), "2");
