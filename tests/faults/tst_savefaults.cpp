@@ -120,6 +120,8 @@ void tst_savefaults::badtarget() {
     QCOMPARE(sink.texts, QStringList{writeerror(target, cause)});
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     QCOMPARE(filecontent(dir.filePath("afolder/inside.cfg")), sample);
+    QCOMPARE(QDir(dir.filePath("afolder")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"inside.cfg"});
     QVERIFY(!QFileInfo::exists(dir.filePath("nowhere")));
     checkstillsaves(data);
 }

@@ -1,16 +1,12 @@
 #include "tests/support/recorders.h"
 #include "tests/support/reference.h"
-#include "tests/support/unprivileged.h"
 
 #include "handling/fieldcodes.h"
 #include "handling/rowline.h"
 
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <unistd.h>
 
 using handling::handlingdata;
 
@@ -42,9 +38,6 @@ private slots:
     void rebuildequalsreference();
     void refusesrowsthatwouldnotreadback_data();
     void refusesrowsthatwouldnotreadback();
-    void failedsavekeepsthefile_data();
-    void failedsavekeepsthefile();
-    void refusesfileuser_maynotwrite();
     void keepspermissionsandwritesnolinesbeyondcount();
 };
 
@@ -319,66 +312,6 @@ void tst_writing::refusesrowsthatwouldnotreadback() {
     QCOMPARE(sink.texts.size(), 1);
 }
 
-void tst_writing::failedsavekeepsthefile_data() {
-    QTest::addColumn<QString>("target"); // relative to the temporary folder; "" is the empty path
-    QTest::addColumn<QString>("cause");
-    QTest::newRow("missing folder") << QStringLiteral("nothere/handling.cfg")
-                                    << "Der Ordner existiert nicht.";
-    QTest::newRow("path is a folder") << QStringLiteral("folder") << "Der Pfad ist ein Ordner.";
-    QTest::newRow("empty path") << QString() << "Es ist kein Dateiname angegeben.";
-}
-
-void tst_writing::failedsavekeepsthefile() {
-    QFETCH(QString, target);
-    QFETCH(QString, cause);
-    QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir("folder"));
-    const QString source = dir.filePath("handling.cfg");
-    const QByteArray original = "ADMIRAL  1 2 3\r\n";
-    QVERIFY(writefile(source, original));
-    handlingdata data;
-    recordingview view;
-    QVERIFY(handling::loadfile(data, source, view));
-    const QString path = target.isEmpty() ? QString() : dir.filePath(target);
-    recordingsink sink;
-    QVERIFY(!handling::savefile(data, path, sink));
-    QCOMPARE(sink.texts, QStringList{QStringLiteral("Fehler beim schreiben von %1. %2").arg(path, cause)});
-    QCOMPARE(filecontent(source), original);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             (QStringList{"folder", "handling.cfg"}));
-    QVERIFY(QDir(dir.filePath("folder")).isEmpty());
-}
-
-void tst_writing::refusesfileuser_maynotwrite() {
-    // The folder is writable, the file is not: an atomic replace must not swap it out.
-    QTemporaryDir dir;
-    const QString path = dir.filePath("handling.cfg");
-    const QByteArray original = "ADMIRAL  1 2 3\r\n;c\r\n";
-    QVERIFY(writefile(path, original));
-    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
-    QVERIFY(QFile::setPermissions(path,
-                                  QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    QString output;
-    if (::geteuid() == 0) {
-        if (!canrununprivileged())
-            QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");
-        const programresult child =
-            runprogram(QCoreApplication::applicationFilePath(), {"--save-as-child", path}, true);
-        output = child.output;
-        QCOMPARE(child.exitcode, 0);
-    } else {
-        handlingdata data;
-        recordingview view;
-        QVERIFY(handling::loadfile(data, path, view));
-        recordingsink sink;
-        QVERIFY(!handling::savefile(data, path, sink));
-        output = sink.texts.join('\n');
-    }
-    QCOMPARE(output, "Fehler beim schreiben von " + path + ". Die Datei ist anscheinend schreibgeschützt.");
-    QCOMPARE(filecontent(path), original);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"handling.cfg"});
-}
-
 void tst_writing::keepspermissionsandwritesnolinesbeyondcount() {
     QTemporaryDir dir;
     const QString path = dir.filePath("handling.cfg");
@@ -400,26 +333,6 @@ void tst_writing::keepspermissionsandwritesnolinesbeyondcount() {
     QVERIFY(sink.texts.isEmpty());
 }
 
-// Run by refusesfileuser_maynotwrite as another user: reads and saves the file, prints the message.
-static int saveaschild(const QString& path) {
-    handlingdata data;
-    recordingview view;
-    if (!handling::loadfile(data, path, view))
-        return 3;
-    recordingsink sink;
-    const bool saved = handling::savefile(data, path, sink);
-    printf("%s\n", sink.texts.join('\n').toUtf8().constData());
-    return saved ? 2 : 0;
-}
-
-int main(int argc, char** argv) {
-    if (argc == 3 && qstrcmp(argv[1], "--save-as-child") == 0) {
-        QCoreApplication app(argc, argv);
-        return saveaschild(QString::fromLocal8Bit(argv[2]));
-    }
-    QCoreApplication app(argc, argv);
-    tst_writing test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_GUILESS_MAIN(tst_writing)
 
 #include "tst_writing.moc"
