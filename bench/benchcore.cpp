@@ -68,6 +68,13 @@ void writeplain(const QString& path, const char* bytes, qint64 size, bool sync =
         ::fsync(out.handle());
 }
 
+handling::handlingdata loaded(int lines) {
+    nullview view;
+    handling::handlingdata data;
+    handling::loadfile(data, work().files[lines], view);
+    return data;
+}
+
 void copyfloor(benchmark::State& state) {
     const QString in = work().files[int(state.range(0))];
     for (auto _ : state) {
@@ -79,23 +86,17 @@ void copyfloor(benchmark::State& state) {
 }
 
 void readsave(benchmark::State& state) {
-    const QString in = work().files[int(state.range(0))];
-    nullview view;
     failingsink sink;
     for (auto _ : state) {
-        handling::handlingdata data;
-        handling::loadfile(data, in, view);
+        handling::handlingdata data = loaded(int(state.range(0)));
         handling::savefile(data, outpath("saved.cfg"), sink);
     }
 }
 
 // The same without the atomic replace: the rebuilt bytes written with a plain QFile.
 void readsaveplain(benchmark::State& state) {
-    const QString in = work().files[int(state.range(0))];
-    nullview view;
     for (auto _ : state) {
-        handling::handlingdata data;
-        handling::loadfile(data, in, view);
+        handling::handlingdata data = loaded(int(state.range(0)));
         handling::rebuildlines(data);
         const std::string bytes = handling::filebytes(data);
         writeplain(outpath("plain.cfg"), bytes.data(), qint64(bytes.size()));
@@ -103,20 +104,10 @@ void readsaveplain(benchmark::State& state) {
 }
 
 void load(benchmark::State& state) {
-    const QString in = work().files[int(state.range(0))];
-    nullview view;
     for (auto _ : state) {
-        handling::handlingdata data;
-        handling::loadfile(data, in, view);
+        const handling::handlingdata data = loaded(int(state.range(0)));
         benchmark::DoNotOptimize(data.carcount());
     }
-}
-
-handling::handlingdata loaded(int lines) {
-    nullview view;
-    handling::handlingdata data;
-    handling::loadfile(data, work().files[lines], view);
-    return data;
 }
 
 void rebuild(benchmark::State& state) {
