@@ -123,6 +123,11 @@ void tst_readfaults::unreadable() {
     QString message;
     QVERIFY(!handling::loadfile(data, path, view, message));
     QCOMPARE(message, readerror(path, cause));
+    handling::fileresult result;
+    QVERIFY(!handling::loadfile(data, path, view, result));
+    QCOMPARE(result.error, QFileDevice::ReadError);
+    QVERIFY(!result.errorstring.isEmpty());
+    QCOMPARE(result.cause, cause);
     QVERIFY(view.untouched());
     QCOMPARE(snapshot(data), before);
 }

@@ -89,18 +89,20 @@ void tst_savefaults::checkstillsaves(handling::handlingdata& data) {
 void tst_savefaults::badtarget_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("cause");
+    QTest::addColumn<QFileDevice::FileError>("error");
     QTest::newRow("folder that does not exist") << "nowhere/handling.cfg"
-                                                << "Der Ordner existiert nicht.";
+                                                << "Der Ordner existiert nicht." << QFileDevice::WriteError;
     QTest::newRow("a file as folder") << "afolder/inside.cfg/handling.cfg"
-                                      << "Der Ordner existiert nicht.";
+                                      << "Der Ordner existiert nicht." << QFileDevice::WriteError;
     QTest::newRow("path is a folder") << "afolder"
-                                      << "Der Pfad ist ein Ordner.";
-    QTest::newRow("path is a folder with a trailing slash") << "afolder/"
-                                                            << "Der Pfad ist ein Ordner.";
+                                      << "Der Pfad ist ein Ordner." << QFileDevice::WriteError;
+    QTest::newRow("path is a folder with a trailing slash")
+        << "afolder/"
+        << "Der Pfad ist ein Ordner." << QFileDevice::WriteError;
     QTest::newRow("a FIFO") << "fifo"
-                            << "Der Pfad ist keine gewöhnliche Datei.";
+                            << "Der Pfad ist keine gewöhnliche Datei." << QFileDevice::OpenError;
     QTest::newRow("empty path") << ""
-                                << "Es ist kein Dateiname angegeben.";
+                                << "Es ist kein Dateiname angegeben." << QFileDevice::WriteError;
 }
 
 void tst_savefaults::badtarget() {
@@ -115,9 +117,13 @@ void tst_savefaults::badtarget() {
     recordingview view;
     handling::handlingdata data;
     QVERIFY(handling::loadfile(data, QUORVEL_EXAMPLES "/handling.cfg", view));
+    QFETCH(QFileDevice::FileError, error);
     recordingsink sink;
-    QVERIFY(!handling::savefile(data, target, sink));
+    handling::fileresult result;
+    QVERIFY(!handling::savefile(data, target, sink, result));
     QCOMPARE(sink.texts, QStringList{writeerror(target, cause)});
+    QCOMPARE(result.error, error);
+    QVERIFY(!result.errorstring.isEmpty());
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     QCOMPARE(filecontent(dir.filePath("afolder/inside.cfg")), sample);
     QCOMPARE(QDir(dir.filePath("afolder")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

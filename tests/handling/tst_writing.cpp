@@ -300,8 +300,11 @@ void tst_writing::refusesrowsthatwouldnotreadback() {
     QVERIFY(handling::loadfile(data, path, view));
     data.setcell(1, column, text.toStdString());
     recordingsink sink;
-    QVERIFY(!handling::savefile(data, path, sink));
+    handling::fileresult result;
+    QVERIFY(!handling::savefile(data, path, sink, result));
     QCOMPARE(sink.texts, QStringList{expected});
+    QCOMPARE(result.error, QFileDevice::NoError); // a refusal is no file error
+    QCOMPARE(result.cause, expected);
     QCOMPARE(filecontent(path), original);
     QCOMPARE(bytesof(data.fileline(1)) + "\r\n;end\r\n", original); // the line store is untouched too
     // Trailing empty columns are fine and round-trip.
