@@ -1,7 +1,11 @@
 #include "editor/gui.h"
 
+#include "editor/recent.h"
+
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
+
+#include <QFileInfo>
 
 #include <exception>
 
@@ -21,9 +25,12 @@ QString writefailure(const QString& path) {
 
 } // namespace
 
-void gui::load() {
+void gui::load(const QString& file) {
     setWindowTitle(toolkit::applicationtitle());
-    menuopenclick();
+    if (file.isEmpty())
+        menuopenclick();
+    else
+        openpath(file);
 }
 
 void gui::menuopenclick() {
@@ -32,6 +39,11 @@ void gui::menuopenclick() {
     const QString path = dialog->path();
     if (path.isEmpty())
         return;
+    openpath(path);
+}
+
+void gui::openpath(const QString& path) {
+    dialog->setpath(path);
     if (!handling::loadfile(data, path, *this)) {
         // Nothing was read and nothing changed. The path goes, as after a cancelled Open, so that
         // a later Save cannot overwrite the file that could not be read.
@@ -39,6 +51,8 @@ void gui::menuopenclick() {
         dialog->setpath(QString());
         return;
     }
+    recentfiles->add(path);
+    dialog->setfolder(QFileInfo(path).absolutePath());
     currentcar = 0;
     cardropdown->setEnabled(true);
     setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - ") + path);
