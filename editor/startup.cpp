@@ -53,8 +53,8 @@ QString loadqttranslations(QCoreApplication& app, const QLocale& locale) {
     // The window is German, so Qt's dialogs are too where the system asks for no language of its
     // own, or for one that Qt has no translation for.
     if ((haslanguage && translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"), folder)) ||
-        translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qt"), QStringLiteral("_"),
-                         folder)) {
+        translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qt"),
+                         QStringLiteral("_"), folder)) {
         QCoreApplication::installTranslator(translator);
         loaded = translator;
         return translator->language();
@@ -65,7 +65,8 @@ QString loadqttranslations(QCoreApplication& app, const QLocale& locale) {
 
 commandline parsecommandline(const QStringList& arguments, bool infoonly) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Quorvel bearbeitet die Fahrzeugwerte einer handling.cfg."));
+    parser.setApplicationDescription(
+        QStringLiteral("Quorvel bearbeitet die Fahrzeugwerte einer handling.cfg."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Zeigt diese Hilfe an."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -91,7 +92,8 @@ commandline parsecommandline(const QStringList& arguments, bool infoonly) {
         const QString what = !unknown.isEmpty()
                                  ? QStringLiteral("Unbekannte Option: ") + unknown.join(QStringLiteral(", "))
                                  : QStringLiteral("Es kann nur eine Datei geöffnet werden.");
-        print(stderr, what + QStringLiteral("\nAufruf: quorvel [Datei]; quorvel --help zeigt die Optionen.\n"));
+        print(stderr,
+              what + QStringLiteral("\nAufruf: quorvel [Datei]; quorvel --help zeigt die Optionen.\n"));
         result.exitcode = 2;
     } else if (!parser.positionalArguments().isEmpty()) {
         // As the open dialog would give it.

@@ -2,9 +2,9 @@
 
 #include <QGroupBox>
 #include <QPainter>
-#include <qdrawutil.h>
 #include <QProxyStyle>
 #include <QStyleOptionGroupBox>
+#include <qdrawutil.h>
 
 namespace toolkit {
 
@@ -41,7 +41,8 @@ public:
             outside -= subControlRect(control, option, SC_GroupBoxLabel, widget).adjusted(-2, 0, 2, 0);
         painter->save();
         painter->setClipRegion(outside);
-        qDrawShadeRect(painter, subControlRect(control, option, SC_GroupBoxFrame, widget), box->palette, true);
+        qDrawShadeRect(painter, subControlRect(control, option, SC_GroupBoxFrame, widget), box->palette,
+                       true);
         painter->restore();
 
         QStyleOptionGroupBox rest = *box;

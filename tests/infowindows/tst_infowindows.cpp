@@ -103,8 +103,7 @@ private slots:
         QVERIFY(resource.colorCount() <= 256);
 
         // Every size the desktop gets, so that no scale draws a blown-up small picture.
-        QCOMPARE(icon.availableSizes(),
-                 (QList<QSize>{{32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{{32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
         QWidget* about = infowindows::showabout();
         QWidget* tip = infowindows::showboattip();
         QCOMPARE(about->windowIcon().availableSizes(), icon.availableSizes());
@@ -129,7 +128,8 @@ private slots:
         const QPixmap shown = picture->pixmap();
         QCOMPARE(shown.size(), QSize(32, 32) * scale);
         QCOMPARE(shown.deviceIndependentSize(), QSizeF(32, 32));
-        QImage sharp = QImage(":/quorvel/quorvel-64.png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage sharp =
+            QImage(":/quorvel/quorvel-64.png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
         sharp.setDevicePixelRatio(scale);
         if (scale == 2)
             QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), sharp);
@@ -307,12 +307,14 @@ private slots:
         infowindows::closewith(main);
         main->show();
         QPointer<QWidget> info = show();
-        QPointer<QWidget> other = info->objectName() == "About" ? infowindows::showboattip()
-                                                                : infowindows::showabout();
+        QPointer<QWidget> other =
+            info->objectName() == "About" ? infowindows::showboattip() : infowindows::showabout();
         QSignalSpy lastclosed(qApp, &QGuiApplication::lastWindowClosed);
         bool closedwithmain = false;
         QTimer::singleShot(0, main, &QWidget::close);
-        QTimer::singleShot(0, qApp, [&] { closedwithmain = (!info || !info->isVisible()) && (!other || !other->isVisible()); });
+        QTimer::singleShot(0, qApp, [&] {
+            closedwithmain = (!info || !info->isVisible()) && (!other || !other->isVisible());
+        });
         QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(2); }); // failsafe only
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY2(closedwithmain, "an info window stayed open after the main window");

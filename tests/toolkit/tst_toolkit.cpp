@@ -85,7 +85,6 @@ void tst_toolkit::programtextisheldwhole() {
     const QString huge(40000, QLatin1Char('7'));
     box.settext(huge);
     QCOMPARE(box.text(), huge);
-
 }
 
 void tst_toolkit::pastekeepswhatfits_data() {
@@ -95,14 +94,22 @@ void tst_toolkit::pastekeepswhatfits_data() {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("cursor");
-    QTest::newRow("into an empty box") << "" << 0 << 0 << "123456789" << "1234567" << 7;
-    QTest::newRow("at the end") << "C0" << 2 << 0 << "12345678" << "C012345" << 7;
-    QTest::newRow("at the start") << "C0" << 0 << 0 << "ABCDEFGH" << "ABCDEC0" << 5;
-    QTest::newRow("in the middle") << "2801" << 2 << 0 << "FFFF" << "28FFF01" << 5;
-    QTest::newRow("over a selection") << "123456" << 1 << 4 << "ABCDEFGHI" << "1ABCDE6" << 6;
-    QTest::newRow("that fits") << "C0" << 2 << 0 << "1" << "C01" << 3;
-    QTest::newRow("into a full box") << "1234567" << 7 << 0 << "8" << "1234567" << 7;
-    QTest::newRow("into a program's long text") << "12345678" << 8 << 0 << "9" << "12345678" << 8;
+    QTest::newRow("into an empty box") << "" << 0 << 0 << "123456789"
+                                       << "1234567" << 7;
+    QTest::newRow("at the end") << "C0" << 2 << 0 << "12345678"
+                                << "C012345" << 7;
+    QTest::newRow("at the start") << "C0" << 0 << 0 << "ABCDEFGH"
+                                  << "ABCDEC0" << 5;
+    QTest::newRow("in the middle") << "2801" << 2 << 0 << "FFFF"
+                                   << "28FFF01" << 5;
+    QTest::newRow("over a selection") << "123456" << 1 << 4 << "ABCDEFGHI"
+                                      << "1ABCDE6" << 6;
+    QTest::newRow("that fits") << "C0" << 2 << 0 << "1"
+                               << "C01" << 3;
+    QTest::newRow("into a full box") << "1234567" << 7 << 0 << "8"
+                                     << "1234567" << 7;
+    QTest::newRow("into a program's long text") << "12345678" << 8 << 0 << "9"
+                                                << "12345678" << 8;
 }
 
 // Pasting is typing, by key or by the context menu: of a paste that would pass the limit, the
@@ -134,7 +141,8 @@ void tst_toolkit::enterpressesbutton_data() {
     QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
     QTest::newRow("Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
     QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << true;
-    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                 << false;
     QTest::newRow("A") << int(Qt::Key_A) << Qt::KeyboardModifiers() << false;
 }
 
