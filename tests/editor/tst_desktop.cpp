@@ -65,6 +65,7 @@ private slots:
     void shortcuts();
     void beendencloses();
     void infowindowsclosewitheditor();
+    void enteronboatinfo();
 
     void commandlineparse_data();
     void commandlineparse();
@@ -153,6 +154,22 @@ void tst_desktop::infowindowsclosewitheditor() {
     w.window->close();
     QVERIFY(!toplevel("About") && !toplevel("boattip"));
     QTRY_VERIFY(about.isNull() && boattip.isNull());
+}
+
+// Enter on the focused "Wasserfahrzeug-Info" button opens the watercraft window, which Escape
+// closes again.
+void tst_desktop::enteronboatinfo() {
+    editorwindow w;
+    QApplication::setActiveWindow(w.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    auto* button = w.named<QPushButton>(QStringLiteral("showboatinfo"));
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    QTRY_VERIFY(toplevel("boattip"));
+    QPointer<QWidget> boattip = toplevel("boattip");
+    QTest::keyClick(boattip, Qt::Key_Escape);
+    QTRY_VERIFY(boattip.isNull());
+    QVERIFY(w.window->isVisible());
 }
 
 void tst_desktop::commandlineparse_data() {
