@@ -66,8 +66,11 @@ void textbox::settext(const QString& text) {
     const int depth = userinput;
     userinput = 0;
     setText(text);
-    // A value longer than the box shows its start, not its end.
-    setCursorPosition(0);
+    // A value longer than the box shows its start, not its end; but where the user is typing,
+    // as into the flags text box that the flag panel rewrites between keys, the cursor stays at
+    // the end as Qt leaves it.
+    if (!hasFocus())
+        setCursorPosition(0);
     userinput = depth;
 }
 

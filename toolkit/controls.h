@@ -23,8 +23,8 @@ public:
     void settypinglimit(int limit);
     int typinglimit() const { return limit; }
 
-    // Sets the text as the program: held whole, shown from its first character, raises
-    // textChanged when the text changes.
+    // Sets the text as the program: held whole, shown from its first character unless the box
+    // has the focus, raises textChanged when the text changes.
     void settext(const QString& text);
     // The text as the file's bytes, and set from them.
     std::string bytes() const;

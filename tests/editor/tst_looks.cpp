@@ -79,6 +79,7 @@ private slots:
     void nocontrolonaborder();
     void valueshowsfromstart();
     void flagspastekeepswhatfits();
+    void flagstypedbetweenticks();
 };
 
 void tst_looks::cleanup() {
@@ -290,6 +291,25 @@ void tst_looks::flagspastekeepswhatfits() {
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(box->text(), QStringLiteral("2008000"));
     QCOMPARE(w.flagscell(), QStringLiteral("2008000"));
+}
+
+// The flag panel rewrites the flags text box at each timer tick; a user types slower than that,
+// and each key still goes where the cursor was.
+void tst_looks::flagstypedbetweenticks() {
+    editorwindow w;
+    w.openbytes(onecar);
+    w.settle();
+    toolkit::textbox* box = w.text(31);
+    QApplication::setActiveWindow(w.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    box->setFocus();
+    box->selectAll();
+    for (const QChar key : QStringLiteral("2801")) {
+        QTest::keyClicks(box, QString(key));
+        w.settle();
+    }
+    QCOMPARE(box->text(), QStringLiteral("2801"));
+    QCOMPARE(w.checkedflags(), (QList<int>{1, 12, 14}));
 }
 
 QTEST_MAIN(tst_looks)
