@@ -129,11 +129,11 @@ void rebuild(benchmark::State& state) {
         handling::rebuildlines(data);
 }
 
-// The rebuild as a direct nested loop: for each row, for each line, a match takes the row's line.
+// The rebuild as the rules state it, written the plain way (tests/support/reference.h).
 void nestedloop(benchmark::State& state) {
     handling::handlingdata data = loaded(int(state.range(0)));
     for (auto _ : state)
-        nestedrebuild(data);
+        referencerebuild(data);
 }
 
 void save(benchmark::State& state) {

@@ -5,7 +5,10 @@
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
 
 #include <exception>
 
@@ -23,6 +26,14 @@ QString writefailure(const QString& path) {
     return QStringLiteral("Fehler beim schreiben von ") + path + QLatin1Char('.');
 }
 
+QString filename(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+bool samefile(const QString& a, const QString& b) {
+    return !a.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
 } // namespace
 
 void gui::load(const QString& file) {
@@ -34,64 +45,177 @@ void gui::load(const QString& file) {
 }
 
 void gui::menuopenclick() {
+    if (!maybesave())
+        return;
     dialog->setpath(QString());
     dialog->showopen(this);
     const QString path = dialog->path();
-    if (path.isEmpty())
-        return;
-    openpath(path);
+    // A cancelled dialog or a failed read leaves the window on the file it holds.
+    dialog->setpath(heldpath);
+    if (!path.isEmpty())
+        openpath(path);
 }
 
-void gui::openpath(const QString& path) {
-    dialog->setpath(path);
+bool gui::openpath(const QString& path) {
+    // Taken before the read: a write by another program during it shows as a change.
+    const handling::filestamp stamp = handling::stampof(path);
     if (!handling::loadfile(data, path, *this)) {
-        // Nothing was read and nothing changed. The path goes, as after a cancelled Open, so that
-        // a later Save cannot overwrite the file that could not be read.
         toolkit::showerror(this, readfailure(path));
-        dialog->setpath(QString());
-        return;
+        return false;
     }
+    heldpath = path;
+    heldstamp = stamp;
+    dialog->setpath(path);
     recentfiles->add(path);
     dialog->setfolder(QFileInfo(path).absolutePath());
     currentcar = 0;
+    flagsedited = false;
     cardropdown->setEnabled(true);
-    setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - ") + path);
+    setmodified(false);
+    showcaption();
+    // Until a vehicle is shown, the title names none.
+    titlelabel->clear();
     cardropdown->settext(QString::fromLatin1(firstvehicle));
     if (const int carnr = data.findcar(cardropdown->bytes()))
         update(carnr);
+    return true;
+}
+
+void gui::takeover() {
+    // A flag click whose tick is still pending, or a flag box the user changed, gives the text
+    // its canonical form first; a text nobody changed through a box stays as it is.
+    if (flagsedited || flagsavetimer->isActive()) {
+        ++refreshing;
+        flagsave();
+        --refreshing;
+        flagsavetimer->stop();
+    }
+    edited();
+}
+
+bool gui::writeto(const QString& path) {
+    if (samefile(path, heldpath)) {
+        const handling::filestamp now = handling::stampof(heldpath);
+        if (now.exists && now != heldstamp) {
+            const QString question =
+                QStringLiteral("Die Datei %1 wurde außerhalb von Quorvel geändert. Trotzdem "
+                               "überschreiben?")
+                    .arg(filename(heldpath));
+            if (toolkit::ask(this, question,
+                             {QStringLiteral("Überschreiben"), QStringLiteral("Abbrechen")}) != 0)
+                return false;
+        }
+    }
+    // savefile reports its own failures.
+    if (!handling::savefile(data, path, *this))
+        return false;
+    heldpath = path;
+    heldstamp = handling::stampof(path);
+    dialog->setpath(path);
+    setmodified(false);
+    showcaption();
+    return true;
+}
+
+bool gui::save() {
+    const QString path = heldpath;
+    try {
+        takeover();
+        return writeto(path);
+    } catch (const std::exception&) {
+        toolkit::showerror(this, writefailure(path));
+        return false;
+    }
 }
 
 void gui::menusaveclick() {
-    const QString path = dialog->path();
+    save();
+}
+
+void gui::menusaveasclick() {
+    QString path;
     try {
-        flagsave();
-        edited();
-        // savefile reports its own failures.
-        handling::savefile(data, path, *this);
+        dialog->setpath(QString());
+        dialog->showsave(this);
+        path = dialog->path();
+        // Until a save succeeds, the window stays on the file it holds.
+        dialog->setpath(heldpath);
+        if (path.isEmpty())
+            return;
+        takeover();
+        writeto(path);
     } catch (const std::exception&) {
+        dialog->setpath(heldpath);
         toolkit::showerror(this, writefailure(path));
     }
 }
 
-void gui::menusaveasclick() {
-    // Writes the table as it stands, without taking the shown values over first.
-    try {
-        dialog->setpath(QString());
-        dialog->showsave(this);
-        const QString path = dialog->path();
-        if (path.isEmpty())
-            return;
-        handling::savefile(data, path, *this);
-        setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - ") + path);
-    } catch (const std::exception&) {
-        toolkit::showerror(this, writefailure(dialog->path()));
+void gui::cardropdownclick(int index) {
+    if (flagsavetimer->isActive()) {
+        // The tick of a flag click still belongs to the vehicle shown.
+        ++refreshing;
+        flagsave();
+        --refreshing;
+        flagsavetimer->stop();
+    }
+    edited();
+    // The list is sorted, so repeated identifiers stand together: the n-th of them is the n-th
+    // row of that identifier.
+    const QString chosen = cardropdown->itemText(index);
+    int repeat = 0;
+    for (int i = index - 1; i >= 0 && cardropdown->itemText(i) == chosen; --i)
+        ++repeat;
+    const std::string id = toolkit::tobytes(chosen);
+    int carnr = data.findcar(id);
+    for (; carnr != 0 && repeat > 0; --repeat)
+        carnr = data.findcarafter(id, carnr);
+    if (carnr != 0)
+        update(carnr);
+}
+
+bool gui::maybesave() {
+    if (!isWindowModified())
+        return true;
+    const QString question =
+        QStringLiteral("Sollen die Änderungen an %1 gespeichert werden?").arg(filename(heldpath));
+    switch (toolkit::ask(
+        this, question,
+        {QStringLiteral("Speichern"), QStringLiteral("Verwerfen"), QStringLiteral("Abbrechen")})) {
+    case 0:
+        return save();
+    case 1:
+        return true;
+    default:
+        return false;
     }
 }
 
-void gui::cardropdownclick() {
-    edited();
-    if (const int carnr = data.findcar(cardropdown->bytes()))
-        update(carnr);
+void gui::closeEvent(QCloseEvent* e) {
+    if (maybesave())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void gui::useredit() {
+    if (refreshing == 0)
+        setmodified(true);
+}
+
+void gui::setmodified(bool modified) {
+    // Without a file there is nothing to save the edits into.
+    setWindowModified(modified && !heldpath.isEmpty());
+}
+
+void gui::showcaption() {
+    if (heldpath.isEmpty()) {
+        setWindowTitle(toolkit::applicationtitle());
+        return;
+    }
+    // "[*]" marks where Qt shows the modified mark; one that a path holds is doubled to stay text.
+    QString path = heldpath;
+    path.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - ") + path + QStringLiteral("[*]"));
 }
 
 void gui::menuaboutclick() {

@@ -8,8 +8,9 @@
 namespace editor {
 
 void gui::flagsrefresh() {
-    // Every box that changes here raises its Click, which arms the timer; that is how a refresh
-    // ends with the canonical text in the box.
+    // Every box that changes here raises its Click, which arms the timer unless the program is
+    // only showing or taking over a vehicle: a refresh after the user's typing ends with the
+    // canonical text in the box, a look at a vehicle changes nothing.
     for (int k = 1; k <= handling::flagcount; ++k)
         flags[k]->setChecked(false);
     const std::string_view text = data.cell(currentcar, handling::flagscolumn);
@@ -36,7 +37,9 @@ void gui::flagsave() {
 void gui::textchange(int index) {
     if (index != handling::flagscolumn)
         return;
-    data.setcell(currentcar, handling::flagscolumn, texts[index]->bytes());
+    // The box shows the cell's own text when a vehicle is shown: the cell stays byte for byte.
+    if (texts[index]->text() != toolkit::totext(data.cell(currentcar, handling::flagscolumn)))
+        data.setcell(currentcar, handling::flagscolumn, texts[index]->bytes());
     flagsrefresh();
 }
 
@@ -47,11 +50,18 @@ void gui::armflagsavetimer() {
 }
 
 void gui::flagclick(int) {
-    armflagsavetimer();
+    if (refreshing == 0)
+        armflagsavetimer();
 }
 
 void gui::flagkeypress(int) {
+    flaguserchange();
     armflagsavetimer();
+}
+
+void gui::flaguserchange() {
+    flagsedited = true;
+    useredit();
 }
 
 void gui::flagsavetimertimer() {

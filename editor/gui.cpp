@@ -138,7 +138,10 @@ void gui::buildmenus() {
             menu->addSeparator();
             recentfiles = new recentmenu(menu);
             menu->addMenu(recentfiles);
-            connect(recentfiles, &recentmenu::chosen, this, &gui::openpath);
+            connect(recentfiles, &recentmenu::chosen, this, [this](const QString& path) {
+                if (maybesave())
+                    openpath(path);
+            });
             menu->addSeparator();
         }
         QAction* item = menu->addAction(utf8(row.caption));
@@ -196,6 +199,7 @@ void gui::buildstrip() {
     cardropdown->setGeometry(pixels(layout::cardropdown.left, layout::cardropdown.top,
                                     layout::cardropdown.width, layout::cardropdown.height));
     cardropdown->setsorted(true);
+    cardropdown->setchoosesonenter(true);
     cardropdown->settext(utf8(cardropdowntext));
     cardropdown->setEnabled(false);
     cardropdown->setAccessibleName(QStringLiteral("Fahrzeug"));
@@ -207,6 +211,8 @@ void gui::buildstrip() {
     titlelabel->setGeometry(pixels(layout::titlelabel.left, layout::titlelabel.top, layout::titlelabel.width,
                                    layout::titlelabel.height));
     titlelabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Identifiers come from the file; none of them is markup.
+    titlelabel->setTextFormat(Qt::PlainText);
     titlelabel->setFont(arialfont(18, true));
 }
 
@@ -243,6 +249,7 @@ void gui::buildfields() {
             if (c == handling::flagscolumn)
                 box->settypinglimit(flagstypinglimit);
             connect(box, &QLineEdit::textChanged, this, [this, c] { textchange(c); });
+            connect(box, &QLineEdit::textEdited, this, &gui::useredit);
             texts[c] = box;
             control = box;
             break;
@@ -254,6 +261,8 @@ void gui::buildfields() {
                 box->additem(utf8(row.choices->pairs[i].text));
             box->setCurrentIndex(-1);
             box->settext(QString());
+            connect(box->edit(), &QLineEdit::textEdited, this, &gui::useredit);
+            connect(box, &QComboBox::activated, this, &gui::useredit);
             combos[c] = box;
             control = box;
             break;
@@ -263,6 +272,13 @@ void gui::buildfields() {
             abscheck->setObjectName(indexed("Check", c));
             // The box stands to the right of its caption.
             abscheck->setLayoutDirection(Qt::RightToLeft);
+            // A text other than "0" and "1" shows the box partly checked; the user's click
+            // leaves that third state for good.
+            connect(abscheck, &QAbstractButton::clicked, this, [this] {
+                if (abscheck->checkState() != Qt::PartiallyChecked)
+                    abscheck->setTristate(false);
+                useredit();
+            });
             caption = utf8(abscaption);
             control = abscheck;
             break;
@@ -298,6 +314,7 @@ void gui::buildflags() {
         box->setAccessibleDescription(utf8(*info.tooltip ? info.tooltip : framenamed("Frame9").caption));
         const int k = row.index;
         connect(box, &QCheckBox::toggled, this, [this, k] { flagclick(k); });
+        connect(box, &QAbstractButton::clicked, this, &gui::flaguserchange);
         connect(box, &toolkit::checkbox::keypressed, this, [this, k] { flagkeypress(k); });
         flags[k] = box;
     }
@@ -361,6 +378,7 @@ void gui::showEvent(QShowEvent* e) {
 }
 
 void gui::clearfields() {
+    ++refreshing;
     for (const fieldrow& row : fieldtable) {
         const int c = row.column;
         switch (row.control) {
@@ -371,10 +389,14 @@ void gui::clearfields() {
             combos[c]->settext(QString());
             break;
         case kind::check:
+            abscheck->setTristate(false);
             abscheck->setChecked(false);
             break;
         }
     }
+    shown.fill(QString());
+    shownabs = Qt::Unchecked;
+    --refreshing;
 }
 
 void gui::clearcarlist() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "handling/filestamp.h"
 #include "handling/handlingdata.h"
 #include "handling/load.h"
 #include "handling/save.h"
@@ -11,6 +12,7 @@
 #include <vector>
 
 class QCheckBox;
+class QCloseEvent;
 class QLabel;
 class QGroupBox;
 class QTimer;
@@ -38,8 +40,11 @@ public:
     // The start-up step: sets the caption and runs Open, or opens file without the dialog when
     // one is given. Runs before the window is first shown.
     void load(const QString& file = QString());
-    // Opens path as if it had been chosen in the open dialog.
-    void openpath(const QString& path);
+    // Reads the file at path as if it had been chosen in the open dialog; false, with the read
+    // message shown, when it cannot be read, and then the window keeps what it held.
+    bool openpath(const QString& path);
+    // The file the window holds, or empty.
+    QString filepath() const { return heldpath; }
 
     // The vehicle shown; 0 while none is, when the fields work on the scratch row 0.
     int currentcarnr() const { return currentcar; }
@@ -65,6 +70,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Asks before unsaved edits are closed away.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void buildmenus();
@@ -80,13 +87,29 @@ private:
     void menusaveasclick();
     void menuaboutclick();
     void showboatinfoclick();
-    void cardropdownclick();
+    void cardropdownclick(int index);
     void textchange(int index);
     void flagclick(int index);
     void flagkeypress(int index);
     void flagsavetimertimer();
 
     void armflagsavetimer();
+    void flaguserchange();
+
+    // A user's edit of a field, a code, ABS, a flag or the flags text.
+    void useredit();
+    void setmodified(bool modified);
+    void showcaption();
+    // The shown values into the current row, as Save does before it writes: the pending flag
+    // text first, then edited.
+    void takeover();
+    // Writes the file to path, asking first when the held file changed on disk; on success the
+    // window holds that path and is unmodified. False when nothing was written.
+    bool writeto(const QString& path);
+    bool save();
+    // Whether the window may drop what it holds: true when nothing is unsaved, or the user
+    // saved it or chose to discard it.
+    bool maybesave();
 
     handling::handlingdata& data;
     int currentcar = 0;
@@ -105,6 +128,13 @@ private:
 
     QStringList pendingcars; // added by the reader, listed when it is done
     bool centred = false;
+
+    QString heldpath;                // the file the window holds; the dialog's path returns to it
+    handling::filestamp heldstamp;   // that file as last read or written
+    int refreshing = 0;              // depth of the program's own showing, taking over, emptying
+    bool flagsedited = false;        // the user changed a flag box since the vehicle was shown
+    std::array<QString, 34> shown{}; // the text each field control got from the row
+    Qt::CheckState shownabs = Qt::Unchecked;
 };
 
 } // namespace editor

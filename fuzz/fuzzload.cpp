@@ -1,8 +1,9 @@
-// Arbitrary bytes as a handling file, a few arbitrary edits, a save and a second read: the
-// lines that are not rebuilt must come back as they were, a rebuilt line must read back as its
-// row, and a refused save must leave file and line store as they were.
+// Arbitrary bytes as a handling file, a few arbitrary edits, a save and a second read: every
+// line must be what the plain rebuild of the file's rules makes of it, every row must read back
+// as it was, and a refused save must leave file and line store as they were.
 #include "handling/load.h"
 #include "handling/save.h"
+#include "tests/support/reference.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,10 +85,6 @@ std::string normalized(std::string_view bytes) {
     return out;
 }
 
-bool isvehicleline(std::string_view line) {
-    return !line.empty() && !handling::ismarkerline(line);
-}
-
 std::vector<std::string> lines(const handling::handlingdata& data) {
     std::vector<std::string> out;
     for (int slot = 1; slot <= data.linecount(); ++slot)
@@ -119,13 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size)
         data.setcell(row, column, input.substr(from, length));
     }
 
-    // What every slot must hold after the rebuild, from the plain nested loop.
+    // What every slot must hold after the rebuild, from the rules written the plain way.
     const std::vector<std::string> before = lines(data);
-    std::vector<int> winner(before.size(), 0);
-    for (int row = 1; row <= data.carcount(); ++row)
-        for (std::size_t j = 0; j < before.size(); ++j)
-            if (handling::linematches(before[j], data.cell(row, 1)))
-                winner[j] = row;
+    handling::handlingdata expected = data;
+    referencerebuild(expected);
 
     const QString refusal = handling::unsavablerow(data);
     recordingsink sink;
@@ -141,35 +135,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size)
 
     const std::string written = readall(target);
     require(written == handling::filebytes(data), "the file differs from the line store");
-    for (std::size_t j = 0; j < before.size(); ++j) {
-        const std::string_view now = data.fileline(static_cast<int>(j) + 1);
-        if (winner[j] == 0)
-            require(now == before[j], "a line that matches no row was changed");
-        else
-            require(now == handling::rebuiltline(data, winner[j]), "a line did not get its row's text");
-    }
+    for (int slot = 1; slot <= data.linecount(); ++slot)
+        require(data.fileline(slot) == expected.fileline(slot), "a line differs from the rules' rebuild");
 
+    // Every line was written from its own row, rebuilt or as read, so each row reads back whole.
     handling::handlingdata again;
     require(handling::loadfile(again, target, view), "cannot read the saved file");
     require(again.linecount() == data.linecount() && again.carcount() == data.carcount(),
             "the saved file has other lines or vehicles");
-    int row = 0;
-    for (std::size_t j = 0; j < before.size(); ++j) {
-        const std::string_view line = again.fileline(static_cast<int>(j) + 1);
-        require(line == data.fileline(static_cast<int>(j) + 1), "a saved line reads back changed");
-        if (!isvehicleline(line))
-            continue;
-        ++row;
-        if (winner[j] != 0)
-            for (int column = 1; column <= handling::fieldcount; ++column)
-                require(again.cell(row, column) == data.cell(winner[j], column),
-                        "a rebuilt line reads back as other values");
-    }
+    for (int row = 1; row <= data.carcount(); ++row)
+        for (int column = 1; column <= handling::fieldcount; ++column)
+            require(again.cell(row, column) == data.cell(row, column),
+                    "a saved row reads back as other values");
 
-    // Saving what was read back writes the same bytes again, unless an edit went to a row whose
-    // own line does not match: its values then live only in the lines of its namesakes.
     require(handling::savefile(again, target, sink), "the saved file cannot be saved again");
-    if (edits == 0)
-        require(readall(target) == written, "a second save wrote other bytes");
+    require(readall(target) == written, "a second save wrote other bytes");
     return 0;
 }

@@ -60,22 +60,31 @@ void carrow::assignline(std::string_view line, const linetokens& tokens, std::st
         std::memcpy(out + end - line.size(), line.data(), line.size());
 }
 
-handlingdata::handlingdata() : cardata(1) {
+handlingdata::handlingdata() : cardata(1), carslots(1, 0), touched(1, 0) {
     filelines.spans.resize(1);
 }
 
 void handlingdata::setcell(int row, int column, std::string_view text) {
     if (row < 0 || row > carcount())
         return;
+    if (column >= 2 && column <= fieldcount && !touched[row] && cardata[row].cell(column) != text)
+        touched[row] = 1;
     cardata[row].setcell(column, text);
     if (column == 1)
         carindexstale = true;
 }
 
-int handlingdata::addlinecar(std::string_view line, const linetokens& tokens, std::string_view vehicleclass) {
+int handlingdata::addlinecar(std::string_view line, const linetokens& tokens, std::string_view vehicleclass,
+                             int slot) {
     cardata.emplace_back(line, tokens, vehicleclass);
+    carslots.push_back(slot);
+    touched.push_back(0);
     carindexstale = true;
     return carcount();
+}
+
+void handlingdata::untouchcars() {
+    std::fill(touched.begin(), touched.end(), 0);
 }
 
 std::string_view handlingdata::fileline(int slot) const {
@@ -105,6 +114,8 @@ void handlingdata::setfileline(int slot, std::string text) {
 void handlingdata::reserve(int lines, int cars) {
     filelines.spans.reserve(static_cast<std::size_t>(lines) + 1);
     cardata.reserve(static_cast<std::size_t>(cars) + 1);
+    carslots.reserve(static_cast<std::size_t>(cars) + 1);
+    touched.reserve(static_cast<std::size_t>(cars) + 1);
 }
 
 std::size_t handlingdata::keptbytes(int count) const {
@@ -130,6 +141,8 @@ void handlingdata::replacelines(linestore next, int count) {
 
 void handlingdata::clearcars() {
     cardata.resize(1);
+    carslots.resize(1);
+    touched.resize(1);
     lines = 0;
     carindexstale = true;
 }
@@ -160,6 +173,13 @@ int handlingdata::findcar(std::string_view id) const {
          slot = (slot + 1) & mask)
         if (cardata[carindex[slot]].cell(1) == id)
             return carindex[slot];
+    return 0;
+}
+
+int handlingdata::findcarafter(std::string_view id, int row) const {
+    for (int r = std::max(row, 0) + 1; r <= carcount(); ++r)
+        if (cardata[r].cell(1) == id)
+            return r;
     return 0;
 }
 

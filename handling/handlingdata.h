@@ -101,8 +101,15 @@ public:
     int carcount() const { return static_cast<int>(cardata.size()) - 1; }
     // Row 0 to carcount(); for the writer's passes over whole rows.
     const carrow& car(int row) const { return cardata[row]; }
-    // Appends the vehicle row of a line (carrow::assignline) and returns its number.
-    int addlinecar(std::string_view line, const linetokens& tokens, std::string_view vehicleclass);
+    // Appends the vehicle row of the line in slot (carrow::assignline) and returns its number.
+    int addlinecar(std::string_view line, const linetokens& tokens, std::string_view vehicleclass, int slot);
+    // The slot of the line a row was read from; 0 for row 0 and rows beyond carcount().
+    int carline(int row) const { return row < 1 || row > carcount() ? 0 : carslots[row]; }
+    // Whether one of a row's columns 2 to 33 was set to another text since the row last matched its
+    // line (read or written); a quick test before the writer compares the row with its line.
+    bool cartouched(int row) const { return row >= 1 && row <= carcount() && touched[row]; }
+    // The writer calls it once every line holds its row's values.
+    void untouchcars();
 
     // Slots 1 to linecount() hold the lines of the file. Slots above linecount() keep what an
     // earlier, longer file left there.
@@ -123,11 +130,15 @@ public:
     void clearcars();
     // The first row from 1 on whose identifier equals id exactly, or 0.
     int findcar(std::string_view id) const;
+    // The first row after row whose identifier equals id, or 0: the later rows of a repeated one.
+    int findcarafter(std::string_view id, int row) const;
 
 private:
     void buildcarindex() const;
 
     std::vector<carrow> cardata;
+    std::vector<int> carslots; // by row
+    std::vector<char> touched; // by row
     linestore filelines;
     int lines = 0;
     // findcar's index: row numbers (0 for a free slot) in an open-addressing table keyed by

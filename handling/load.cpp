@@ -42,10 +42,17 @@ bool ismarkerline(std::string_view line) {
 std::string_view vehicleclass(std::string_view line) {
     if (line.empty() || line.front() < 'A' || line.front() > 'Z')
         return {};
-    const std::string_view head = line.substr(0, 8);
+    // The identifier padded with spaces to 8 characters: a tab behind "RIO" still makes a boat.
+    std::size_t length = 0;
+    while (length < line.size() && !isblank(line[length]))
+        ++length;
+    char head[8];
+    std::memset(head, ' ', sizeof head);
+    std::memcpy(head, line.data(), std::min<std::size_t>(length, sizeof head));
+    const std::string_view padded(head, sizeof head);
     for (const classheads& group : headtable)
         for (const char* h : group.heads)
-            if (h && h[0] == head[0] && head == h)
+            if (h && h[0] == head[0] && padded == h)
                 return group.vehicleclass;
     return "CAR";
 }
@@ -145,7 +152,8 @@ void loadstore(handlingdata& data, linestore store, readerview& view) {
         store.spans.push_back({static_cast<std::size_t>(line.data() - begin), line.size()});
         if (line.empty() || ismarkerline(line))
             continue;
-        const int row = data.addlinecar(line, findtokens(line, end - line.data()), vehicleclass(line));
+        const int slot = static_cast<int>(store.spans.size()) - 1;
+        const int row = data.addlinecar(line, findtokens(line, end - line.data()), vehicleclass(line), slot);
         view.addtocarlist(std::string(data.cell(row, 1)));
     }
     const int count = static_cast<int>(store.spans.size()) - 1;

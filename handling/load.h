@@ -35,7 +35,8 @@ inline bool isblank(char c) {
 
 // A line whose first character is ';', '%', '!' or '$'.
 bool ismarkerline(std::string_view line);
-// "CAR", "BIKE", "BOAT", "FLY" or empty, from the first 8 characters of the line.
+// "CAR", "BIKE", "BOAT", "FLY" or empty, from the line's identifier padded with spaces to 8
+// characters; empty unless the line begins with a letter "A" to "Z".
 std::string_view vehicleclass(std::string_view line);
 // Where a vehicle line's tokens for columns 1 to 33 lie; the reader stores them without making
 // cells first. The bytes from line.data() up to readable may be read, which spares a copy near

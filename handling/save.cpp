@@ -98,202 +98,108 @@ bool linematches(std::string_view line, std::string_view identifier) {
     return line.size() >= keylength && firsttoken(line) == identifier && paddedtokey(line, identifier.size());
 }
 
-std::string rebuiltline(const handlingdata& data, int row) {
-    static const carrow empty;
-    const carrow& car = row >= 0 && row <= data.carcount() ? data.car(row) : empty;
-    std::string line(rebuiltsize(car), ' ');
-    writerebuilt(car, line.data(), line.data() + line.size());
-    return line;
-}
-
 namespace {
 
-// The last row of each identifier, found by open addressing in a power-of-two table: no
-// allocation per identifier and mostly one probe. Earlier rows of an identifier are chained
-// behind the last one.
-class identifiertable {
-public:
-    // What the table compares first: an identifier of up to 8 bytes is held whole in word, with
-    // its length in the tag, so finding it needs no look at the row.
-    struct key {
-        std::uint64_t word = 0; // the first 8 bytes, zero-padded
-        std::uint32_t tag = 0;  // the length (up to 255) in the top byte, 24 bits of the hash below
-        std::uint32_t hash = 0;
-    };
-
-    static key keyof(std::string_view text) {
-        // Eight bytes at a time and one multiply each: identifiers are mostly 8 bytes or less.
-        key k;
-        std::uint64_t h = text.size();
-        for (std::size_t at = 0; at < text.size() || at == 0; at += 8) {
-            std::uint64_t word = 0;
-            for (std::size_t i = std::min(at + 8, text.size()); i > at; --i)
-                word = word << 8 | static_cast<unsigned char>(text[i - 1]);
-            if (at == 0)
-                k.word = word;
-            h = (h ^ word) * 0x9E3779B97F4A7C15ull;
-        }
-        // The bytes that tell identifiers apart are often their last, the word's top bits, which
-        // a multiply spreads only upward: mixed down here so the table index sees them.
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDull;
-        h ^= h >> 33;
-        k.hash = static_cast<std::uint32_t>(h);
-        k.tag =
-            static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), 255)) << 24 | (k.hash & 0xFFFFFF);
-        return k;
-    }
-
-    explicit identifiertable(const handlingdata& data) : data(data), previous(data.carcount() + 1, 0) {
-        const int rows = data.carcount();
-        std::size_t size = 16;
-        while (size < static_cast<std::size_t>(rows) * 2)
-            size *= 2;
-        entries.assign(size, {});
-        mask = size - 1;
-        std::vector<key> keys(static_cast<std::size_t>(rows) + 1);
-        for (int row = 1; row <= rows; ++row)
-            keys[row] = keyof(data.cell(row, 1));
-        for (int row = 1; row <= rows; ++row) {
-            if (row + lookahead <= rows)
-                prefetch(keys[row + lookahead]);
-            entry& e = find(data.cell(row, 1), keys[row]);
-            previous[row] = e.row;
-            e.row = row;
-        }
-    }
-
-    // In a large file the table does not stay in the cache, and its probes go all over it: the
-    // passes hash ahead and ask for the entry this many lookups before they need it.
-    static constexpr int lookahead = 16;
-    void prefetch(const key& k) const { __builtin_prefetch(&entries[k.hash & mask]); }
-
-    // The last row whose identifier is id (of this key), or 0.
-    int lastrow(std::string_view id, const key& k) { return find(id, k).row; }
-    // The row before this one with the same identifier, or 0.
-    int before(int row) const { return previous[row]; }
-
-private:
-    struct entry {
-        std::uint64_t word = 0;
-        std::uint32_t tag = 0;
-        int row = 0; // 0: free
-    };
-
-    // A loop, not memcmp: the texts are short, and the call cost more than the comparing.
-    static bool same(std::string_view a, std::string_view b) {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
-    }
-
-    // The entry of id, or the free one where it belongs.
-    entry& find(std::string_view id, const key& k) {
-        for (std::size_t i = k.hash & mask;; i = (i + 1) & mask) {
-            entry& e = entries[i];
-            if (e.row == 0) {
-                e.word = k.word;
-                e.tag = k.tag;
-                return e;
-            }
-            if (e.tag == k.tag && e.word == k.word && (id.size() <= 8 || same(data.cell(e.row, 1), id)))
-                return e;
-        }
-    }
-
-    const handlingdata& data;
-    std::vector<entry> entries;
-    std::size_t mask = 0;
-    std::vector<int> previous;
+// What the writer does with one slot: write its line as read, or rebuild it from its row.
+struct lineplan {
+    int row = 0; // the vehicle row read from the line; 0 for a marker or an empty line
+    bool rebuilt = false;
+    std::string_view tail; // what stood from the line's 34th field on, kept behind a rebuilt line
 };
 
-// Which row each slot gets (the last matching row, or 0) and which rows match any line. Rows
-// are found through their identifier, so the work grows with the file, not rows times lines.
-struct matchplan {
-    std::vector<int> slotrow;
-    std::vector<char> matched; // by row
-    std::vector<char> written; // by row: wins at least one slot
-};
+std::string_view fieldtext(std::string_view line, const linetokens& tokens, int column) {
+    const int k = column - tokens.first;
+    if (k < 0 || k >= tokens.count)
+        return {};
+    return line.substr(tokens.begin[k], tokens.end[k] - tokens.begin[k]);
+}
 
-matchplan planmatches(const handlingdata& data) {
-    identifiertable rows(data);
-    matchplan plan;
-    plan.slotrow.assign(static_cast<std::size_t>(data.linecount()) + 1, 0);
-    plan.matched.assign(static_cast<std::size_t>(data.carcount()) + 1, 0);
-    plan.written.assign(static_cast<std::size_t>(data.carcount()) + 1, 0);
-    // The lines that can match: their first token, padded with spaces to the key, is the
-    // identifier they match. Collected first, so the table is asked for them ahead.
-    struct candidate {
-        int slot;
-        std::size_t length;
-        identifiertable::key key;
-    };
-    std::vector<candidate> candidates;
-    candidates.reserve(static_cast<std::size_t>(data.linecount()));
-    for (int slot = 1; slot <= data.linecount(); ++slot) {
-        const std::string_view line = data.fileline(slot);
-        if (line.size() < keylength)
+bool rowdiffers(const carrow& car, std::string_view line, const linetokens& tokens) {
+    for (int column = 2; column <= fieldcount; ++column)
+        if (car.cell(column) != fieldtext(line, tokens, column))
+            return true;
+    return false;
+}
+
+// The line from its 34th field on, or empty when it has no more than 33.
+std::string_view tailof(std::string_view line, const linetokens& tokens) {
+    if (tokens.first + tokens.count <= fieldcount)
+        return {};
+    std::size_t at = tokens.end[tokens.count - 1];
+    while (at < line.size() && isblank(line[at]))
+        ++at;
+    return line.substr(at);
+}
+
+// A line is rebuilt when it begins with its padded identifier, as the layout has always
+// covered such lines, or when the user changed its row; any other line is written as read, so a
+// tab behind an identifier survives a save that did not touch the vehicle. Each line is rebuilt
+// from the row read from it, never from a namesake.
+std::vector<lineplan> planlines(const handlingdata& data) {
+    std::vector<lineplan> plan(static_cast<std::size_t>(data.linecount()) + 1);
+    for (int row = 1; row <= data.carcount(); ++row) {
+        const int slot = data.carline(row);
+        if (slot < 1 || slot > data.linecount())
             continue;
-        const std::string_view token = firsttoken(line);
-        if (paddedtokey(line, token.size()))
-            candidates.push_back({slot, token.size(), identifiertable::keyof(token)});
+        lineplan& p = plan[slot];
+        p.row = row;
+        const std::string_view line = data.fileline(slot);
+        const carrow& car = data.car(row);
+        const bool matches = linematches(line, car.cell(1));
+        if (!matches && !data.cartouched(row))
+            continue;
+        const linetokens tokens = findtokens(line);
+        p.rebuilt = matches || rowdiffers(car, line, tokens);
+        if (p.rebuilt)
+            p.tail = tailof(line, tokens);
     }
-    const std::size_t count = candidates.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + identifiertable::lookahead < count)
-            rows.prefetch(candidates[i + identifiertable::lookahead].key);
-        const int slot = candidates[i].slot;
-        const int row = rows.lastrow(data.fileline(slot).substr(0, candidates[i].length), candidates[i].key);
-        plan.slotrow[slot] = row;
-        plan.written[row] = 1; // row 0 included, which no pass reads
-    }
-    // Every row of a matching identifier gets its rebuilt line in column 0, not only the winner.
-    for (int row = 1; row <= data.carcount(); ++row)
-        if (plan.written[row])
-            for (int r = row; r != 0; r = rows.before(r))
-                plan.matched[r] = 1;
     return plan;
 }
 
-void rebuild(handlingdata& data, const matchplan& plan) {
+std::size_t plannedsize(const handlingdata& data, const lineplan& p, int slot) {
+    if (!p.rebuilt)
+        return data.fileline(slot).size();
+    return rebuiltsize(data.car(p.row)) + (p.tail.empty() ? 0 : p.tail.size() + 1);
+}
+
+char* writeplanned(const carrow& car, const lineplan& p, char* out, const char* limit) {
+    out = writerebuilt(car, out, limit);
+    if (!p.tail.empty()) {
+        *out++ = ' ';
+        out = copyto(out, p.tail);
+    }
+    return out;
+}
+
+void rebuild(handlingdata& data, const std::vector<lineplan>& plan) {
     // The new lines go straight into a new buffer, sized first so it is allocated once. Room is
     // left for the kept spans and for the heading savefile puts in slot 0 next.
     const int count = data.linecount();
     std::size_t size = 0;
-    for (int slot = 1; slot <= count; ++slot) {
-        const int row = plan.slotrow[slot];
-        size += (row != 0 ? rebuiltsize(data.car(row)) : data.fileline(slot).size()) + 2;
-    }
+    for (int slot = 1; slot <= count; ++slot)
+        size += plannedsize(data, plan[slot], slot) + 2;
     linestore store;
     store.bytes.reserve(size + data.keptbytes(count) + 128);
     store.bytes.resize(size);
     store.spans.resize(static_cast<std::size_t>(count) + 1);
-    std::vector<char> built(static_cast<std::size_t>(data.carcount()) + 1, 0);
     char* const base = store.bytes.data();
     char* out = base;
     for (int slot = 1; slot <= count; ++slot) {
-        const int row = plan.slotrow[slot];
+        const lineplan& p = plan[slot];
         char* const start = out;
-        if (row == 0) {
-            out = copyto(out, data.fileline(slot));
-        } else if (built[row]) {
-            out = copyto(out, data.cell(row, 0));
+        if (p.rebuilt) {
+            out = writeplanned(data.car(p.row), p, out, base + size);
+            data.setcell(p.row, 0, std::string_view(start, out - start));
         } else {
-            out = writerebuilt(data.car(row), out, base + size);
-            data.setcell(row, 0, std::string_view(start, out - start));
-            built[row] = 1;
+            out = copyto(out, data.fileline(slot));
         }
         store.spans[slot] = {static_cast<std::size_t>(start - base), static_cast<std::size_t>(out - start)};
         *out++ = '\r';
         *out++ = '\n';
     }
-    for (int row = 1; row <= data.carcount(); ++row)
-        if (plan.matched[row] && !built[row])
-            data.setcell(row, 0, rebuiltline(data, row));
+    // The tails still point into the old buffer until here.
     data.replacelines(std::move(store), count);
+    data.untouchcars();
 }
 
 // A blank would split the cell when the file is read again; a line break would split the line.
@@ -311,16 +217,18 @@ bool hasbreak(std::string_view text) {
     return false;
 }
 
-QString unsavable(const handlingdata& data, const matchplan& plan) {
-    for (int row = 1; row <= data.carcount(); ++row) {
-        if (!plan.written[row])
+QString unsavable(const handlingdata& data, const std::vector<lineplan>& plan) {
+    for (int slot = 1; slot <= data.linecount(); ++slot) {
+        const lineplan& p = plan[slot];
+        if (!p.rebuilt)
             continue;
-        const carrow& car = data.car(row);
-        // One pass finds whether an empty cell comes before a filled one.
-        int firstempty = 0, lastfilled = 0, column = 2;
+        const carrow& car = data.car(p.row);
+        // One pass finds whether an empty cell comes before a filled one; a kept tail counts as
+        // a filled column behind the last.
+        int firstempty = 0, lastfilled = p.tail.empty() ? 0 : fieldcount + 1, column = 2;
         car.eachcell(2, fieldcount, [&](std::string_view cell) {
             if (!cell.empty())
-                lastfilled = column;
+                lastfilled = std::max(lastfilled, column);
             else if (firstempty == 0)
                 firstempty = column;
             ++column;
@@ -360,8 +268,21 @@ std::optional<std::string_view> storedfile(const handlingdata& data) {
 
 } // namespace
 
+std::string rebuiltline(const handlingdata& data, int row) {
+    static const carrow empty;
+    const bool exists = row >= 1 && row <= data.carcount();
+    const carrow& car = exists ? data.car(row) : empty;
+    const std::string_view line = data.fileline(data.carline(row));
+    lineplan p;
+    p.rebuilt = true;
+    p.tail = exists ? tailof(line, findtokens(line)) : std::string_view();
+    std::string text(rebuiltsize(car) + (p.tail.empty() ? 0 : p.tail.size() + 1), ' ');
+    writeplanned(car, p, text.data(), text.data() + text.size());
+    return text;
+}
+
 void rebuildlines(handlingdata& data) {
-    rebuild(data, planmatches(data));
+    rebuild(data, planlines(data));
 }
 
 std::string filebytes(const handlingdata& data) {
@@ -380,7 +301,7 @@ std::string filebytes(const handlingdata& data) {
 }
 
 QString unsavablerow(const handlingdata& data) {
-    return unsavable(data, planmatches(data));
+    return unsavable(data, planlines(data));
 }
 
 QString writeerror(const QString& path) {
@@ -389,7 +310,7 @@ QString writeerror(const QString& path) {
 }
 
 bool savefile(handlingdata& data, const QString& path, messagesink& sink) {
-    const matchplan plan = planmatches(data);
+    const std::vector<lineplan> plan = planlines(data);
     const QString refused = unsavable(data, plan);
     if (!refused.isEmpty()) {
         sink.showerror(refused);

@@ -22,11 +22,13 @@ public:
 bool linematches(std::string_view line, std::string_view identifier);
 
 // The line written for a row: identifier left-justified in 14, mass right-justified in 8,
-// then one space before each of columns 3 to 33.
+// then one space before each of columns 3 to 33, then, where the row's line had more than 33
+// fields, one space and the rest of that line from its 34th field on.
 std::string rebuiltline(const handlingdata& data, int row);
 
-// Replaces every line that matches a row by that row's rebuilt line (the later of two rows
-// with one identifier wins) and stores it in column 0 of every row that matched a line.
+// Rebuilds each vehicle line from the row read from it, when the line begins with its padded
+// identifier (linematches) or when the row's columns 2 to 33 differ from the line; every other
+// line stays as read. A rebuilt line also goes into column 0 of its row.
 void rebuildlines(handlingdata& data);
 
 // The bytes of slots 1 to linecount(), each followed by CR LF.

@@ -10,6 +10,7 @@
 #include <QStringListModel>
 #include <QStyleOptionComplex>
 #include <QValidator>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <limits>
@@ -137,6 +138,8 @@ combobox::combobox(QWidget* parent) : QComboBox(parent), box(new textbox) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The wheel neither focuses a box nor turns one that is not focused (wheelEvent).
+    setFocusPolicy(Qt::StrongFocus);
     if (auto* list = qobject_cast<QListView*>(view()))
         list->setUniformItemSizes(true);
 
@@ -149,9 +152,12 @@ combobox::combobox(QWidget* parent) : QComboBox(parent), box(new textbox) {
     box->setCompleter(nullptr);
 
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        if (!typedfinish)
-            emit chosen(index);
+        if (typedfinish)
+            return;
+        settled = itemText(index);
+        emit chosen(index);
     });
+    box->installEventFilter(this);
 }
 
 void combobox::setsorted(bool sorted) {
@@ -193,9 +199,61 @@ QStringList combobox::entries() const {
 }
 
 void combobox::settext(const QString& text) {
+    settled = text;
+    if (currentIndex() < 0 || itemText(currentIndex()) != text) {
+        const int at = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (at != currentIndex())
+            setCurrentIndex(at);
+    }
     box->settext(text);
     // The boxes are narrow: show a text set by the program from its start.
     box->setCursorPosition(0);
+}
+
+bool combobox::eventFilter(QObject* watched, QEvent* e) {
+    if (watched != box || !choosesonenter)
+        return QComboBox::eventFilter(watched, e);
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Handled here, before QComboBox matches the text without regard to case.
+            choosetyped();
+            return true;
+        }
+    } else if (e->type() == QEvent::FocusOut && text() != settled) {
+        settext(settled);
+    }
+    return QComboBox::eventFilter(watched, e);
+}
+
+void combobox::focusOutEvent(QFocusEvent* e) {
+    QComboBox::focusOutEvent(e);
+    if (choosesonenter && text() != settled)
+        settext(settled);
+}
+
+void combobox::choosetyped() {
+    const QString typed = text();
+    int at = currentIndex() >= 0 && itemText(currentIndex()) == typed
+                 ? currentIndex()
+                 : findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (at < 0) {
+        settext(settled);
+        return;
+    }
+    settext(typed);
+    setCurrentIndex(at);
+    settled = typed;
+    emit chosen(at);
+}
+
+void combobox::wheelEvent(QWheelEvent* e) {
+    // A wheel turned over a box on the way through the window would change its value unseen.
+    if (!hasFocus()) {
+        e->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(e);
 }
 
 std::string combobox::bytes() const {

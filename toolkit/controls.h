@@ -75,21 +75,37 @@ public:
     QStringList entries() const;
 
     QString text() const { return currentText(); }
+    // Sets the text as the program; the open list then highlights the entry of that text, if any.
     void settext(const QString& text);
     std::string bytes() const;
     void setbytes(std::string_view bytes);
 
     textbox* edit() const { return box; }
 
+    // For a list whose text must always name what it chose: Enter on a typed text that is an
+    // entry chooses that entry (chosen), and a typed text that is none goes back to the text last
+    // chosen or set, on Enter and when the box loses the focus.
+    void setchoosesonenter(bool on) { choosesonenter = on; }
+
 signals:
     // The user chose an entry, from the open list or with the arrow keys. Typing a text, even
     // one that equals an entry, and setting the text by program do not count.
     void chosen(int index);
 
+protected:
+    // Turns the wheel only for a box that has the focus.
+    void wheelEvent(QWheelEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
 private:
+    void choosetyped();
+
     textbox* box;
     bool sorted = false;
     bool typedfinish = false;
+    bool choosesonenter = false;
+    QString settled; // the text last chosen or set by the program
 };
 
 } // namespace toolkit

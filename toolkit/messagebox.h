@@ -35,4 +35,32 @@ private:
     QStringList shown;
 };
 
+// Asks text in a modal box with the question icon and one button per caption: the first is the
+// default, the last is what Escape or the close box answer. Returns the index of the button
+// pressed.
+int ask(QWidget* parent, const QString& text, const QStringList& buttons);
+
+// The box that ask shows, built but not shown.
+std::unique_ptr<QMessageBox> questionbox(QWidget* parent, const QString& text, const QStringList& buttons);
+
+// Test seam: while one exists, ask records each question and returns the next scripted answer at
+// once; with none left it answers with the last button, as Escape would.
+class questionscript {
+public:
+    questionscript();
+    ~questionscript();
+    questionscript(const questionscript&) = delete;
+    questionscript& operator=(const questionscript&) = delete;
+
+    // The next question is answered with the button of this index.
+    void answer(int button);
+    const QStringList& asked() const { return questions; }
+    int unanswered() const { return static_cast<int>(answers.size()); }
+
+private:
+    friend int ask(QWidget*, const QString&, const QStringList&);
+    QList<int> answers;
+    QStringList questions;
+};
+
 } // namespace toolkit

@@ -52,6 +52,8 @@ struct editorwindow {
     handling::handlingdata data;
     toolkit::messagerecorder messages;
     toolkit::dialogscript dialogs;
+    // Unanswered questions are cancelled, as Escape would.
+    toolkit::questionscript questions;
     std::unique_ptr<editor::gui> window;
 
     // Shown unless the test runs the start-up step first.

@@ -6,6 +6,10 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QWheelEvent>
+
+#include <functional>
+#include <vector>
 
 using fixture::editorwindow;
 using fixture::lines;
@@ -49,14 +53,20 @@ private slots:
     void savebeforeanyfile();
     void saveasthensave();
     void saveasfailing();
-    void saveastakesnothingover();
+    void saveastakesovertheshownvalues();
     void cancelledsaveas();
     void refusedsaveisreportedonce();
     void listissorted();
     void choosingtakesover();
-    void typingintolistrunsnothing();
+    void typedvehiclename();
     void infowindowsopen();
     void examplefileroundtrip();
+    void wheelneedsthefocus();
+    void modifiedmark();
+    void askbeforeclosing_data();
+    void askbeforeclosing();
+    void askbeforeopening();
+    void fileschangedondisk();
 };
 
 void tst_commands::startupcancelled() {
@@ -80,7 +90,7 @@ void tst_commands::openshowsadmiral() {
         w.write(QStringLiteral("handling.cfg"), threecars + lines({vehicle("ADMIRAL", {{2, "9.0"}})}));
     w.dialogs.answer(path);
     w.window->load();
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path);
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
     QVERIFY(w.cardropdown()->isEnabled());
     QCOMPARE(w.cardropdown()->text(), QStringLiteral("ADMIRAL"));
     QCOMPARE(w.titlelabel()->text(), QStringLiteral("ADMIRAL"));
@@ -94,11 +104,11 @@ void tst_commands::openwithoutadmiral() {
     w.openbytes(threecars);
     const QString other = w.write(QStringLiteral("other.cfg"), lines({vehicle("MOPED"), vehicle("BIKE")}));
     w.open(other);
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + other);
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + other + QStringLiteral("[*]"));
     QCOMPARE(w.cardropdown()->text(), QStringLiteral("ADMIRAL"));
     QCOMPARE(w.cardropdown()->entries(), (QStringList{"BIKE", "MOPED"}));
     QCOMPARE(w.window->currentcarnr(), 0);
-    QCOMPARE(w.titlelabel()->text(), QStringLiteral("ADMIRAL")); // only showing a vehicle sets it
+    QCOMPARE(w.titlelabel()->text(), QString()); // names no vehicle until one is chosen
     QCOMPARE(w.text(2)->text(), QString());
     QCOMPARE(w.combo(16)->text(), QString());
     // Save takes the empty controls over into the scratch row and every vehicle stays.
@@ -117,14 +127,18 @@ void tst_commands::cancelledopenlater() {
     const QByteArray before = w.read(path);
     w.dialogs.cancel();
     w.trigger("menuopen");
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path);
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
     QCOMPARE(w.window->currentcarnr(), 2);
     QCOMPARE(w.text(2)->text(), QStringLiteral("1650.0"));
     QCOMPARE(w.cardropdown()->count(), 3);
-    QCOMPARE(w.dialog()->path(), QString());
+    // The window still holds its file: Save writes it.
+    QCOMPARE(w.dialog()->path(), path);
+    w.text(2)->selectAll();
+    QTest::keyClicks(w.text(2), QStringLiteral("1651.0"));
     w.trigger("menusave");
-    QCOMPARE(w.messages.take(), QStringList{writeerror(QString())});
-    QCOMPARE(w.read(path), before);
+    QCOMPARE(w.messages.take(), QStringList());
+    QCOMPARE(readback(path).cell(2, 2), "1651.0");
+    (void)before;
 }
 
 void tst_commands::failedread_data() {
@@ -142,17 +156,19 @@ void tst_commands::failedread() {
     const QString unreadable = w.dir.filePath(name);
     w.open(unreadable);
     QCOMPARE(w.messages.take(), QStringList{QStringLiteral("Fehler beim lesen von ") + unreadable + "."});
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path);
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
     QCOMPARE(w.titlelabel()->text(), QStringLiteral("ADMIRAL"));
     QCOMPARE(w.window->currentcarnr(), 2);
     QCOMPARE(w.text(2)->text(), QStringLiteral("1650.0"));
     QCOMPARE(w.cardropdown()->count(), 3);
     QCOMPARE(w.data.carcount(), 3);
-    QCOMPARE(w.dialog()->path(), QString());
-    // A later Save cannot overwrite any file.
+    // The window still holds its file; Save writes that one, never the one that failed.
+    QCOMPARE(w.dialog()->path(), path);
     w.trigger("menusave");
-    QCOMPARE(w.messages.take(), QStringList{writeerror(QString())});
-    QCOMPARE(w.read(path), before);
+    QCOMPARE(w.messages.take(), QStringList());
+    QCOMPARE(readback(path).cell(2, 2), "1650.0");
+    QCOMPARE(QFileInfo(unreadable).isFile(), false);
+    (void)before;
 }
 
 void tst_commands::savebeforeanyfile() {
@@ -169,7 +185,7 @@ void tst_commands::saveasthensave() {
     w.dialogs.answer(copy);
     w.trigger("menusaveas");
     QCOMPARE(w.dialogs.asked().last(), QStringLiteral("save"));
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + copy);
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + copy + QStringLiteral("[*]"));
     QCOMPARE(readback(copy).cell(2, 2), "1650.0");
     w.text(2)->selectAll();
     QTest::keyClicks(w.text(2), QStringLiteral("1700.5"));
@@ -181,30 +197,33 @@ void tst_commands::saveasthensave() {
 
 void tst_commands::saveasfailing() {
     editorwindow w;
-    w.openbytes(threecars);
+    const QString path = w.openbytes(threecars);
     const QString nowhere = w.dir.filePath(QStringLiteral("missing/handling.cfg"));
     w.dialogs.answer(nowhere);
     w.trigger("menusaveas");
     QCOMPARE(w.messages.take(), QStringList{writeerror(nowhere)});
-    // The caption and the dialog name the path, so the next Save tries it again.
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + nowhere);
+    // Nothing was written: the caption and the next Save stay on the file the window holds.
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
+    QCOMPARE(w.dialog()->path(), path);
     w.trigger("menusave");
-    QCOMPARE(w.messages.take(), QStringList{writeerror(nowhere)});
+    QCOMPARE(w.messages.take(), QStringList());
     QVERIFY(!QFileInfo::exists(nowhere));
 }
 
-void tst_commands::saveastakesnothingover() {
+void tst_commands::saveastakesovertheshownvalues() {
     editorwindow w;
-    w.openbytes(threecars);
+    const QString path = w.openbytes(threecars);
+    const QByteArray before = w.read(path);
     w.text(2)->selectAll();
     QTest::keyClicks(w.text(2), QStringLiteral("1999.0"));
+    w.clickflag(2);
     const QString copy = w.dir.filePath(QStringLiteral("copy.cfg"));
     w.dialogs.answer(copy);
     w.trigger("menusaveas");
-    QCOMPARE(readback(copy).cell(2, 2), "1650.0");
-    QCOMPARE(w.text(2)->text(), QStringLiteral("1999.0"));
-    w.trigger("menusave");
     QCOMPARE(readback(copy).cell(2, 2), "1999.0");
+    QCOMPARE(readback(copy).cell(2, 31), "2");
+    QCOMPARE(w.read(path), before);
+    QVERIFY(!w.window->isWindowModified());
 }
 
 void tst_commands::cancelledsaveas() {
@@ -213,11 +232,11 @@ void tst_commands::cancelledsaveas() {
     const QByteArray before = w.read(path);
     w.dialogs.cancel();
     w.trigger("menusaveas");
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path);
-    QCOMPARE(w.dialog()->path(), QString());
-    w.trigger("menusave");
-    QCOMPARE(w.messages.take(), QStringList{writeerror(QString())});
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
+    QCOMPARE(w.dialog()->path(), path);
     QCOMPARE(w.read(path), before);
+    w.trigger("menusave");
+    QCOMPARE(w.messages.take(), QStringList());
 }
 
 // savefile reports a row it cannot write; the window adds no report of its own.
@@ -240,6 +259,15 @@ void tst_commands::listissorted() {
                        vehicle("MOPED")}));
     QCOMPARE(w.cardropdown()->entries(), (QStringList{"ADMIRAL", "BIKE", "MOPED", "MOPED", "ZEBRA"}));
     QCOMPARE(w.cardropdown()->text(), QStringLiteral("ADMIRAL"));
+    // Each entry of a repeated identifier reaches its own row: the second MOPED is row 5.
+    w.cardropdown()->setFocus();
+    w.choose(QStringLiteral("MOPED"));
+    QCOMPARE(w.window->currentcarnr(), 3);
+    QTest::keyClick(w.cardropdown(), Qt::Key_Down);
+    QCOMPARE(w.window->currentcarnr(), 5);
+    QCOMPARE(w.cardropdown()->currentIndex(), 3);
+    QTest::keyClick(w.cardropdown(), Qt::Key_Up);
+    QCOMPARE(w.window->currentcarnr(), 3);
 }
 
 void tst_commands::choosingtakesover() {
@@ -259,21 +287,36 @@ void tst_commands::choosingtakesover() {
     QCOMPARE(w.text(2)->text(), QStringLiteral("1401.0"));
 }
 
-void tst_commands::typingintolistrunsnothing() {
+void tst_commands::typedvehiclename() {
     editorwindow w;
     w.openbytes(threecars);
     QApplication::setActiveWindow(w.window.get());
     QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    toolkit::combobox* list = w.cardropdown();
+    const auto type = [&](const QString& text) {
+        list->setFocus();
+        list->edit()->selectAll();
+        QTest::keyClicks(list->edit(), text);
+    };
+    // A text that is no entry (the case differs) goes back to the vehicle shown, on Enter and on
+    // leaving the list; nothing is taken over.
     w.text(2)->selectAll();
     QTest::keyClicks(w.text(2), QStringLiteral("1.0"));
-    w.cardropdown()->setFocus();
-    w.cardropdown()->edit()->selectAll();
-    QTest::keyClicks(w.cardropdown()->edit(), QStringLiteral("KESTREL"));
-    QTest::keyClick(w.cardropdown()->edit(), Qt::Key_Return);
+    type(QStringLiteral("kestrel"));
+    QTest::keyClick(list->edit(), Qt::Key_Return);
+    QCOMPARE(list->text(), QStringLiteral("ADMIRAL"));
+    type(QStringLiteral("NOSUCHCAR"));
     w.text(3)->setFocus();
+    QCOMPARE(list->text(), QStringLiteral("ADMIRAL"));
     QCOMPARE(w.window->currentcarnr(), 2);
     QCOMPARE(w.data.cell(2, 2), "1650.0");
-    QCOMPARE(w.text(2)->text(), QStringLiteral("1.0"));
+    // Enter on an entry chooses it, as a click in the open list does.
+    type(QStringLiteral("KESTREL"));
+    QTest::keyClick(list->edit(), Qt::Key_Return);
+    QCOMPARE(w.window->currentcarnr(), 3);
+    QCOMPARE(w.data.cell(2, 2), "1.0");
+    QCOMPARE(list->text(), QStringLiteral("KESTREL"));
+    QCOMPARE(list->itemText(list->currentIndex()), QStringLiteral("KESTREL"));
 }
 
 void tst_commands::infowindowsopen() {
@@ -312,6 +355,137 @@ void tst_commands::examplefileroundtrip() {
     QFile expected(QStringLiteral(QUORVEL_TESTDATA "/example-edited.cfg"));
     QVERIFY(expected.open(QIODevice::ReadOnly));
     QCOMPARE(w.read(path), expected.readAll());
+}
+
+namespace {
+
+void wheel(QWidget* widget, int steps) {
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120 * steps), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+const QString savequestion = QStringLiteral("Sollen die Änderungen an handling.cfg gespeichert werden?");
+
+} // namespace
+
+// A wheel turned over a combo box on the way through the window changes nothing.
+void tst_commands::wheelneedsthefocus() {
+    editorwindow w;
+    w.openbytes(threecars);
+    QApplication::setActiveWindow(w.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    w.text(2)->setFocus();
+    for (toolkit::combobox* box : {w.combo(13), w.combo(16), w.combo(17), w.combo(32), w.cardropdown()}) {
+        const QString before = box->text();
+        wheel(box, 1);
+        QCOMPARE(box->text(), before);
+    }
+    QCOMPARE(w.window->currentcarnr(), 2);
+    QVERIFY(!w.window->isWindowModified());
+    w.combo(16)->setFocus();
+    wheel(w.combo(16), 1);
+    QVERIFY(w.combo(16)->text() != QStringLiteral("Hinten"));
+}
+
+// The mark follows the user's edits only, and a save clears it.
+void tst_commands::modifiedmark() {
+    editorwindow w;
+    w.openbytes(threecars);
+    QVERIFY(!w.window->isWindowModified());
+    w.choose(QStringLiteral("KESTREL"));
+    w.window->update(1);
+    w.settle();
+    QVERIFY(!w.window->isWindowModified());
+    const auto edits = std::vector<std::function<void()>>{
+        [&] { QTest::keyClicks(w.text(3), QStringLiteral("1")); },
+        [&] { QTest::keyClicks(w.combo(13)->edit(), QStringLiteral("4")); },
+        [&] { QTest::mouseClick(w.abs(), Qt::LeftButton); },
+        [&] { w.clickflag(4); },
+        [&] { w.typeflags(QStringLiteral("1")); },
+    };
+    for (const auto& edit : edits) {
+        edit();
+        w.settle();
+        QVERIFY(w.window->isWindowModified());
+        w.trigger("menusave");
+        QCOMPARE(w.messages.take(), QStringList());
+        QVERIFY(!w.window->isWindowModified());
+    }
+}
+
+void tst_commands::askbeforeclosing_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QByteArray>("mass"); // what the file holds afterwards
+    QTest::newRow("save") << 0 << true << QByteArray("1777.0");
+    QTest::newRow("discard") << 1 << true << QByteArray("1650.0");
+    QTest::newRow("cancel") << 2 << false << QByteArray("1650.0");
+}
+
+void tst_commands::askbeforeclosing() {
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(QByteArray, mass);
+    editorwindow w;
+    const QString path = w.openbytes(threecars);
+    QVERIFY(w.window->close()); // nothing to ask
+    QCOMPARE(w.questions.asked(), QStringList());
+    w.show();
+    w.text(2)->selectAll();
+    QTest::keyClicks(w.text(2), QStringLiteral("1777.0"));
+    w.questions.answer(answer);
+    QCOMPARE(w.window->close(), closed);
+    QCOMPARE(w.questions.asked(), QStringList{savequestion});
+    QCOMPARE(QByteArray(readback(path).cell(2, 2).data()).left(6), mass);
+}
+
+void tst_commands::askbeforeopening() {
+    editorwindow w;
+    const QString path = w.openbytes(threecars);
+    const QString other = w.write(QStringLiteral("other.cfg"), lines({vehicle("ADMIRAL", {{2, "1.0"}})}));
+    w.text(3)->end(false); // a value set by the program shows, and so is typed into, from its start
+    QTest::keyClicks(w.text(3), QStringLiteral("9"));
+    // Cancelled: no dialog, nothing read, the edit still shown.
+    w.trigger("menuopen");
+    QCOMPARE(w.questions.asked(), QStringList{savequestion});
+    QCOMPARE(w.dialogs.asked().size(), 1);
+    QCOMPARE(w.text(3)->text(), QStringLiteral("2.29"));
+    // Saved, then the other file is read.
+    w.questions.answer(0);
+    w.open(other);
+    QCOMPARE(readback(path).cell(2, 3), "2.29");
+    QCOMPARE(w.text(2)->text(), QStringLiteral("1.0"));
+    QVERIFY(!w.window->isWindowModified());
+}
+
+void tst_commands::fileschangedondisk() {
+    editorwindow w;
+    const QString path = w.openbytes(threecars);
+    w.text(3)->end(false); // a value set by the program shows, and so is typed into, from its start
+    QTest::keyClicks(w.text(3), QStringLiteral("9"));
+    w.trigger("menusave");
+    QCOMPARE(w.questions.asked(), QStringList()); // its own save is no outside change
+    // Another program writes the file: Save asks, and Abbrechen keeps that program's bytes.
+    const QByteArray theirs = QByteArray::fromStdString(lines({vehicle("ADMIRAL", {{2, "5.0"}})}));
+    QVERIFY(QFile::remove(path));
+    w.write(QStringLiteral("handling.cfg"), theirs.toStdString());
+    QTest::keyClicks(w.text(3), QStringLiteral("8"));
+    w.questions.answer(1);
+    w.trigger("menusave");
+    const QString question = QStringLiteral(
+        "Die Datei handling.cfg wurde außerhalb von Quorvel geändert. Trotzdem überschreiben?");
+    QCOMPARE(w.questions.asked(), QStringList{question});
+    QCOMPARE(w.read(path), theirs);
+    QVERIFY(w.window->isWindowModified());
+    // Überschreiben writes; Save As over the same file asks the same.
+    w.questions.answer(0);
+    w.dialogs.answer(path);
+    w.trigger("menusaveas");
+    QCOMPARE(w.questions.asked().size(), 2);
+    QCOMPARE(readback(path).cell(2, 3), "2.298");
+    QVERIFY(!w.window->isWindowModified());
 }
 
 QTEST_MAIN(tst_commands)

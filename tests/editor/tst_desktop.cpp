@@ -121,8 +121,13 @@ void tst_desktop::shortcuts() {
     QTest::keyClicks(w.text(2), QStringLiteral("5"));
     QSignalSpy triggered(w.named<QAction>(action), &QAction::triggered);
     w.dialogs.cancel();
+    // Open and Quit ask first about the typed value; it is dropped.
+    const bool asks = action == QLatin1String("menuopen") || action == QLatin1String("menuquit");
+    if (asks)
+        w.questions.answer(1);
     QTest::keySequence(w.text(2), keys);
     QCOMPARE(triggered.size(), 1);
+    QCOMPARE(w.questions.asked().size(), asks ? 1 : 0);
     if (action == QLatin1String("menuopen"))
         QCOMPARE(w.dialogs.asked(), (QStringList{"open", "open"}));
     if (action == QLatin1String("menusave"))
@@ -204,7 +209,7 @@ void tst_desktop::startupopensfile() {
     const QString path = w.write(QStringLiteral("handling.cfg"), onecar);
     w.window->load(path);
     QVERIFY(w.dialogs.asked().isEmpty());
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path);
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
     QCOMPARE(w.dialog()->path(), path);
     QVERIFY(w.cardropdown()->isEnabled());
     QCOMPARE(w.text(2)->text(), QStringLiteral("1650.0"));
@@ -295,12 +300,21 @@ void tst_desktop::recentacrossruns() {
 
     second.named<QAction>(QStringLiteral("recent(2)"))->trigger();
     QCOMPARE(second.dialogs.asked(), QStringList{"open"});
-    QCOMPARE(second.window->windowTitle(), QStringLiteral("Quorvel - ") + older);
+    QCOMPARE(second.window->windowTitle(), QStringLiteral("Quorvel - ") + older + QStringLiteral("[*]"));
     QCOMPARE(second.text(2)->text(), QStringLiteral("1650.0"));
     QCOMPARE(editor::recentmenu::files(), (QStringList{older, newer}));
     second.dialogs.cancel();
     second.trigger("menuopen");
     QCOMPARE(second.dialogs.startfolders().last(), files.filePath(QStringLiteral("alt")));
+
+    // Over unsaved edits the question comes first; Abbrechen keeps the window on its file.
+    second.text(2)->end(false);
+    QTest::keyClicks(second.text(2), QStringLiteral("5"));
+    emit menu->aboutToShow();
+    second.named<QAction>(QStringLiteral("recent(2)"))->trigger();
+    QCOMPARE(second.questions.asked().size(), 1);
+    QCOMPARE(second.window->filepath(), older);
+    QCOMPARE(second.text(2)->text(), QStringLiteral("1650.05"));
 }
 
 void tst_desktop::recentkeepseight() {

@@ -38,7 +38,7 @@ private slots:
     void emptiedtextbecomeszero();
     void nondigitwithoutcheckedboxstays();
     void nondigitafterflagsbecomeszero();
-    void shownleadingzerosgo();
+    void shownleadingzerosstay();
     void shownzerosafternoflagsstay();
     void shownlongtextwarnstwice_data();
     void shownlongtextwarnstwice();
@@ -148,15 +148,19 @@ void tst_flagpanel::nondigitafterflagsbecomeszero() {
     QCOMPARE(w.data.cell(2, 31), "0");
 }
 
-// Sequence 4: showing a vehicle.
-void tst_flagpanel::shownleadingzerosgo() {
+// Showing a vehicle never rewrites its flags text.
+void tst_flagpanel::shownleadingzerosstay() {
     editorwindow w;
     w.openbytes(flagsfile);
     w.window->update(4); // F400
     QCOMPARE(w.text(31)->text(), QStringLiteral("0000400"));
     QCOMPARE(w.checkedflags(), QList<int>{11});
-    QTRY_COMPARE(w.data.cell(4, 31), "400");
-    QCOMPARE(w.text(31)->text(), QStringLiteral("400"));
+    QVERIFY(!w.timer()->isActive());
+    w.window->update(1);
+    w.window->update(4);
+    QTest::qWait(5);
+    QCOMPARE(w.data.cell(4, 31), "0000400");
+    QCOMPARE(w.text(31)->text(), QStringLiteral("0000400"));
 }
 
 void tst_flagpanel::shownzerosafternoflagsstay() {
@@ -173,7 +177,7 @@ void tst_flagpanel::shownlongtextwarnstwice_data() {
     QTest::addColumn<int>("before");
     QTest::addColumn<QString>("after");
     QTest::newRow("no box checked before") << 1 << "12345678";
-    QTest::newRow("boxes checked before") << 2 << "0";
+    QTest::newRow("boxes checked before") << 2 << "12345678";
 }
 
 void tst_flagpanel::shownlongtextwarnstwice() {
@@ -192,7 +196,7 @@ void tst_flagpanel::shownlongtextwarnstwice() {
     QCOMPARE(w.text(31)->text(), after);
 }
 
-// Sequence 5: Save writes the boxes, whatever the text box holds.
+// Save writes the boxes once the user changed one; a text only looked at or typed stays.
 void tst_flagpanel::savewritestheboxes() {
     editorwindow w;
     const QString path = w.openbytes(flagsfile);
@@ -200,9 +204,17 @@ void tst_flagpanel::savewritestheboxes() {
     QTest::keyClicks(w.text(31), QStringLiteral("c0"));
     QCOMPARE(w.messages.take(), (QStringList{hexerror, hexerror}));
     w.trigger("menusave");
-    QCOMPARE(w.data.cell(1, 31), "0");
-    QVERIFY(w.read(path).contains(QByteArray(" 0.0 0 1 1\r\n")));
-    QVERIFY(!w.read(path).contains("c0"));
+    QCOMPARE(w.data.cell(1, 31), "c0");
+    w.messages.take();
+    w.window->update(5); // LONG, as the file has it
+    w.messages.take();
+    w.trigger("menusave");
+    QCOMPARE(w.data.cell(5, 31), "12345678");
+    w.messages.take();
+    w.clickflag(3);
+    w.trigger("menusave");
+    QCOMPARE(w.data.cell(5, 31), "4");
+    QVERIFY(w.read(path).contains(QByteArray(" 0.0 4 1 1\r\n")));
 }
 
 void tst_flagpanel::beforeanyfilescratchrow() {
@@ -224,7 +236,7 @@ void tst_flagpanel::keyonaboxarmsthetimer() {
     QCOMPARE(w.cell(0, 31), QStringLiteral("0"));
 }
 
-// Sequence 6: a read empties the text box; a pending run writes what the boxes show after Open.
+// A read empties the text box; emptying the boxes then is the program's, so no run follows.
 void tst_flagpanel::openemptiesthetext_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("shown");
@@ -233,8 +245,8 @@ void tst_flagpanel::openemptiesthetext_data() {
                                    << "C0"
                                    << "";
     QTest::newRow("none shown") << "KESTREL"
-                                << "0"
-                                << "0";
+                                << ""
+                                << "";
 }
 
 void tst_flagpanel::openemptiesthetext() {
@@ -246,8 +258,8 @@ void tst_flagpanel::openemptiesthetext() {
     w.settle();
     QCOMPARE(w.cell(0, 31), QStringLiteral("1"));
     w.openbytes(lines({vehicle(first.toStdString(), {{31, "C0"}})}));
-    QVERIFY(w.timer()->isActive());
-    w.settle();
+    QVERIFY(!w.timer()->isActive());
+    QTest::qWait(5);
     QCOMPARE(w.text(31)->text(), shown);
     QCOMPARE(w.cell(0, 31), scratch);
     QCOMPARE(w.cell(1, 31), QStringLiteral("C0"));

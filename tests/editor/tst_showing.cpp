@@ -3,6 +3,10 @@
 // its target as it was.
 #include "fixture.h"
 
+#include <QRandomGenerator>
+
+#include <vector>
+
 using fixture::editorwindow;
 using fixture::lines;
 using fixture::vehicle;
@@ -14,14 +18,82 @@ private slots:
     void everycolumnroundtrips();
     void caption_data();
     void caption();
-    void unknowncodeleavesthecontrol();
-    void unknowncodeafterreadstaysincell();
-    void absunknownkeepsthebox();
+    void unknowncodeisshownandkept();
+    void absotherthanzeroorone();
     void typedgearistakenover();
     void typedwordmustmatchexactly();
     void scratchrowwhennonecurrent();
     void everybytesurvives();
+    void lookingchangesnothing();
+    void walkingchangesnothing();
+    void gameshapedfile();
 };
+
+namespace {
+
+// Random files of the shapes real ones have: tabs and blanks behind identifiers, repeated and
+// empty identifiers, short lines, unknown and lower-case codes, odd ABS and flags texts.
+std::string randomfile(QRandomGenerator& random) {
+    const char* ids[] = {"ADMIRAL", "MOPED", "RIO", "HUNTER", "", "kestrel", "<b>X</b>"};
+    const char* gaps[] = {" ", "\t", "  \t", "   ", "\t "};
+    const std::vector<std::vector<std::string>> choices = {
+        {"1650.0", "007.50", "-0.2", "x"},                   // any value column
+        {"1", "3", "5", "7", "", "x"},                       // 13, gears
+        {"F", "R", "4", "f", "Q", ""},                       // 16
+        {"P", "D", "E", "p", "X", ""},                       // 17
+        {"0", "1", "2", "1.0", "", "ja"},                    // 20
+        {"0", "C0", "0000400", "2a", "123456789", "c0", ""}, // 31
+        {"0", "1", "2", "3", "9", ""},                       // 32, 33
+    };
+    const auto pool = [&](int column) -> const std::vector<std::string>& {
+        switch (column) {
+        case 13:
+            return choices[1];
+        case 16:
+            return choices[2];
+        case 17:
+            return choices[3];
+        case 20:
+            return choices[4];
+        case 31:
+            return choices[5];
+        case 32:
+        case 33:
+            return choices[6];
+        default:
+            return choices[0];
+        }
+    };
+    std::string file;
+    const int count = random.bounded(2, 12);
+    for (int i = 0; i < count; ++i) {
+        if (random.bounded(6) == 0) {
+            file += "; note\n";
+            continue;
+        }
+        std::string id = ids[random.bounded(int(std::size(ids)))];
+        std::string line = id.empty() ? "        " : id + gaps[random.bounded(int(std::size(gaps)))];
+        const int last = random.bounded(4) == 0 ? random.bounded(2, 34) : 33;
+        for (int c = 2; c <= last; ++c) {
+            const std::vector<std::string>& values = pool(c);
+            std::string value = values[random.bounded(int(values.size()))];
+            if (value.empty())
+                value = "0"; // a token is never empty; short lines give the empty cells
+            line += value + (c < last ? " " : "");
+        }
+        file += line + "\n";
+    }
+    return file;
+}
+
+std::vector<std::string> rowof(const handling::handlingdata& data, int row) {
+    std::vector<std::string> cells;
+    for (int c = 1; c <= 34; ++c)
+        cells.emplace_back(data.cell(row, c));
+    return cells;
+}
+
+} // namespace
 
 // Distinct values in every column, codes given as codes, come back through the controls.
 void tst_showing::everycolumnroundtrips() {
@@ -41,19 +113,33 @@ void tst_showing::everycolumnroundtrips() {
         QCOMPARE(w.text(c)->text(), QStringLiteral("v%1").arg(c));
     QCOMPARE(w.combo(13)->text(), QStringLiteral("v13"));
     QCOMPARE(w.combo(16)->text(), QStringLiteral("Allrad"));
+    // The open list highlights the shown choice.
+    QCOMPARE(w.combo(16)->itemText(w.combo(16)->currentIndex()), QStringLiteral("Allrad"));
     QCOMPARE(w.combo(17)->text(), QStringLiteral("Elektro"));
     QVERIFY(w.abs()->isChecked());
     QCOMPARE(w.checkedflags(), (QList<int>{1, 28}));
     QCOMPARE(w.combo(32)->text(), QStringLiteral("schmal/hoch"));
     QCOMPARE(w.combo(33)->text(), QStringLiteral("breit/hoch"));
 
-    // Clear the row, take the controls over: every cell is back.
-    for (int c = 2; c <= 33; ++c)
-        if (c != 31)
-            w.data.setcell(1, c, "");
+    // Taken over untouched, every cell stays; changed controls go into their cells.
     w.window->edited();
     for (int c = 2; c <= 33; ++c)
         QCOMPARE(w.data.cell(1, c), values[c]);
+    for (int c : {2, 3, 9, 12, 14, 15, 18, 19, 21, 26, 30})
+        w.text(c)->settext(QStringLiteral("n%1").arg(c));
+    w.combo(13)->settext(QStringLiteral("n13"));
+    w.combo(16)->settext(QStringLiteral("Vorne"));
+    w.combo(17)->settext(QStringLiteral("Diesel"));
+    w.combo(32)->settext(QStringLiteral("breit/flach"));
+    QTest::mouseClick(w.abs(), Qt::LeftButton);
+    w.window->edited();
+    for (int c : {2, 3, 9, 12, 13, 14, 15, 18, 19, 21, 26, 30})
+        QCOMPARE(w.data.cell(1, c), "n" + std::to_string(c));
+    QCOMPARE(w.data.cell(1, 16), "F");
+    QCOMPARE(w.data.cell(1, 17), "D");
+    QCOMPARE(w.data.cell(1, 20), "0");
+    QCOMPARE(w.data.cell(1, 32), "0");
+    QCOMPARE(w.data.cell(1, 33), "2");
     QVERIFY(w.messages.texts().isEmpty());
 }
 
@@ -64,6 +150,8 @@ void tst_showing::caption_data() {
     QTest::newRow("aircraft") << QString::fromStdString(vehicle("MAVERICK")) << "MAVERICK (FLY)";
     QTest::newRow("bike") << QString::fromStdString(vehicle("MOPED")) << "MOPED (BIKE)";
     QTest::newRow("no class") << QString::fromStdString(vehicle("rio")) << "rio ()";
+    QTest::newRow("boat behind a tab") << QStringLiteral("RIO\t900.0 2.2") << "RIO (BOAT)";
+    QTest::newRow("markup stays text") << QString::fromStdString(vehicle("<u>X</u>")) << "<u>X</u> ()";
 }
 
 void tst_showing::caption() {
@@ -73,41 +161,52 @@ void tst_showing::caption() {
     w.openbytes(lines({line.toStdString()}));
     w.window->update(1);
     QCOMPARE(w.titlelabel()->text(), caption);
+    QCOMPARE(w.titlelabel()->textFormat(), Qt::PlainText);
 }
 
-void tst_showing::unknowncodeleavesthecontrol() {
+void tst_showing::unknowncodeisshownandkept() {
+    // The game's own file has a lower-case engine code; "Q" and the empty text are no codes either.
     editorwindow w;
     w.openbytes(lines({vehicle("ADMIRAL", {{16, "R"}, {32, "1"}}), vehicle("BOXVAN", {{16, "f"}, {32, "9"}}),
-                       vehicle("CABBIE")}));
+                       vehicle("CABBIE", {{17, "p"}, {33, "Q"}})}));
     w.choose(QStringLiteral("BOXVAN"));
     QCOMPARE(w.window->currentcarnr(), 2);
-    QCOMPARE(w.combo(16)->text(), QStringLiteral("Hinten"));
-    QCOMPARE(w.combo(32)->text(), QStringLiteral("schmal/flach"));
-    // Choosing another vehicle takes the shown words over into BOXVAN's row.
+    QCOMPARE(w.combo(16)->text(), QStringLiteral("f"));
+    QCOMPARE(w.combo(32)->text(), QStringLiteral("9"));
     w.choose(QStringLiteral("CABBIE"));
-    QCOMPARE(w.data.cell(2, 16), "R");
-    QCOMPARE(w.data.cell(2, 32), "1");
-}
-
-void tst_showing::unknowncodeafterreadstaysincell() {
-    editorwindow w;
-    w.openbytes(lines({vehicle("ADMIRAL", {{16, "X"}, {17, "p"}})}));
-    QCOMPARE(w.combo(16)->text(), QString());
-    QCOMPARE(w.combo(17)->text(), QString());
+    QCOMPARE(w.data.cell(2, 16), "f");
+    QCOMPARE(w.data.cell(2, 32), "9");
+    QCOMPARE(w.combo(16)->text(), QStringLiteral("Hinten"));
+    QCOMPARE(w.combo(17)->text(), QStringLiteral("p"));
     w.window->edited();
-    QCOMPARE(w.data.cell(1, 16), "X");
-    QCOMPARE(w.data.cell(1, 17), "p");
+    QCOMPARE(w.data.cell(3, 17), "p");
+    QCOMPARE(w.data.cell(3, 33), "Q");
+    // A word the user picks replaces the unknown code.
+    w.combo(17)->settext(QStringLiteral("Diesel"));
+    w.window->edited();
+    QCOMPARE(w.data.cell(3, 17), "D");
 }
 
-void tst_showing::absunknownkeepsthebox() {
+void tst_showing::absotherthanzeroorone() {
     editorwindow w;
-    w.openbytes(lines({vehicle("ADMIRAL", {{20, "1"}}), vehicle("BRAKELESS", {{20, "2"}})}));
+    w.openbytes(lines({vehicle("ADMIRAL", {{20, "1"}}), vehicle("BRAKELESS", {{20, "2"}}),
+                       vehicle("CRUISER", {{20, "1.0"}})}));
     QVERIFY(w.abs()->isChecked());
+    for (const QString& id : {QStringLiteral("BRAKELESS"), QStringLiteral("CRUISER")}) {
+        w.choose(id);
+        QCOMPARE(w.abs()->checkState(), Qt::PartiallyChecked);
+    }
     w.choose(QStringLiteral("BRAKELESS"));
-    QVERIFY(w.abs()->isChecked());
+    QCOMPARE(w.data.cell(3, 20), "1.0");
+    w.window->edited();
+    QCOMPARE(w.data.cell(2, 20), "2");
+    // The user's click leaves the third state: checked, then unchecked.
+    QTest::mouseClick(w.abs(), Qt::LeftButton);
+    QCOMPARE(w.abs()->checkState(), Qt::Checked);
     w.window->edited();
     QCOMPARE(w.data.cell(2, 20), "1");
-    w.abs()->setChecked(false);
+    QTest::mouseClick(w.abs(), Qt::LeftButton);
+    QCOMPARE(w.abs()->checkState(), Qt::Unchecked);
     w.window->edited();
     QCOMPARE(w.data.cell(2, 20), "0");
 }
@@ -153,6 +252,86 @@ void tst_showing::everybytesurvives() {
     w.openbytes(lines({vehicle("ADMIRAL", {{26, odd}})}));
     w.window->edited();
     QCOMPARE(w.data.cell(1, 26), odd);
+}
+
+// Showing a vehicle, taking it over and letting the flag timer run leaves its row as it was.
+void tst_showing::lookingchangesnothing() {
+    QRandomGenerator random(11);
+    for (int round = 0; round < 40; ++round) {
+        editorwindow w(false);
+        w.openbytes(randomfile(random));
+        for (int row = 1; row <= w.data.carcount(); ++row) {
+            const std::vector<std::string> before = rowof(w.data, row);
+            w.window->update(row);
+            w.window->edited();
+            QTest::qWait(2);
+            w.settle();
+            QCOMPARE(rowof(w.data, row), before);
+        }
+        QVERIFY(!w.window->isWindowModified());
+    }
+}
+
+// Every vehicle chosen with the arrow keys, then Save: the same bytes as a Save without the walk.
+void tst_showing::walkingchangesnothing() {
+    QRandomGenerator random(12);
+    for (int round = 0; round < 12; ++round) {
+        const std::string file = randomfile(random);
+        QByteArray saved;
+        {
+            // One window at a time: the seams serve the newest.
+            editorwindow plain(false);
+            plain.openbytes(file);
+            plain.trigger("menusave");
+            saved = plain.read(plain.window->filepath());
+        }
+        editorwindow walked;
+        const QString walkedpath = walked.openbytes(file);
+        toolkit::combobox* list = walked.cardropdown();
+        list->setFocus();
+        for (int i = list->currentIndex(); i > 0; --i) {
+            QTest::keyClick(list, Qt::Key_Up);
+            walked.settle();
+        }
+        for (int i = 1; i < list->count(); ++i) {
+            QTest::keyClick(list, Qt::Key_Down);
+            walked.settle();
+            QCOMPARE(walked.data.cell(walked.window->currentcarnr(), 1), list->bytes());
+        }
+        QVERIFY(!walked.window->isWindowModified());
+        walked.trigger("menusave");
+        QCOMPARE(walked.read(walkedpath), saved);
+    }
+}
+
+// ADMIRAL with a tab behind it, as the game ships it: an edited mass reaches the file.
+void tst_showing::gameshapedfile() {
+    editorwindow w;
+    const QString path = w.dir.filePath(QStringLiteral("handling.cfg"));
+    QVERIFY(QFile::copy(QStringLiteral(QUORVEL_TESTDATA "/gameshaped.cfg"), path));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    const QByteArray original = w.read(path);
+    w.open(path);
+    QCOMPARE(w.titlelabel()->text(), QStringLiteral("ADMIRAL"));
+    w.text(2)->selectAll();
+    QTest::keyClicks(w.text(2), QStringLiteral("1700.5"));
+    w.choose(QStringLiteral("RIO"));
+    QCOMPARE(w.titlelabel()->text(), QStringLiteral("RIO (BOAT)"));
+    w.trigger("menusave");
+    QCOMPARE(w.messages.take(), QStringList());
+    const QList<QByteArray> before = original.split('\n'), after = w.read(path).split('\n');
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(
+        after[4],
+        QByteArray("ADMIRAL         1700.5 2.2 5.0 1.4 0.0 0.1 -0.2 75 0.70 0.82 0.52 5 165.0 22.0 R P 8.0 "
+                   "0.55 1 32.0 1.3 0.10 0.30 0.55 26000 0.28 -0.16 0.5 0.0 0 1 1\r"));
+    // Lines nobody edited: the tab lines, the lower-case codes, the leading zeros as they were.
+    for (int i : {0, 1, 2, 3, 7, 8, 10})
+        QCOMPARE(after[i], before[i] + "\r");
+    QVERIFY(after[5].startsWith("KESTREL         1400.0 "));
+    QVERIFY(
+        after[5].endsWith(" F p 9.0 0.60 1 35.0 1.5 0.12 0.25 0.60 32000 0.25 -0.15 0.5 0.3 0002800 0 0\r"));
+    QVERIFY(after[9].endsWith(" r P 0.04 2.5 2 26.0 4.5 0.3 0.15 0.5 40000 1.2 -0.1 1.0 0.0 2a 0 0\r"));
 }
 
 QTEST_MAIN(tst_showing)

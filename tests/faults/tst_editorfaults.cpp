@@ -118,11 +118,11 @@ void savescenario(const QString& source, const QString& target, const QString& g
     const QStringList before = shown(w);
     w.dialogs.answer(target);
     w.trigger("menusaveas");
-    w.trigger("menusave");
     w.settle();
-    QCOMPARE(w.messages.take(), QStringList(2, writeerror(target)));
-    // Save As names the path it tried, so that Save tries it again; all else stays.
-    QCOMPARE(w.window->windowTitle(), toolkit::applicationtitle() + " - " + target);
+    QCOMPARE(w.messages.take(), QStringList{writeerror(target)});
+    // Nothing was written, so the window stays on its own file; all else stays.
+    QCOMPARE(w.window->windowTitle(), toolkit::applicationtitle() + " - " + source + "[*]");
+    QCOMPARE(w.dialog()->path(), source);
     QCOMPARE(shown(w).mid(1), before.mid(1));
     checkusable(w, source, goodfolder);
 }
@@ -135,15 +135,16 @@ void openscenario(const QString& source, const QString& target, const QString& g
         return;
     const QStringList before = shown(w);
     const QByteArray table = snapshot(w.data);
+    w.questions.answer(1); // discard the typed edit
     w.open(target);
     w.settle();
     QCOMPARE(w.messages.take(), QStringList{readerror(target)});
     QCOMPARE(shown(w), before);
     QCOMPARE(snapshot(w.data), table);
-    // The failed Open forgets the path, so a Save cannot write the shown file over the one that
-    // could not be read (nor over the one open before).
-    w.trigger("menusave");
-    QCOMPARE(w.messages.take(), QStringList{writeerror(QString())});
+    // The window stays on the file it holds, so a Save can never write over the one that could
+    // not be read.
+    QCOMPARE(w.dialog()->path(), source);
+    QCOMPARE(w.window->windowTitle(), toolkit::applicationtitle() + " - " + source + "[*]");
     checkusable(w, source, goodfolder);
 }
 
@@ -307,7 +308,7 @@ void tst_editorfaults::openhostile() {
     w.open(hostile);
     w.settle();
     QCOMPARE(w.messages.take(), QStringList());
-    QCOMPARE(w.window->windowTitle(), toolkit::applicationtitle() + " - " + hostile);
+    QCOMPARE(w.window->windowTitle(), toolkit::applicationtitle() + " - " + hostile + "[*]");
     QStringList ids;
     for (int row = 1; row <= w.data.carcount(); ++row)
         ids << w.cell(row, 1);
@@ -321,7 +322,7 @@ void tst_editorfaults::openhostile() {
         QTest::keyClick(w.cardropdown(), Qt::Key_Down);
         w.settle();
         QVERIFY(w.window->currentcarnr() != 0);
-        QCOMPARE(w.window->currentcarnr(), w.data.findcar(w.cardropdown()->bytes()));
+        QCOMPARE(w.data.cell(w.window->currentcarnr(), 1), w.cardropdown()->bytes());
     }
 
     // Save As writes what the core alone writes for the same file, or refuses as it does.

@@ -32,12 +32,16 @@ void tst_reading::vehicleclass_data() {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("bike padded") << QByteArray("BIKE     500.0") << QByteArray("BIKE");
-    QTest::newRow("bike then tab") << QByteArray("BIKE\t500.0 1 2") << QByteArray("CAR");
-    QTest::newRow("rio one space") << QByteArray("RIO 900.0 1 2 3") << QByteArray("CAR");
+    // The class comes from the identifier padded to 8, whatever blank follows it.
+    QTest::newRow("bike then tab") << QByteArray("BIKE\t500.0 1 2") << QByteArray("BIKE");
+    QTest::newRow("hunter then tab") << QByteArray("HUNTER\t9000.0 1 2") << QByteArray("FLY");
+    QTest::newRow("rio one space") << QByteArray("RIO 900.0 1 2 3") << QByteArray("BOAT");
+    QTest::newRow("rio blanks and tab") << QByteArray("RIO  \t900.0 1 2 3") << QByteArray("BOAT");
+    QTest::newRow("longer token is no head") << QByteArray("RIOX     900.0") << QByteArray("CAR");
     QTest::newRow("rio padded") << QByteArray("RIO      900.0") << QByteArray("BOAT");
     QTest::newRow("maverick anything") << QByteArray("MAVERICKXYZ 1") << QByteArray("FLY");
     QTest::newRow("admiral") << QByteArray("ADMIRAL  1650.0") << QByteArray("CAR");
-    QTest::newRow("short line") << QByteArray("BIKE") << QByteArray("CAR");
+    QTest::newRow("short line") << QByteArray("BIKE") << QByteArray("BIKE");
     QTest::newRow("lower case") << QByteArray("bike     500.0") << QByteArray("");
     QTest::newRow("digit") << QByteArray("4X4      1") << QByteArray("");
     QTest::newRow("hash") << QByteArray("#BIKE    1") << QByteArray("");

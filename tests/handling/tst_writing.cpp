@@ -35,8 +35,9 @@ private slots:
     void layout();
     void linematches_data();
     void linematches();
-    void duplicatesandemptyidentifier();
-    void fastrebuildequalsnestedloop();
+    void savedbytes_data();
+    void savedbytes();
+    void rebuildequalsreference();
     void refusesrowsthatwouldnotreadback_data();
     void refusesrowsthatwouldnotreadback();
     void failedsavekeepsthefile_data();
@@ -129,56 +130,145 @@ void tst_writing::linematches() {
     QCOMPARE(handling::linematches(line.toStdString(), id.toStdString()), matches);
 }
 
-void tst_writing::duplicatesandemptyidentifier() {
-    handlingdata data;
-    loadtext(data, "MOPED    1\r\n;x\r\nMOPED    2\r\n  blank 3\r\n        4\r\n");
-    handling::rebuildlines(data);
-    // Both MOPED lines take the later row's values; each row keeps its own rebuilt line.
-    QCOMPARE(bytesof(data.fileline(1)), bytesof(data.fileline(3)));
-    QVERIFY(data.fileline(1).substr(14, 8) == "       2");
-    QVERIFY(data.cell(1, 0).substr(14, 8) == "       1");
-    QCOMPARE(bytesof(data.fileline(2)), QByteArray(";x"));
-    // The row of "  blank 3" has the empty identifier: it matches lines of 8 leading spaces
-    // only, so its own line stays, and the line of "        4" (also empty) gets the later row.
-    QCOMPARE(bytesof(data.fileline(4)), QByteArray("  blank 3"));
-    QVERIFY(data.fileline(5).substr(0, 22) == std::string(14, ' ') + "       4");
+namespace {
+
+// Edits as "row,column=text" separated by "|".
+void applyedits(handlingdata& data, const QByteArray& edits) {
+    for (const QByteArray& edit : edits.split('|')) {
+        if (edit.isEmpty())
+            continue;
+        const int comma = edit.indexOf(','), equals = edit.indexOf('=');
+        data.setcell(edit.left(comma).toInt(), edit.mid(comma + 1, equals - comma - 1).toInt(),
+                     edit.mid(equals + 1).toStdString());
+    }
 }
 
-void tst_writing::fastrebuildequalsnestedloop() {
+QByteArray spaces(int n) {
+    return QByteArray(n, ' ');
+}
+
+// Columns 2 to 33, the 32 fields after the identifier.
+const QByteArray full =
+    "1650.0 2.2 5.0 1.4 0.0 0.1 -0.2 75 0.70 0.82 0.52 5 165.0 22.0 R P 8.0 0.55 0 32.0 1.3 0.10 "
+    "0.30 0.55 26000 0.28 -0.16 0.5 0.0 0 1 1";
+
+} // namespace
+
+void tst_writing::savedbytes_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("edits");
+    QTest::addColumn<QByteArray>("expected");
+    // Columns 4 to 33 of a three-field line are empty: one space each.
+    QTest::newRow("tab after identifier, unedited")
+        << QByteArray("ADMIRAL\t1650.0 2.2\r\n") << QByteArray() << QByteArray("ADMIRAL\t1650.0 2.2\r\n");
+    QTest::newRow("tab after identifier, edited")
+        << QByteArray("ADMIRAL\t1650.0 2.2\n") << QByteArray("1,2=1700.0")
+        << QByteArray("ADMIRAL         1700.0 2.2" + spaces(30) + "\r\n");
+    QTest::newRow("blanks then tab, unedited")
+        << QByteArray("RIO  \t900.0 2.2\n") << QByteArray() << QByteArray("RIO  \t900.0 2.2\r\n");
+    QTest::newRow("blanks then tab, edited")
+        << QByteArray("RIO  \t900.0 2.2\n") << QByteArray("1,3=2.5")
+        << QByteArray("RIO              900.0 2.5" + spaces(30) + "\r\n");
+    QTest::newRow("edited back to what was read")
+        << QByteArray("RIO\t900.0 2.2\n") << QByteArray("1,3=2.5|1,3=2.2")
+        << QByteArray("RIO\t900.0 2.2\r\n");
+    QTest::newRow("duplicates, first edited")
+        << QByteArray("MOPED    1 a\n;x\nMOPED    2 b\n") << QByteArray("1,3=c")
+        << QByteArray("MOPED                1 c" + spaces(30) + "\r\n;x\r\nMOPED                2 b" +
+                      spaces(30) + "\r\n");
+    QTest::newRow("duplicates, second edited")
+        << QByteArray("MOPED\t1 a\nMOPED\t2 b\n") << QByteArray("2,3=c")
+        << QByteArray("MOPED\t1 a\r\nMOPED                2 c" + spaces(30) + "\r\n");
+    QTest::newRow("leading blanks, each its own row")
+        << QByteArray("        4 a\n          5 b\n  blank 3\n") << QByteArray()
+        << QByteArray(spaces(14) + "       4 a" + spaces(30) + "\r\n" + spaces(14) + "       5 b" +
+                      spaces(30) + "\r\n  blank 3\r\n");
+    QTest::newRow("34 fields keep their tail")
+        << QByteArray("ADMIRAL  " + full + " EXTRA  more\t\n") << QByteArray()
+        << QByteArray("ADMIRAL         " + full + " EXTRA  more\t\r\n");
+    QTest::newRow("tab line with a tail, edited")
+        << QByteArray("ADMIRAL\t" + full + "\tEXTRA\n") << QByteArray("1,33=0")
+        << QByteArray("ADMIRAL         " + full.left(full.size() - 1) + "0 EXTRA\r\n");
+    QTest::newRow("leading blank line with a tail")
+        << QByteArray("        " + full + " 9 tail\n") << QByteArray()
+        << QByteArray(spaces(14) + "  " + full + " 9 tail\r\n");
+}
+
+void tst_writing::savedbytes() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, edits);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("handling.cfg");
+    QVERIFY(writefile(path, file));
+    handlingdata data;
+    recordingview view;
+    QVERIFY(handling::loadfile(data, path, view));
+    applyedits(data, edits);
+    recordingsink sink;
+    QVERIFY(handling::savefile(data, path, sink));
+    QCOMPARE(sink.texts, QStringList());
+    QCOMPARE(filecontent(path), expected);
+    // Read back and saved again, nothing moves.
+    QVERIFY(handling::loadfile(data, path, view));
+    QVERIFY(handling::savefile(data, path, sink));
+    QCOMPARE(filecontent(path), expected);
+}
+
+void tst_writing::rebuildequalsreference() {
     const char* ids[] = {"A", "MOPED", "DIRTBIKE", "DIRTBIKEX", "LONGIDENTIFIER15", "", "RIO", "R"};
+    const char* gaps[] = {" ", "\t", "  \t", "        ", "\t "};
     QRandomGenerator random(7);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 400; ++round) {
         QByteArray file;
         const int lines = int(random.bounded(1, 40));
         for (int i = 0; i < lines; ++i) {
             const QByteArray id = ids[random.bounded(int(std::size(ids)))];
+            const QByteArray gap = gaps[random.bounded(int(std::size(gaps)))];
             switch (random.bounded(5)) {
             case 0:
                 file += ";" + id;
                 break;
             case 1:
-                file += id + "\t" + QByteArray::number(i);
+                file += id + gap + QByteArray::number(i);
                 break;
             case 2:
-                file += id + " " + QByteArray::number(i);
+                file += id + gap + full + " x" + gap + "y ";
                 break;
             default:
-                file += id.leftJustified(8, ' ') + " " + QByteArray::number(i) + " x y";
+                file += id.leftJustified(8, ' ') + gap + QByteArray::number(i) + " x y";
                 break;
             }
             file += "\r\n";
         }
         handlingdata fast;
         loadtext(fast, file.toStdString());
-        for (int row = 1; row <= fast.carcount(); ++row) // edits, so rows differ from their lines
-            fast.setcell(row, 3, std::to_string(random.bounded(100)));
-        handlingdata nested = fast;
+        // Some rows edited, some set to what they hold, some edited and set back.
+        for (int row = 1; row <= fast.carcount(); ++row) {
+            const int column = int(random.bounded(2, 34));
+            const std::string was(fast.cell(row, column));
+            switch (random.bounded(4)) {
+            case 0:
+                fast.setcell(row, column, std::to_string(random.bounded(100)));
+                break;
+            case 1:
+                fast.setcell(row, column, was);
+                break;
+            case 2:
+                fast.setcell(row, column, "z");
+                fast.setcell(row, column, was);
+                break;
+            default:
+                break;
+            }
+        }
+        handlingdata reference = fast;
         handling::rebuildlines(fast);
-        nestedrebuild(nested);
+        referencerebuild(reference);
         for (int slot = 1; slot <= fast.linecount(); ++slot)
-            QCOMPARE(bytesof(fast.fileline(slot)), bytesof(nested.fileline(slot)));
+            QCOMPARE(bytesof(fast.fileline(slot)), bytesof(reference.fileline(slot)));
         for (int row = 1; row <= fast.carcount(); ++row)
-            QCOMPARE(bytesof(fast.cell(row, 0)), bytesof(nested.cell(row, 0)));
+            QCOMPARE(bytesof(fast.cell(row, 0)), bytesof(reference.cell(row, 0)));
     }
 }
 

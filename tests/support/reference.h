@@ -9,6 +9,7 @@
 #include <QByteArray>
 
 #include <string>
+#include <vector>
 
 // A file of the usual shape: vehicle lines of 33 fields, every tenth line a comment. Lines are
 // numbered from first, so a large file can be made in pieces.
@@ -28,13 +29,60 @@ inline QByteArray generatedfile(int lines, int first = 0) {
     return out;
 }
 
-// The rebuild as the format defines it, row by row over every line: a match takes the row's line.
-inline void nestedrebuild(handling::handlingdata& data) {
-    for (int row = 1; row <= data.carcount(); ++row)
-        for (int slot = 1; slot <= data.linecount(); ++slot)
-            if (handling::linematches(data.fileline(slot), data.cell(row, 1))) {
-                const std::string line = handling::rebuiltline(data, row);
-                data.setfileline(slot, line);
-                data.setcell(row, 0, line);
-            }
+// A vehicle line's fields with where each begins, split the plain way: runs of characters
+// other than space and tab. A line that begins with a blank has the empty identifier first.
+struct referencefield {
+    std::string text;
+    std::size_t begin;
+};
+inline std::vector<referencefield> referencefields(const std::string& line) {
+    std::vector<referencefield> fields;
+    if (line.empty() || line[0] == ' ' || line[0] == '\t')
+        fields.push_back({"", 0});
+    for (std::size_t i = 0; i < line.size();) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+            continue;
+        }
+        const std::size_t begin = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        fields.push_back({line.substr(begin, i - begin), begin});
+    }
+    return fields;
+}
+
+// The rebuild as the file's rules state it, written apart from the writer: the n-th vehicle
+// line belongs to row n; it is rebuilt when it begins with the row's identifier padded with
+// spaces to 8 characters, or when one of the row's columns 2 to 33 differs from the line's
+// fields, and a rebuilt line keeps one space and the rest of the line from its 34th field on.
+inline void referencerebuild(handling::handlingdata& data) {
+    int row = 0;
+    for (int slot = 1; slot <= data.linecount(); ++slot) {
+        const std::string line(data.fileline(slot));
+        if (line.empty() || line[0] == ';' || line[0] == '%' || line[0] == '!' || line[0] == '$')
+            continue;
+        ++row;
+        const std::vector<referencefield> fields = referencefields(line);
+        const std::string id(data.cell(row, 1));
+        std::string key = id;
+        if (key.size() < 8)
+            key.resize(8, ' ');
+        bool rebuilt = line.size() >= 8 && fields[0].text == id && line.compare(0, 8, key, 0, 8) == 0;
+        for (int c = 2; c <= 33; ++c) {
+            const std::string field = std::size_t(c - 1) < fields.size() ? fields[c - 1].text : std::string();
+            rebuilt = rebuilt || data.cell(row, c) != field;
+        }
+        if (!rebuilt)
+            continue;
+        std::string text = id + std::string(id.size() < 14 ? 14 - id.size() : 1, ' ');
+        const std::string mass(data.cell(row, 2));
+        text += std::string(mass.size() < 8 ? 8 - mass.size() : 0, ' ') + mass;
+        for (int c = 3; c <= 33; ++c)
+            text += " " + std::string(data.cell(row, c));
+        if (fields.size() > 33)
+            text += " " + line.substr(fields[33].begin);
+        data.setfileline(slot, text);
+        data.setcell(row, 0, text);
+    }
 }
