@@ -1,6 +1,8 @@
 #include "editor/gui.h"
 
+#include "editor/layout.h"
 #include "editor/recent.h"
+#include "editor/undo.h"
 
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
@@ -9,6 +11,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <exception>
 
@@ -17,6 +20,7 @@ namespace editor {
 namespace {
 
 const char* const firstvehicle = "ADMIRAL";
+constexpr int abscolumn = 20;
 
 QString readfailure(const QString& path) {
     return QStringLiteral("Fehler beim lesen von ") + path + QLatin1Char('.');
@@ -66,6 +70,7 @@ bool gui::openpath(const QString& path) {
     heldpath = path;
     heldstamp = stamp;
     dialog->setpath(path);
+    steps->clear();
     recentfiles->add(path);
     dialog->setfolder(QFileInfo(path).absolutePath());
     currentcar = 0;
@@ -89,6 +94,7 @@ void gui::takeover() {
         flagsave();
         --refreshing;
         flagsavetimer->stop();
+        closeflagstep();
     }
     edited();
 }
@@ -112,6 +118,7 @@ bool gui::writeto(const QString& path) {
     heldpath = path;
     heldstamp = handling::stampof(path);
     dialog->setpath(path);
+    steps->setClean();
     setmodified(false);
     showcaption();
     return true;
@@ -151,13 +158,7 @@ void gui::menusaveasclick() {
 }
 
 void gui::cardropdownclick(int index) {
-    if (flagsavetimer->isActive()) {
-        // The tick of a flag click still belongs to the vehicle shown.
-        ++refreshing;
-        flagsave();
-        --refreshing;
-        flagsavetimer->stop();
-    }
+    flushflags();
     edited();
     // The list is sorted, so repeated identifiers stand together: the n-th of them is the n-th
     // row of that identifier.
@@ -197,9 +198,87 @@ void gui::closeEvent(QCloseEvent* e) {
         e->ignore();
 }
 
-void gui::useredit() {
-    if (refreshing == 0)
-        setmodified(true);
+QString gui::controltext(int c) const {
+    if (texts[c])
+        return texts[c]->text();
+    if (combos[c])
+        return combos[c]->text();
+    switch (abscheck->checkState()) {
+    case Qt::Checked:
+        return QStringLiteral("1");
+    case Qt::PartiallyChecked:
+        return QStringLiteral("2");
+    default:
+        return QStringLiteral("0");
+    }
+}
+
+void gui::syncsteps() {
+    for (const layout::fieldrow& row : layout::fieldtable)
+        stepbase[row.column] = controltext(row.column);
+}
+
+void gui::useredit(int c) {
+    if (refreshing != 0)
+        return;
+    const QString before = stepbase[c], after = controltext(c);
+    if (after == before)
+        return;
+    stepbase[c] = after;
+    const QString name = stepnames[c] + QStringLiteral(" von ") + toolkit::totext(data.cell(currentcar, 1));
+    steps->push(
+        new fieldstep([this](int row, int column, const QString& value) { applystep(row, column, value); },
+                      currentcar, c, before, after, name, c != abscolumn));
+}
+
+void gui::closeflagstep() {
+    if (!flagstepopen)
+        return;
+    flagstepopen = false;
+    const int c = handling::flagscolumn;
+    const QString before = stepbase[c], after = controltext(c);
+    stepbase[c] = after;
+    if (after == before)
+        return;
+    const QString name = flagstepname + QStringLiteral(" von ") + toolkit::totext(data.cell(currentcar, 1));
+    steps->push(
+        new fieldstep([this](int row, int column, const QString& value) { applystep(row, column, value); },
+                      currentcar, c, before, after, name, false));
+}
+
+void gui::applystep(int row, int column, const QString& value) {
+    if (row != currentcar)
+        showvehicle(row);
+    ++refreshing;
+    if (texts[column]) {
+        texts[column]->settext(value);
+    } else if (combos[column]) {
+        combos[column]->settext(value);
+    } else {
+        const Qt::CheckState state = value == QLatin1String("1")   ? Qt::Checked
+                                     : value == QLatin1String("2") ? Qt::PartiallyChecked
+                                                                   : Qt::Unchecked;
+        abscheck->setTristate(state == Qt::PartiallyChecked);
+        abscheck->setCheckState(state);
+    }
+    --refreshing;
+    if (column == handling::flagscolumn)
+        flagsedited = false; // the text is the step's, not the boxes'
+    stepbase[column] = controltext(column);
+}
+
+void gui::showvehicle(int row) {
+    flushflags();
+    edited();
+    update(row);
+    // The list names the vehicle, on its own entry among namesakes.
+    const std::string id(data.cell(row, 1));
+    int repeat = 0;
+    for (int r = data.findcar(id); r != 0 && r != row; r = data.findcarafter(id, r))
+        ++repeat;
+    cardropdown->settext(toolkit::totext(id));
+    if (cardropdown->currentIndex() >= 0)
+        cardropdown->setCurrentIndex(cardropdown->currentIndex() + repeat);
 }
 
 void gui::setmodified(bool modified) {

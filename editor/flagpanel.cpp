@@ -54,19 +54,36 @@ void gui::flagclick(int) {
         armflagsavetimer();
 }
 
-void gui::flagkeypress(int) {
-    flaguserchange();
+void gui::flagkeypress(int index) {
+    flaguserchange(index);
     armflagsavetimer();
 }
 
-void gui::flaguserchange() {
+void gui::flaguserchange(int index) {
     flagsedited = true;
-    useredit();
+    if (!flagstepopen) {
+        flagstepopen = true;
+        flagstepname = QString::fromUtf8(handling::flagtable[index - 1].caption).trimmed();
+    }
 }
 
 void gui::flagsavetimertimer() {
     flagsave();
     flagsavetimer->stop();
+    closeflagstep();
+    // A tick after the user's typing changes the text too; the next step starts from there.
+    stepbase[handling::flagscolumn] = controltext(handling::flagscolumn);
+}
+
+void gui::flushflags() {
+    // A click whose tick is still pending: its text belongs to the vehicle shown now.
+    if (!flagsavetimer->isActive())
+        return;
+    ++refreshing;
+    flagsave();
+    --refreshing;
+    flagsavetimer->stop();
+    closeflagstep();
 }
 
 } // namespace editor

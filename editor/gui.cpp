@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cstring>
@@ -176,6 +177,36 @@ void gui::buildmenus() {
             sequences = {row.fallback};
         findChild<QAction*>(QLatin1String(row.name))->setShortcuts(sequences);
     }
+    buildeditmenu();
+}
+
+void gui::buildeditmenu() {
+    steps = new QUndoStack(this);
+    auto* menu = new QMenu(QStringLiteral("&Bearbeiten"), this);
+    menu->setObjectName(QStringLiteral("menuedit"));
+    menuBar()->insertMenu(findChild<QMenu*>(QStringLiteral("menuinfo"))->menuAction(), menu);
+    const auto item = [&](const char* name, const QString& caption, QKeySequence::StandardKey key) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(key);
+        action->setEnabled(false);
+        return action;
+    };
+    const QString undocaption = QStringLiteral("&Rückgängig"), redocaption = QStringLiteral("&Wiederholen");
+    undoitem = item("menuundo", undocaption, QKeySequence::Undo);
+    redoitem = item("menuredo", redocaption, QKeySequence::Redo);
+    connect(undoitem, &QAction::triggered, steps, &QUndoStack::undo);
+    connect(redoitem, &QAction::triggered, steps, &QUndoStack::redo);
+    connect(steps, &QUndoStack::canUndoChanged, undoitem, &QAction::setEnabled);
+    connect(steps, &QUndoStack::canRedoChanged, redoitem, &QAction::setEnabled);
+    const auto named = [](const QString& caption, const QString& step) {
+        return step.isEmpty() ? caption : caption + QStringLiteral(": ") + step;
+    };
+    connect(steps, &QUndoStack::undoTextChanged, this,
+            [=](const QString& step) { undoitem->setText(named(undocaption, step)); });
+    connect(steps, &QUndoStack::redoTextChanged, this,
+            [=](const QString& step) { redoitem->setText(named(redocaption, step)); });
+    connect(steps, &QUndoStack::cleanChanged, this, [this](bool clean) { setmodified(!clean); });
 }
 
 void gui::buildstrip() {
@@ -249,7 +280,7 @@ void gui::buildfields() {
             if (c == handling::flagscolumn)
                 box->settypinglimit(flagstypinglimit);
             connect(box, &QLineEdit::textChanged, this, [this, c] { textchange(c); });
-            connect(box, &QLineEdit::textEdited, this, &gui::useredit);
+            connect(box, &QLineEdit::textEdited, this, [this, c] { useredit(c); });
             texts[c] = box;
             control = box;
             break;
@@ -261,8 +292,8 @@ void gui::buildfields() {
                 box->additem(utf8(row.choices->pairs[i].text));
             box->setCurrentIndex(-1);
             box->settext(QString());
-            connect(box->edit(), &QLineEdit::textEdited, this, &gui::useredit);
-            connect(box, &QComboBox::activated, this, &gui::useredit);
+            connect(box->edit(), &QLineEdit::textEdited, this, [this, c] { useredit(c); });
+            connect(box, &QComboBox::activated, this, [this, c] { useredit(c); });
             combos[c] = box;
             control = box;
             break;
@@ -274,10 +305,10 @@ void gui::buildfields() {
             abscheck->setLayoutDirection(Qt::RightToLeft);
             // A text other than "0" and "1" shows the box partly checked; the user's click
             // leaves that third state for good.
-            connect(abscheck, &QAbstractButton::clicked, this, [this] {
+            connect(abscheck, &QAbstractButton::clicked, this, [this, c] {
                 if (abscheck->checkState() != Qt::PartiallyChecked)
                     abscheck->setTristate(false);
-                useredit();
+                useredit(c);
             });
             caption = utf8(abscaption);
             control = abscheck;
@@ -297,6 +328,7 @@ void gui::buildfields() {
             caption = utf8(frame.caption); // the flags text box sits beside its frame's caption
         }
         control->setAccessibleName(spokenname(caption));
+        stepnames[c] = spokenname(caption);
         // The range hint is heard where there is one, else the caption of the field's frame.
         control->setAccessibleDescription(utf8(row.tooltip ? row.tooltip : frame.caption));
     }
@@ -314,7 +346,7 @@ void gui::buildflags() {
         box->setAccessibleDescription(utf8(*info.tooltip ? info.tooltip : framenamed("Frame9").caption));
         const int k = row.index;
         connect(box, &QCheckBox::toggled, this, [this, k] { flagclick(k); });
-        connect(box, &QAbstractButton::clicked, this, &gui::flaguserchange);
+        connect(box, &QAbstractButton::clicked, this, [this, k] { flaguserchange(k); });
         connect(box, &toolkit::checkbox::keypressed, this, [this, k] { flagkeypress(k); });
         flags[k] = box;
     }
@@ -397,6 +429,7 @@ void gui::clearfields() {
     shown.fill(QString());
     shownabs = Qt::Unchecked;
     --refreshing;
+    syncsteps();
 }
 
 void gui::clearcarlist() {

@@ -16,6 +16,8 @@ class QCloseEvent;
 class QLabel;
 class QGroupBox;
 class QTimer;
+class QUndoStack;
+class QAction;
 
 namespace toolkit {
 class checkbox;
@@ -45,6 +47,8 @@ public:
     bool openpath(const QString& path);
     // The file the window holds, or empty.
     QString filepath() const { return heldpath; }
+    // The user's edits, for undo and redo; clean when the window holds what was read or saved.
+    QUndoStack* undostack() const { return steps; }
 
     // The vehicle shown; 0 while none is, when the fields work on the scratch row 0.
     int currentcarnr() const { return currentcar; }
@@ -94,10 +98,22 @@ private:
     void flagsavetimertimer();
 
     void armflagsavetimer();
-    void flaguserchange();
+    void flaguserchange(int index);
+    // Runs a pending tick of the flag timer now.
+    void flushflags();
 
-    // A user's edit of a field, a code, ABS, a flag or the flags text.
-    void useredit();
+    // A user's edit of the control of column c: one undo step from the text it had to the one
+    // it has now.
+    void useredit(int c);
+    // The flag boxes' edits since the last tick become one step on the flags text.
+    void closeflagstep();
+    // Sets the control of column c of vehicle row to value, showing that vehicle first.
+    void applystep(int row, int column, const QString& value);
+    // Shows row as if chosen in the vehicle list.
+    void showvehicle(int row);
+    QString controltext(int c) const;
+    void syncsteps();
+    void buildeditmenu();
     void setmodified(bool modified);
     void showcaption();
     // The shown values into the current row, as Save does before it writes: the pending flag
@@ -135,6 +151,14 @@ private:
     bool flagsedited = false;        // the user changed a flag box since the vehicle was shown
     std::array<QString, 34> shown{}; // the text each field control got from the row
     Qt::CheckState shownabs = Qt::Unchecked;
+
+    QUndoStack* steps = nullptr;
+    std::array<QString, 34> stepbase{};  // each control's text as the last step or refresh left it
+    std::array<QString, 34> stepnames{}; // "Gewicht", "ABS", "Eigenschaften" ...
+    bool flagstepopen = false;           // a flag box was changed and its tick is pending
+    QString flagstepname;
+    QAction* undoitem = nullptr;
+    QAction* redoitem = nullptr;
 };
 
 } // namespace editor

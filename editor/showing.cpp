@@ -64,6 +64,7 @@ void gui::update(int carnr) {
     }
     flagsrefresh();
     --refreshing;
+    syncsteps();
 }
 
 void gui::edited() {

@@ -84,6 +84,14 @@ void textbox::setbytes(std::string_view bytes) {
 }
 
 bool textbox::event(QEvent* e) {
+    // Undo and redo are the window's, across boxes and vehicles, not the box's own.
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            e->ignore();
+            return true;
+        }
+    }
     // Every change the user makes arrives in an event: keys, input method, paste by key or
     // context menu, middle click, drop.
     ++userinput;

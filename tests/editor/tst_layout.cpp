@@ -49,9 +49,10 @@ void tst_layout::windowisfixedandcentred() {
 void tst_layout::menus() {
     editorwindow w;
     const QList<QAction*> bar = w.window->menuBar()->actions();
-    QCOMPARE(bar.size(), 2);
+    QCOMPARE(bar.size(), 3);
     QCOMPARE(bar[0]->text(), QStringLiteral("&Datei"));
-    QCOMPARE(bar[1]->text(), QStringLiteral("&Info"));
+    QCOMPARE(bar[1]->text(), QStringLiteral("&Bearbeiten"));
+    QCOMPARE(bar[2]->text(), QStringLiteral("&Info"));
     const QList<QAction*> file = w.named<QMenu>(QStringLiteral("menufile"))->actions();
     QStringList items;
     for (QAction* a : file)
@@ -66,7 +67,7 @@ void tst_layout::menus() {
     QCOMPARE(w.named<QAction>(QStringLiteral("menuabout"))->text(), QStringLiteral("&Über..."));
     for (QAction* a : w.window->findChildren<QAction*>())
         if (a->objectName().startsWith(QLatin1String("menu")))
-            QVERIFY(a->isEnabled());
+            QVERIFY(a->isEnabled() || a->parent() == w.named<QMenu>("menuedit"));
 }
 
 // Pixels are the layout's twips / 15, relative to the parent named.
