@@ -58,8 +58,8 @@ void tst_layout::menus() {
     for (QAction* a : file)
         items << a->objectName() + QLatin1Char('=') + a->text();
     // Separators and the recent files' submenu have no name of their own.
-    QCOMPARE(items, (QStringList{"menuopen=&Öffnen", "menusave=&Speichern", "menusaveas=Speichern &Unter", "=",
-                                 "=&Zuletzt geöffnet", "=", "menuquit=&Beenden"}));
+    QCOMPARE(items, (QStringList{"menuopen=&Öffnen", "menusave=&Speichern", "menusaveas=Speichern &Unter",
+                                 "=", "=&Zuletzt geöffnet", "=", "menuquit=&Beenden"}));
     QVERIFY(file[3]->isSeparator() && file[5]->isSeparator());
     QCOMPARE(file[4]->menu()->objectName(), QStringLiteral("menurecent"));
     QCOMPARE(w.named<QMenu>(QStringLiteral("menuinfo"))->actions().first()->objectName(),
