@@ -1,6 +1,7 @@
 // The core against floors measured in the same run: reading and saving against a plain copy of
 // the same bytes, the rebuild against the nested loop it replaces. Prints a table of ratios.
 #include "handling/fieldcodes.h"
+#include "handling/fileio.h"
 #include "handling/load.h"
 #include "handling/save.h"
 #include "tests/support/reference.h"
@@ -229,20 +230,76 @@ public:
     }
 };
 
-void printmemory() {
-    QProcess child;
-    child.start(QStringLiteral(QUORVEL_BENCHMEM), {work().files[200000]});
+struct memoryfigure {
     long long bytes = 0;
+    double grown = 0; // bytes over the empty process
+    bool read = false;
+};
+
+memoryfigure measurememory(const QString& path) {
+    QProcess child;
+    child.start(QStringLiteral(QUORVEL_BENCHMEM), {path});
+    memoryfigure figure;
     long baseline = 0, peak = 0;
-    if (!child.waitForFinished(120000) || std::sscanf(child.readAllStandardOutput().constData(),
-                                                      "%lld %ld %ld", &bytes, &baseline, &peak) != 3) {
-        std::printf("memory: the measuring process failed\n");
-        return;
+    char status[16] = {};
+    if (!child.waitForFinished(300000) ||
+        std::sscanf(child.readAllStandardOutput().constData(), "%lld %ld %ld %15s", &figure.bytes, &baseline,
+                    &peak, status) != 4)
+        return {};
+    figure.grown = double(peak - baseline) * 1024;
+    figure.read = std::string(status) == "read";
+    return figure;
+}
+
+// The file shapes that once made memory follow the line feeds, and a file just over each limit,
+// which must be refused before its rows are made.
+struct memoryshape {
+    const char* name;
+    QByteArray unit; // the file is unit, count times over, then sized to size when that is set
+    long long count;
+    long long vehicles;
+    long long size;
+    bool read;
+};
+
+void printmemory() {
+    const memoryfigure usual = measurememory(work().files[200000]);
+    std::printf("\nmemory: peak over an empty process; target 4 x file size + 256 B per vehicle line + 32 B "
+                "per other line\n");
+    std::printf("%-34s %10s %10s %10s %9s %6s %s\n", "file", "size MB", "peak MB", "target MB", "x size", "",
+                "read");
+    const auto row = [](const char* name, const memoryfigure& f, long long vehicles, long long others,
+                        bool read) {
+        const double target = 4.0 * double(f.bytes) + 256.0 * double(vehicles) + 32.0 * double(others);
+        const bool ok = f.bytes > 0 && f.grown <= target && f.read == read;
+        std::printf("%-34s %10.1f %10.1f %10.1f %9.2f %6s %s\n", name, double(f.bytes) / 1e6, f.grown / 1e6,
+                    target / 1e6, f.bytes > 0 ? f.grown / double(f.bytes) : 0.0, ok ? "ok" : "OVER",
+                    f.read ? "read" : "refused");
+    };
+    // The usual file is held to 4 x its size alone.
+    row("200000 lines (target 4 x size)", usual, 0, 0, true);
+    const long long lines = handling::maxlines, vehicles = handling::maxvehiclelines;
+    const memoryshape shapes[] = {
+        {"9000000 two-byte comment lines", ";\n", 9000000, 0, 0, true},
+        {"900000 one-byte vehicle lines", "A\n", 900000, 900000, 0, true},
+        {"over the size: 256 MiB + 1, sparse", "", 0, 0, (256ll << 20) + 1, false},
+        {"over the lines: 10000001 line feeds", "\n", lines + 1, 0, 0, false},
+        {"over the vehicles: 1000001 lines", "A\n", vehicles + 1, vehicles + 1, 0, false},
+        {"over the line: 16 MiB + 1 bytes", "A", (16ll << 20) + 1, 1, 0, false},
+    };
+    for (const memoryshape& shape : shapes) {
+        const QString path = work().memory->filePath(QStringLiteral("shape.cfg"));
+        {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(shape.unit.repeated(shape.count)) < 0 ||
+                (shape.size && !file.resize(shape.size)))
+                qFatal("cannot write %s", qPrintable(path));
+        }
+        const memoryfigure f = measurememory(path);
+        QFile::remove(path);
+        // A refused file is held to the target of the file it would have been.
+        row(shape.name, f, shape.vehicles, shape.count - shape.vehicles, shape.read);
     }
-    const double grown = double(peak - baseline) * 1024;
-    std::printf("memory, 200000 lines: file %.1f MB, peak %.1f MB over an empty process of %.1f MB: "
-                "%.2f x file size (target < 10)\n",
-                double(bytes) / 1e6, grown / 1e6, double(baseline) * 1024 / 1e6, grown / double(bytes));
 }
 
 } // namespace

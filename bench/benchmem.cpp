@@ -1,5 +1,6 @@
 // quorvel_benchmem FILE: peak memory of a process that holds FILE as read by the core. Prints
-// "filebytes baselinekb peakkb"; the baseline is the same process before the read.
+// "filebytes baselinekb peakkb read" ("refused" for a file the core does not read); the
+// baseline is the same process before the read.
 // Built with QUORVEL_BENCHMEM_EDITOR (quorvel_benchmemeditor), the process holds FILE open in the
 // editor window instead, started as the program starts, and the baseline is the empty editor.
 #include "handling/load.h"
@@ -86,9 +87,9 @@ int main(int argc, char** argv) {
     const long baseline = maxrsskb();
     nullview view;
     handling::handlingdata data;
-    if (!handling::loadfile(data, path, view))
-        return 3;
-    std::printf("%lld %ld %ld\n", static_cast<long long>(QFileInfo(path).size()), baseline, maxrsskb());
+    const bool read = handling::loadfile(data, path, view);
+    std::printf("%lld %ld %ld %s\n", static_cast<long long>(QFileInfo(path).size()), baseline, maxrsskb(),
+                read ? "read" : "refused");
     return 0;
 }
 

@@ -22,10 +22,6 @@ namespace {
 const char* const firstvehicle = "ADMIRAL";
 constexpr int abscolumn = 20;
 
-QString readfailure(const QString& path) {
-    return QStringLiteral("Fehler beim lesen von ") + path + QLatin1Char('.');
-}
-
 QString writefailure(const QString& path) {
     return QStringLiteral("Fehler beim schreiben von ") + path + QLatin1Char('.');
 }
@@ -63,8 +59,9 @@ void gui::menuopenclick() {
 bool gui::openpath(const QString& path) {
     // Taken before the read: a write by another program during it shows as a change.
     const handling::filestamp stamp = handling::stampof(path);
-    if (!handling::loadfile(data, path, *this)) {
-        toolkit::showerror(this, readfailure(path));
+    QString failure;
+    if (!handling::loadfile(data, path, *this, failure)) {
+        toolkit::showerror(this, failure);
         return false;
     }
     heldpath = path;

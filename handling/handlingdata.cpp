@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace handling {
 
@@ -9,34 +10,56 @@ void carrow::setcell(int column, std::string_view text) {
     if (column < 0 || column >= columncount)
         return;
     const int at = position(column);
-    const std::uint32_t begin = at == 0 ? 0 : ends[at - 1];
-    const std::uint32_t oldsize = ends[at] - begin;
+    const std::uint32_t begin = at == 0 ? 0 : end(at - 1);
+    const std::uint32_t oldsize = end(at) - begin;
     bytes.replace(begin, oldsize, text);
+    if (!wide && bytes.size() > narrowlimit) {
+        auto ends = std::make_unique<std::uint32_t[]>(columncount);
+        std::copy(narrow.begin(), narrow.end(), ends.get());
+        wide = std::move(ends);
+    }
     const auto delta = static_cast<std::uint32_t>(text.size()) - oldsize; // wraps as intended
-    for (int p = at; p < columncount; ++p)
-        ends[p] += delta;
+    if (wide)
+        for (int p = at; p < columncount; ++p)
+            wide[p] += delta;
+    else
+        for (int p = at; p < columncount; ++p)
+            narrow[p] = static_cast<std::uint16_t>(narrow[p] + delta);
 }
 
 void carrow::assignline(std::string_view line, const linetokens& tokens, std::string_view vehicleclass) {
-    // Columns before the first token and after the last are empty.
-    std::uint32_t end = 0;
-    int at = 0;
-    for (; at < tokens.first - 1; ++at)
-        ends[at] = 0;
-    for (int k = 0; k < tokens.count; ++k, ++at) {
-        end += static_cast<std::uint32_t>(tokens.end[k] - tokens.begin[k]);
-        ends[at] = end;
+    std::size_t tokenbytes = 0;
+    for (int k = 0; k < tokens.count; ++k)
+        tokenbytes += tokens.end[k] - tokens.begin[k];
+    const std::size_t end = tokenbytes + vehicleclass.size() + line.size();
+    if (end > narrowlimit) {
+        if (!wide)
+            wide = std::make_unique<std::uint32_t[]>(columncount);
+    } else {
+        wide.reset();
     }
-    for (; at < fieldcount; ++at)
-        ends[at] = end;
-    const std::uint32_t tokenbytes = end;
-    end += static_cast<std::uint32_t>(vehicleclass.size());
-    ends[position(classcolumn)] = end;
-    end += static_cast<std::uint32_t>(line.size());
-    ends[position(0)] = end;
+    // Columns before the first token and after the last are empty.
+    const auto fill = [&](auto* ends) {
+        using offset = std::remove_pointer_t<decltype(ends)>;
+        offset at = 0;
+        int p = 0;
+        for (; p < tokens.first - 1; ++p)
+            ends[p] = 0;
+        for (int k = 0; k < tokens.count; ++k, ++p) {
+            at = static_cast<offset>(at + (tokens.end[k] - tokens.begin[k]));
+            ends[p] = at;
+        }
+        for (; p < fieldcount; ++p)
+            ends[p] = at;
+        ends[position(classcolumn)] = static_cast<offset>(tokenbytes + vehicleclass.size());
+        ends[position(0)] = static_cast<offset>(end);
+    };
+    wide ? fill(wide.get()) : fill(narrow.data());
     // Some room for the rebuilt line, mostly longer by its padding, so the first save need not
-    // move the row.
-    bytes.reserve(end + 16);
+    // move the row: at least 8 bytes, and what the allocator's 16-byte granule (with its 8 bytes
+    // of header and the string's terminator) leaves over, which costs nothing more.
+    constexpr std::size_t granule = 16, overhead = 8 + 1;
+    bytes.reserve((end + 8 + overhead + granule - 1) / granule * granule - overhead);
     bytes.resize(end);
     // The tokens come first and the line last, so where the row has 16 bytes after the tokens
     // and the line 16 after a token's start, a short token is copied in a fixed step of 16, a
@@ -126,6 +149,16 @@ std::size_t handlingdata::keptbytes(int count) const {
 }
 
 void handlingdata::replacelines(linestore next, int count) {
+    filelines = withkeptlines(std::move(next), count);
+    lines = count;
+}
+
+linestore handlingdata::withkeptlines(linestore next, int count) const {
+    const std::size_t slots = std::max(static_cast<std::size_t>(count) + 1, filelines.spans.size());
+    next.spans.reserve(slots);
+    const std::size_t bytes = next.bytes.size() + keptbytes(count);
+    if (bytes > next.bytes.capacity())
+        next.bytes.reserve(bytes);
     next.spans.resize(static_cast<std::size_t>(count) + 1);
     const auto keep = [&](std::size_t slot, linespan& span) {
         const linespan old = filelines.spans[slot];
@@ -135,8 +168,17 @@ void handlingdata::replacelines(linestore next, int count) {
     keep(0, next.spans[0]);
     for (std::size_t slot = next.spans.size(); slot < filelines.spans.size(); ++slot)
         keep(slot, next.spans.emplace_back());
-    filelines = std::move(next);
+    return next;
+}
+
+void handlingdata::takefile(handlingdata& next, linestore store, int count) noexcept {
+    std::swap(cardata[0], next.cardata[0]);
+    cardata.swap(next.cardata);
+    carslots.swap(next.carslots);
+    touched.swap(next.touched);
+    filelines = std::move(store);
     lines = count;
+    carindexstale = true;
 }
 
 void handlingdata::clearcars() {

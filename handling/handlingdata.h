@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,34 +33,47 @@ struct linetokens {
 // rebuild replaces it on every save, and at the end that moves no other cell.
 class carrow {
 public:
-    carrow() : ends{} {}
+    carrow() : narrow{} {}
     // The row of a vehicle line, as assignline makes it. Its offsets are not zeroed first: that
     // cost the reader as much as filling them.
     carrow(std::string_view line, const linetokens& tokens, std::string_view vehicleclass) {
         assignline(line, tokens, vehicleclass);
     }
+    carrow(const carrow& other) : bytes(other.bytes), narrow(other.narrow) {
+        if (other.wide) {
+            wide = std::make_unique<std::uint32_t[]>(columncount);
+            std::copy(other.wide.get(), other.wide.get() + columncount, wide.get());
+        }
+    }
+    carrow(carrow&&) noexcept = default;
+    carrow& operator=(const carrow& other) { return *this = carrow(other); }
+    carrow& operator=(carrow&&) noexcept = default;
+    ~carrow() = default;
     std::string_view cell(int column) const {
         if (column < 0 || column >= columncount)
             return {};
         const int at = position(column);
-        const std::uint32_t begin = at == 0 ? 0 : ends[at - 1];
-        return std::string_view(bytes).substr(begin, ends[at] - begin);
+        const std::uint32_t begin = at == 0 ? 0 : end(at - 1);
+        return std::string_view(bytes).substr(begin, end(at) - begin);
     }
     // The bytes of columns first to last (1 <= first <= last <= 34), one after the other.
     std::string_view span(int first, int last) const {
         const int at = position(first);
-        const std::uint32_t begin = at == 0 ? 0 : ends[at - 1];
-        return std::string_view(bytes).substr(begin, ends[position(last)] - begin);
+        const std::uint32_t begin = at == 0 ? 0 : end(at - 1);
+        return std::string_view(bytes).substr(begin, end(position(last)) - begin);
     }
     // f(text) for each of columns first to last (1 <= first <= last <= 34) in order, for passes
     // over many cells that need no check for each.
     template <typename F> void eachcell(int first, int last, F f) const {
-        const char* const base = bytes.data();
-        std::uint32_t begin = first == 1 ? 0 : ends[first - 2];
-        for (int at = first - 1; at < last; ++at) {
-            f(std::string_view(base + begin, ends[at] - begin));
-            begin = ends[at];
-        }
+        const auto run = [&](const auto* ends) {
+            const char* const base = bytes.data();
+            std::uint32_t begin = first == 1 ? 0 : ends[first - 2];
+            for (int at = first - 1; at < last; ++at) {
+                f(std::string_view(base + begin, ends[at] - begin));
+                begin = ends[at];
+            }
+        };
+        wide ? run(wide.get()) : run(narrow.data());
     }
     // The whole buffer, for readers that copy cells in wider steps than their own size.
     std::string_view buffer() const { return bytes; }
@@ -68,9 +83,14 @@ public:
     void assignline(std::string_view line, const linetokens& tokens, std::string_view vehicleclass);
 
 private:
+    static constexpr std::uint32_t narrowlimit = 0xFFFF;
     static int position(int column) { return column == 0 ? columncount - 1 : column - 1; }
+    std::uint32_t end(int at) const { return wide ? wide[at] : narrow[at]; }
     std::string bytes;
-    std::array<std::uint32_t, columncount> ends; // by position
+    // End offsets by position. A row of up to 64 KiB, nearly every row, keeps them in 16 bits
+    // beside its bytes, which halves the row's fixed cost; a longer one has them in 32 bits here.
+    std::unique_ptr<std::uint32_t[]> wide;
+    std::array<std::uint16_t, columncount> narrow;
 };
 
 // Where one line lies in a linestore's buffer.
@@ -123,6 +143,11 @@ public:
     // their lines, which are appended to next's buffer (keptbytes(count) of them, to reserve).
     void replacelines(linestore next, int count);
     std::size_t keptbytes(int count) const;
+    // next with the lines replacelines keeps appended, and room for them reserved first.
+    linestore withkeptlines(linestore next, int count) const;
+    // Makes next's rows from 1 on and lines (from withkeptlines) this file's; row 0 stays. It
+    // allocates nothing, so a reader that built everything aside cannot fail half-way here.
+    void takefile(handlingdata& next, linestore lines, int count) noexcept;
     // The buffer the lines lie in, so a writer can take consecutive lines in one piece.
     std::string_view linebuffer() const { return filelines.bytes; }
 

@@ -1,6 +1,6 @@
 #include "handling/load.h"
 
-#include <QFile>
+#include "handling/fileio.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace handling {
 
@@ -117,86 +118,112 @@ linetokens findtokens(std::string_view line, std::size_t readable) {
 
 namespace {
 
-// Reads the file's bytes, which become the line store's buffer: the lines stay where they are
-// and the spans only say where.
-void loadstore(handlingdata& data, linestore store, readerview& view) {
-    view.clearfields();
-    data.clearcars();
-    view.clearcarlist();
+// Where the next line of [p, end) ends and where the one after it begins: CR LF, a lone LF and
+// a lone CR each end a line, and a last line needs no terminator. nextlf is kept between
+// lines, so a file of lone CRs is not searched to its end for every line.
+struct linesplitter {
+    const char* p;
+    const char* const end;
+    const char* nextlf;
 
-    // Room for one line per LF, the usual terminator; only a hint, files with lone CRs just grow.
-    std::size_t lfs = 0;
-    const char* const begin = store.bytes.data();
-    const char* const end = begin + store.bytes.size();
-    for (const char* p = begin; p < end && (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
-        ++lfs;
-    const std::size_t hint = std::min<std::size_t>(lfs + 1, INT32_MAX - 1);
-    store.spans.reserve(hint + 1);
-    store.spans.emplace_back();
-    data.reserve(0, static_cast<int>(hint));
+    linesplitter(const char* begin, const char* end)
+        : p(begin), end(end), nextlf(static_cast<const char*>(std::memchr(begin, '\n', end - begin))) {}
 
-    // CR LF, a lone LF and a lone CR each end a line; a last line needs no terminator. The next
-    // LF is kept between lines, so a file of lone CRs is not searched to its end for every line.
-    const char* nextlf = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
-    for (const char* p = begin; p < end;) {
+    bool next(std::string_view& line) {
+        if (p >= end)
+            return false;
         if (nextlf && nextlf < p)
             nextlf = static_cast<const char*>(std::memchr(p, '\n', end - p));
         const char* const lf = nextlf ? nextlf : end;
         const char* const cr = static_cast<const char*>(std::memchr(p, '\r', lf - p));
         const char* const stop = cr ? cr : lf;
-        const std::string_view line(p, stop - p);
+        line = std::string_view(p, stop - p);
         p = stop;
         if (p < end)
             p += *p == '\r' && p + 1 < end && p[1] == '\n' ? 2 : 1;
+        return true;
+    }
+};
 
+bool isvehicleline(std::string_view line) {
+    return !line.empty() && !ismarkerline(line);
+}
+
+// The bytes, which become the line store's buffer: the lines stay where they are and the spans
+// only say where. The file is counted first, so that one over the limits costs no rows and the
+// rows and spans are reserved exactly; everything is then built aside and swapped in, so a
+// failure, an allocation failure too, leaves data and view as they were.
+fileresult loadstore(handlingdata& data, linestore store, readerview& view) {
+    const char* const begin = store.bytes.data();
+    const char* const end = begin + store.bytes.size();
+    if (store.bytes.size() > maxfilesize)
+        return toolarge();
+    std::size_t lines = 0, vehicles = 0;
+    std::string_view line;
+    for (linesplitter split(begin, end); split.next(line);) {
+        if (++lines > maxlines || line.size() > maxlinesize)
+            return toolarge();
+        if (isvehicleline(line) && ++vehicles > maxvehiclelines)
+            return toolarge();
+    }
+    const int count = static_cast<int>(lines);
+
+    handlingdata next;
+    next.reserve(0, static_cast<int>(vehicles));
+    store.spans.reserve(lines + 1);
+    store.spans.emplace_back();
+    for (linesplitter split(begin, end); split.next(line);) {
         store.spans.push_back({static_cast<std::size_t>(line.data() - begin), line.size()});
-        if (line.empty() || ismarkerline(line))
+        if (!isvehicleline(line))
             continue;
         const int slot = static_cast<int>(store.spans.size()) - 1;
-        const int row = data.addlinecar(line, findtokens(line, end - line.data()), vehicleclass(line), slot);
-        view.addtocarlist(std::string(data.cell(row, 1)));
+        next.addlinecar(line, findtokens(line, end - line.data()), vehicleclass(line), slot);
     }
-    const int count = static_cast<int>(store.spans.size()) - 1;
-    data.replacelines(std::move(store), count);
+    linestore kept = data.withkeptlines(std::move(store), count);
+
+    view.clearfields();
+    data.takefile(next, std::move(kept), count);
+    view.clearcarlist();
+    for (int row = 1; row <= data.carcount(); ++row)
+        view.addtocarlist(std::string(data.cell(row, 1)));
     view.carlistdone();
+    return {};
 }
 
 } // namespace
 
-void loadbytes(handlingdata& data, std::string_view bytes, readerview& view) {
-    linestore store;
-    store.bytes.reserve(bytes.size() + data.keptbytes(0));
-    store.bytes.assign(bytes);
-    loadstore(data, std::move(store), view);
+bool loadbytes(handlingdata& data, std::string_view bytes, readerview& view) {
+    try {
+        if (bytes.size() > maxfilesize)
+            return false;
+        linestore store;
+        store.bytes.reserve(bytes.size() + data.keptbytes(0));
+        store.bytes.assign(bytes);
+        return loadstore(data, std::move(store), view).ok;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool loadfile(handlingdata& data, const QString& path, readerview& view, QString& message) {
+    fileresult result;
+    try {
+        // Straight into the buffer the lines will stay in, with room for the lines an earlier,
+        // longer file leaves above the new ones.
+        linestore store;
+        result = readfilebytes(path, store.bytes, data.keptbytes(0));
+        if (result.ok)
+            result = loadstore(data, std::move(store), view);
+    } catch (const std::bad_alloc&) {
+        result = outofmemory(QFileDevice::ReadError);
+    }
+    message = result.ok ? QString() : readmessage(path, result);
+    return result.ok;
 }
 
 bool loadfile(handlingdata& data, const QString& path, readerview& view) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    // Straight into the buffer the lines will stay in, with room for the lines an earlier, longer
-    // file leaves above the new ones. The size is a hint only: reading goes on to the end, and
-    // the one byte more lets a file of the expected size end without the buffer growing.
-    linestore store;
-    const auto hint = static_cast<std::size_t>(std::max<qint64>(file.size(), 0)) + 1;
-    store.bytes.reserve(hint + data.keptbytes(0));
-    store.bytes.resize(hint);
-    std::size_t size = 0;
-    for (;;) {
-        if (size == store.bytes.size())
-            store.bytes.resize(size * 2);
-        const qint64 got =
-            file.read(store.bytes.data() + size, static_cast<qint64>(store.bytes.size() - size));
-        if (got < 0 || file.error() != QFileDevice::NoError)
-            return false;
-        if (got == 0)
-            break;
-        size += static_cast<std::size_t>(got);
-    }
-    store.bytes.resize(size);
-    file.close();
-    loadstore(data, std::move(store), view);
-    return true;
+    QString message;
+    return loadfile(data, path, view, message);
 }
 
 } // namespace handling

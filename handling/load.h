@@ -21,12 +21,15 @@ public:
     virtual void carlistdone() {}
 };
 
-// Reads the file at path into data. The whole file is read before anything changes: when it
-// cannot be opened or read, false is returned and neither data nor the view was touched.
+// Reads the file at path into data. The whole file is read and checked before anything
+// changes: when it cannot be read, is no regular file, is over the limits of fileio.h or does
+// not fit in memory, false is returned, message says why, and neither data nor the view was
+// touched.
+bool loadfile(handlingdata& data, const QString& path, readerview& view, QString& message);
 bool loadfile(handlingdata& data, const QString& path, readerview& view);
 
-// The same from bytes already in memory; it cannot fail.
-void loadbytes(handlingdata& data, std::string_view bytes, readerview& view);
+// The same from bytes already in memory; it fails only over the limits or out of memory.
+bool loadbytes(handlingdata& data, std::string_view bytes, readerview& view);
 
 // The two characters that separate tokens: the space and the tab.
 inline bool isblank(char c) {

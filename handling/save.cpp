@@ -2,14 +2,14 @@
 
 #include "handling/codepage.h"
 #include "handling/fieldcodes.h"
+#include "handling/fileio.h"
 #include "handling/load.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -305,11 +305,17 @@ QString unsavablerow(const handlingdata& data) {
 }
 
 QString writeerror(const QString& path) {
-    return QStringLiteral("Fehler beim schreiben von ") + path +
-           QStringLiteral(". Die Datei ist anscheinend schreibgeschützt.");
+    fileresult refused;
+    refused.ok = false;
+    refused.cause = QStringLiteral("Die Datei ist anscheinend schreibgeschützt.");
+    return writemessage(path, refused);
 }
 
-bool savefile(handlingdata& data, const QString& path, messagesink& sink) {
+namespace {
+
+// The save up to the written bytes, whose result goes into written; false when a row refused it.
+// May throw std::bad_alloc.
+bool rebuildandwrite(handlingdata& data, const QString& path, messagesink& sink, fileresult& written) {
     const std::vector<lineplan> plan = planlines(data);
     const QString refused = unsavable(data, plan);
     if (!refused.isEmpty()) {
@@ -320,22 +326,24 @@ bool savefile(handlingdata& data, const QString& path, messagesink& sink) {
 
     data.setfileline(0, "; Diese Datei wurde editiert mit dem Quorvel 1.0");
 
-    // QSaveFile refuses a file the user may not write instead of renaming a new one over it,
-    // and keeps the old file whole until commit() renames the new one over it.
-    QSaveFile file(path);
     const std::optional<std::string_view> stored = storedfile(data);
     const std::string copied = stored ? std::string() : filebytes(data);
-    const std::string_view bytes = stored ? *stored : std::string_view(copied);
-    bool ok = file.open(QIODevice::WriteOnly);
-    ok = ok &&
-         file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-    // A file smaller than QFile's buffer reaches the disk only when it is flushed, and Qt 6.4's
-    // commit() renames even when that flush fails (a full disk): flush first, and stop there.
-    ok = ok && file.flush();
-    ok = ok && file.commit();
-    if (!ok) {
-        file.cancelWriting();
-        sink.showerror(writeerror(path));
+    written = writefilebytes(path, stored ? *stored : std::string_view(copied));
+    return true;
+}
+
+} // namespace
+
+bool savefile(handlingdata& data, const QString& path, messagesink& sink) {
+    fileresult result;
+    try {
+        if (!rebuildandwrite(data, path, sink, result))
+            return false;
+    } catch (const std::bad_alloc&) {
+        result = outofmemory(QFileDevice::WriteError);
+    }
+    if (!result.ok) {
+        sink.showerror(writemessage(path, result));
         return false;
     }
     return true;

@@ -38,11 +38,12 @@ std::string filebytes(const handlingdata& data);
 // otherwise the message that names the vehicle and the field that would not.
 QString unsavablerow(const handlingdata& data);
 
-// Rebuilds the lines and replaces the file at path atomically. A row that would not read back
-// refuses the save before anything changes; every failure is shown through sink, leaves the
-// file as it was and returns false.
+// Rebuilds the lines and writes the file at path (writefilebytes). A row that would not read
+// back refuses the save before anything changes; every failure, running out of memory too, is
+// shown through sink with its cause and returns false.
 bool savefile(handlingdata& data, const QString& path, messagesink& sink);
 
+// The message for a file the user may not write.
 QString writeerror(const QString& path);
 
 } // namespace handling

@@ -24,9 +24,11 @@ const std::string threecars = lines({
     vehicle("KESTREL", {{2, "1400.0"}}),
 });
 
-QString writeerror(const QString& path) {
-    return handling::writeerror(path);
+QString writeerror(const QString& path, const QString& cause) {
+    return QStringLiteral("Fehler beim schreiben von ") + path + QStringLiteral(". ") + cause;
 }
+
+const QString nofilename = QStringLiteral("Es ist kein Dateiname angegeben.");
 
 // Reads a written file back into a table of its own.
 struct readback : handling::readerview {
@@ -143,19 +145,24 @@ void tst_commands::cancelledopenlater() {
 
 void tst_commands::failedread_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("missing file") << "missing.cfg";
-    QTest::newRow("a folder") << "folder.cfg";
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("missing file") << "missing.cfg"
+                                  << "Die Datei existiert nicht.";
+    QTest::newRow("a folder") << "folder.cfg"
+                              << "Der Pfad ist ein Ordner.";
 }
 
 void tst_commands::failedread() {
     QFETCH(QString, name);
+    QFETCH(QString, cause);
     editorwindow w;
     const QString path = w.openbytes(threecars);
     const QByteArray before = w.read(path);
     QVERIFY(QDir(w.dir.path()).mkdir(QStringLiteral("folder.cfg")));
     const QString unreadable = w.dir.filePath(name);
     w.open(unreadable);
-    QCOMPARE(w.messages.take(), QStringList{QStringLiteral("Fehler beim lesen von ") + unreadable + "."});
+    QCOMPARE(w.messages.take(),
+             QStringList{QStringLiteral("Fehler beim lesen von ") + unreadable + ". " + cause});
     QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
     QCOMPARE(w.titlelabel()->text(), QStringLiteral("ADMIRAL"));
     QCOMPARE(w.window->currentcarnr(), 2);
@@ -174,7 +181,7 @@ void tst_commands::failedread() {
 void tst_commands::savebeforeanyfile() {
     editorwindow w;
     w.trigger("menusave");
-    QCOMPARE(w.messages.take(), QStringList{writeerror(QString())});
+    QCOMPARE(w.messages.take(), QStringList{writeerror(QString(), nofilename)});
 }
 
 void tst_commands::saveasthensave() {
@@ -201,7 +208,8 @@ void tst_commands::saveasfailing() {
     const QString nowhere = w.dir.filePath(QStringLiteral("missing/handling.cfg"));
     w.dialogs.answer(nowhere);
     w.trigger("menusaveas");
-    QCOMPARE(w.messages.take(), QStringList{writeerror(nowhere)});
+    QCOMPARE(w.messages.take(),
+             QStringList{writeerror(nowhere, QStringLiteral("Der Ordner existiert nicht."))});
     // Nothing was written: the caption and the next Save stay on the file the window holds.
     QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
     QCOMPARE(w.dialog()->path(), path);

@@ -5,6 +5,7 @@
 #include "handling/save.h"
 #include "tests/support/recorders.h"
 #include "tests/support/reference.h"
+#include "tests/support/unprivileged.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -59,34 +60,7 @@ inline QByteArray normalized(const QByteArray& bytes) {
     return out;
 }
 
-struct helperresult {
-    int exitcode = -1;
-    QString output;
-};
-
-inline bool isroot() {
-    return ::geteuid() == 0;
-}
-
-// Runs program; as root, optionally as the unprivileged user nobody, since root ignores
-// permission bits. An empty result output with exit code -1 means it could not start.
-inline helperresult runprogram(const QString& program, const QStringList& arguments, bool unprivileged) {
-    QString command = program;
-    QStringList args = arguments;
-    if (unprivileged && isroot()) {
-        args.prepend(program);
-        args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + args;
-        command = QStandardPaths::findExecutable("setpriv");
-    }
-    QProcess process;
-    process.start(command, args);
-    helperresult result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.exitcode = process.exitCode();
-    result.output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    return result;
-}
+using helperresult = programresult;
 
 #ifdef QUORVEL_FAULTHELPER
 
@@ -101,10 +75,11 @@ inline helperresult runhelper(const QStringList& arguments, bool unprivileged) {
 // not be mounted (not root, or mounting not allowed here).
 class tinytmpfs {
 public:
-    explicit tinytmpfs(const QString& mountpoint) : point(QFile::encodeName(mountpoint)) {
+    explicit tinytmpfs(const QString& mountpoint, const char* options = "size=1m,mode=0755")
+        : point(QFile::encodeName(mountpoint)) {
         if (!isroot())
             why = QStringLiteral("mounting a small tmpfs needs root");
-        else if (::mount("tmpfs", point.constData(), "tmpfs", 0, "size=1m,mode=0755") != 0)
+        else if (::mount("tmpfs", point.constData(), "tmpfs", 0, options) != 0)
             why =
                 QStringLiteral("cannot mount a tmpfs here: ") + QString::fromLocal8Bit(std::strerror(errno));
     }
@@ -126,13 +101,18 @@ public:
         }
     }
 
+    // Takes up the free inodes with empty files "inode1", "inode2" ..., so that no new file can be made.
+    void fillinodes() const {
+        for (int k = 1;; ++k) {
+            QFile file(QFile::decodeName(point) + QStringLiteral("/inode%1").arg(k));
+            if (!file.open(QIODevice::WriteOnly))
+                return;
+        }
+    }
+
 private:
     QByteArray point;
     QString why;
 };
-
-inline bool canrununprivileged() {
-    return !isroot() || !QStandardPaths::findExecutable("setpriv").isEmpty();
-}
 
 } // namespace faults

@@ -20,13 +20,12 @@ namespace {
 const char* const childoption = "--child";
 const QString typedmass = QStringLiteral("1234.5");
 
-QString readerror(const QString& path) {
-    return QStringLiteral("Fehler beim lesen von ") + path + QLatin1Char('.');
+QString readerror(const QString& path, const QString& cause) {
+    return QStringLiteral("Fehler beim lesen von ") + path + QStringLiteral(". ") + cause;
 }
 
-QString writeerror(const QString& path) {
-    return QStringLiteral("Fehler beim schreiben von ") + path +
-           QStringLiteral(". Die Datei ist anscheinend schreibgeschützt.");
+QString writeerror(const QString& path, const QString& cause) {
+    return QStringLiteral("Fehler beim schreiben von ") + path + QStringLiteral(". ") + cause;
 }
 
 // Everything the window shows, one line per item, to compare before and after a fault.
@@ -110,7 +109,8 @@ void checkusable(fixture::editorwindow& w, const QString& source, const QString&
 }
 
 // Save As and then Save to a target that cannot be written.
-void savescenario(const QString& source, const QString& target, const QString& goodfolder) {
+void savescenario(const QString& source, const QString& target, const QString& goodfolder,
+                  const QString& cause) {
     fixture::editorwindow w;
     openwithedit(w, source);
     if (QTest::currentTestFailed())
@@ -119,7 +119,7 @@ void savescenario(const QString& source, const QString& target, const QString& g
     w.dialogs.answer(target);
     w.trigger("menusaveas");
     w.settle();
-    QCOMPARE(w.messages.take(), QStringList{writeerror(target)});
+    QCOMPARE(w.messages.take(), QStringList{writeerror(target, cause)});
     // Nothing was written, so the window stays on its own file; all else stays.
     QCOMPARE(w.window->windowTitle(), toolkit::applicationtitle() + " - " + source + "[*]");
     QCOMPARE(w.dialog()->path(), source);
@@ -128,7 +128,8 @@ void savescenario(const QString& source, const QString& target, const QString& g
 }
 
 // Open of a path that cannot be read, with a file open and an edit typed in.
-void openscenario(const QString& source, const QString& target, const QString& goodfolder) {
+void openscenario(const QString& source, const QString& target, const QString& goodfolder,
+                  const QString& cause) {
     fixture::editorwindow w;
     openwithedit(w, source);
     if (QTest::currentTestFailed())
@@ -138,7 +139,7 @@ void openscenario(const QString& source, const QString& target, const QString& g
     w.questions.answer(1); // discard the typed edit
     w.open(target);
     w.settle();
-    QCOMPARE(w.messages.take(), QStringList{readerror(target)});
+    QCOMPARE(w.messages.take(), QStringList{readerror(target, cause)});
     QCOMPARE(shown(w), before);
     QCOMPARE(snapshot(w.data), table);
     // The window stays on the file it holds, so a Save can never write over the one that could
@@ -150,9 +151,9 @@ void openscenario(const QString& source, const QString& target, const QString& g
 
 void runscenario(const QStringList& args) {
     if (args.value(0) == "save")
-        savescenario(args.value(1), args.value(2), args.value(3));
+        savescenario(args.value(1), args.value(2), args.value(3), args.value(4));
     else if (args.value(0) == "open")
-        openscenario(args.value(1), args.value(2), args.value(3));
+        openscenario(args.value(1), args.value(2), args.value(3), args.value(4));
     else
         QFAIL(qPrintable("unknown scenario " + args.value(0)));
 }
@@ -196,7 +197,7 @@ private:
     QString source, good;
 };
 
-enum setup { plain, fulldisk, readonlyfile, readonlyfolder, noread };
+enum setup { plain, fulldisk, readonlyfile, noread, special };
 
 void tst_editorfaults::init() {
     tempdir = std::make_unique<QTemporaryDir>();
@@ -228,17 +229,20 @@ void tst_editorfaults::run(const QStringList& args, bool unprivileged) {
 void tst_editorfaults::savefaults_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("kind");
-    QTest::newRow("full disk") << "small/handling.cfg" << int(fulldisk);
-    QTest::newRow("folder that does not exist") << "nowhere/handling.cfg" << int(plain);
-    QTest::newRow("path is a folder") << "afolder" << int(plain);
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("full disk") << "small/handling.cfg" << int(fulldisk) << "Der Datenträger ist voll.";
+    QTest::newRow("folder that does not exist")
+        << "nowhere/handling.cfg" << int(plain) << "Der Ordner existiert nicht.";
+    QTest::newRow("path is a folder") << "afolder" << int(plain) << "Der Pfad ist ein Ordner.";
     // A writable folder would let the atomic replace swap in a new file; the save must refuse.
-    QTest::newRow("read-only file, writable folder") << "locked/handling.cfg" << int(readonlyfile);
-    QTest::newRow("writable file, read-only folder") << "locked/handling.cfg" << int(readonlyfolder);
+    QTest::newRow("read-only file, writable folder")
+        << "locked/handling.cfg" << int(readonlyfile) << "Die Datei ist anscheinend schreibgeschützt.";
 }
 
 void tst_editorfaults::savefaults() {
     QFETCH(QString, name);
     QFETCH(int, kind);
+    QFETCH(QString, cause);
     const QString target = dir.filePath(name);
     std::unique_ptr<tinytmpfs> disk;
     if (kind == fulldisk) {
@@ -249,15 +253,14 @@ void tst_editorfaults::savefaults() {
         QVERIFY(writefile(target, filecontent(source)));
         disk->fill();
     }
-    const bool unprivileged = kind == readonlyfile || kind == readonlyfolder;
+    const bool unprivileged = kind == readonlyfile;
     if (unprivileged) {
         if (!canrununprivileged())
             QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");
-        QVERIFY(setmode(target, kind == readonlyfile ? 0444 : 0666));
-        QVERIFY(setmode(dir.filePath("locked"), kind == readonlyfile ? 0777 : 0555));
+        QVERIFY(setmode(target, 0444) && setmode(dir.filePath("locked"), 0777));
     }
     const QByteArray before = trace(target);
-    run({"save", source, target, good}, unprivileged);
+    run({"save", source, target, good, cause}, unprivileged);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(trace(target), before);
@@ -266,22 +269,34 @@ void tst_editorfaults::savefaults() {
 void tst_editorfaults::openunreadable_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("kind");
-    QTest::newRow("missing file") << "missing.cfg" << int(plain);
-    QTest::newRow("a folder") << "afolder" << int(plain);
-    QTest::newRow("no read permission") << "locked/handling.cfg" << int(noread);
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("missing file") << "missing.cfg" << int(plain) << "Die Datei existiert nicht.";
+    QTest::newRow("a folder") << "afolder" << int(plain) << "Der Pfad ist ein Ordner.";
+    QTest::newRow("a FIFO") << "fifo" << int(special) << "Der Pfad ist keine gewöhnliche Datei.";
+    QTest::newRow("/dev/zero") << "/dev/zero" << int(special) << "Der Pfad ist keine gewöhnliche Datei.";
+    QTest::newRow("no read permission")
+        << "locked/handling.cfg" << int(noread) << "Die Datei ist anscheinend lesegeschützt.";
 }
 
 void tst_editorfaults::openunreadable() {
     QFETCH(QString, name);
     QFETCH(int, kind);
+    QFETCH(QString, cause);
     const QString target = dir.filePath(name);
     if (kind == noread) {
         if (!canrununprivileged())
             QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");
         QVERIFY(setmode(target, 0200) && setmode(dir.filePath("locked"), 0755));
     }
+    if (kind == special) {
+        // A read that blocked would hang the window: the scenario runs in a child with a timeout.
+        if (!QFileInfo::exists(dir.filePath("fifo")))
+            QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0644) == 0);
+        run({"open", source, target, good, cause}, true);
+        return;
+    }
     const QByteArray before = trace(target);
-    run({"open", source, target, good}, kind == noread);
+    run({"open", source, target, good, cause}, kind == noread);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(trace(target), before);
@@ -347,9 +362,10 @@ void tst_editorfaults::openhostile() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
-    if (argc == 6 && qstrcmp(argv[1], childoption) == 0) {
+    if (argc == 7 && qstrcmp(argv[1], childoption) == 0) {
         childcase child({QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                         QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5])});
+                         QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]),
+                         QString::fromUtf8(argv[6])});
         char* plainargs[] = {argv[0], nullptr};
         return QTest::qExec(&child, 1, plainargs);
     }

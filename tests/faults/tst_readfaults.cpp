@@ -1,12 +1,27 @@
-// Files that are hostile or cannot be read: no crash, every line kept where the file reads, and
-// nothing changed where it does not.
+// Files that are hostile or cannot be read: no crash, no hang, every line kept where the file
+// reads, and nothing changed, with the cause named, where it does not.
 #include "faulttools.h"
+
+#include "handling/fileio.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+QString readerror(const QString& path, const QString& cause) {
+    return QStringLiteral("Fehler beim lesen von ") + path + QStringLiteral(". ") + cause;
+}
+
+const QString toolarge = QStringLiteral("Die Datei ist zu groß.");
+
+} // namespace
 
 using namespace faults;
 
@@ -18,6 +33,13 @@ private slots:
     void hostilecontent();
     void unreadable_data();
     void unreadable();
+    void specialfiles_data();
+    void specialfiles();
+    void limits_data();
+    void limits();
+    void sparsefiles_data();
+    void sparsefiles();
+    void outofmemory();
     void noreadpermission();
 
 private:
@@ -73,36 +95,189 @@ void tst_readfaults::hostilecontent() {
 
 void tst_readfaults::unreadable_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("missing file") << "missing.cfg";
-    QTest::newRow("missing folder") << "missing/handling.cfg";
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("empty path") << "";
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("missing file") << "missing.cfg"
+                                  << "Die Datei existiert nicht.";
+    QTest::newRow("missing folder") << "missing/handling.cfg"
+                                    << "Der Ordner existiert nicht.";
+    QTest::newRow("a file as folder") << "plain.cfg/handling.cfg"
+                                      << "Der Ordner existiert nicht.";
+    QTest::newRow("a folder") << "folder"
+                              << "Der Pfad ist ein Ordner.";
+    QTest::newRow("empty path") << ""
+                                << "Es ist kein Dateiname angegeben.";
 }
 
 void tst_readfaults::unreadable() {
     QFETCH(QString, name);
+    QFETCH(QString, cause);
     QVERIFY(QDir(dir.path()).mkpath("folder"));
+    QVERIFY(writefile(dir.filePath("plain.cfg"), "A 1\r\n"));
     countingview view;
     handling::handlingdata data;
     QVERIFY(handling::loadfile(data, QUORVEL_EXAMPLES "/handling.cfg", view));
     data.setcell(0, 2, "scratch");
     const QByteArray before = snapshot(data);
     view.calls = 0;
-    QVERIFY(!handling::loadfile(data, name.isEmpty() ? QString() : dir.filePath(name), view));
+    const QString path = name.isEmpty() ? QString() : dir.filePath(name);
+    QString message;
+    QVERIFY(!handling::loadfile(data, path, view, message));
+    QCOMPARE(message, readerror(path, cause));
     QCOMPARE(view.calls, 0);
     QCOMPARE(snapshot(data), before);
+}
+
+void tst_readfaults::specialfiles_data() {
+    QTest::addColumn<QString>("path"); // "fifo", "socket" and the links are made in the test's folder
+    QTest::addColumn<int>("exitcode");
+    QTest::newRow("FIFO") << "fifo" << 1;
+    QTest::newRow("link to a FIFO") << "fifolink" << 1;
+    QTest::newRow("socket") << "socket" << 1;
+    QTest::newRow("/dev/zero") << "/dev/zero" << 1;
+    QTest::newRow("/dev/urandom") << "/dev/urandom" << 1;
+    QTest::newRow("/dev/null") << "/dev/null" << 1;
+    QTest::newRow("link to a file") << "filelink" << 0;
+}
+
+// In a child, so that a read that blocks or grows without end fails the test instead of hanging
+// or ending it.
+void tst_readfaults::specialfiles() {
+    QFETCH(QString, path);
+    QFETCH(int, exitcode);
+    const QDir here(dir.path());
+    const QByteArray fifo = QFile::encodeName(here.filePath("fifo"));
+    if (!QFileInfo::exists(here.filePath("fifo"))) {
+        QVERIFY(::mkfifo(fifo.constData(), 0644) == 0);
+        QVERIFY(QFile::link(here.filePath("fifo"), here.filePath("fifolink")));
+        QVERIFY(writefile(here.filePath("plain.cfg"), "A 1\r\n"));
+        QVERIFY(QFile::link(here.filePath("plain.cfg"), here.filePath("filelink")));
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray socketpath = QFile::encodeName(here.filePath("socket"));
+        QVERIFY(socket >= 0 && std::size_t(socketpath.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, socketpath.constData(), std::size_t(socketpath.size()));
+        QVERIFY(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
+        ::close(socket);
+    }
+    const QString target = path.startsWith('/') ? path : here.filePath(path);
+    QVERIFY(writefile(here.filePath("good.cfg"), filecontent(QUORVEL_EXAMPLES "/handling.cfg")));
+    const helperresult result = runhelper({"load", here.filePath("good.cfg"), target}, false);
+    QCOMPARE(result.exitcode, exitcode);
+    if (exitcode == 1)
+        QCOMPARE(result.output, readerror(target, "Der Pfad ist keine gewöhnliche Datei."));
+}
+
+void tst_readfaults::limits_data() {
+    // The file is unit, count times over.
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("fits");
+    const int lines = int(handling::maxlines), vehicles = int(handling::maxvehiclelines);
+    const int longest = int(handling::maxlinesize);
+    QTest::newRow("10,000,000 empty lines") << QByteArray("\n") << lines << true;
+    QTest::newRow("10,000,001 empty lines") << QByteArray("\n") << lines + 1 << false;
+    QTest::newRow("10,000,001 lone CRs") << QByteArray("\r") << lines + 1 << false;
+    QTest::newRow("1,000,000 vehicle lines") << QByteArray("a\t1\r\n") << vehicles << true;
+    QTest::newRow("1,000,001 vehicle lines") << QByteArray("a\t1\r\n") << vehicles + 1 << false;
+    QTest::newRow("1,000,001 comment lines") << QByteArray(";\r\n") << vehicles + 1 << true;
+    QTest::newRow("a line of 16 MiB") << QByteArray("A") << longest << true;
+    QTest::newRow("a line of 16 MiB and 1 byte") << QByteArray("A") << longest + 1 << false;
+    QTest::newRow("a comment of 16 MiB and 1 byte") << QByteArray(";") << longest + 1 << false;
+}
+
+void tst_readfaults::limits() {
+    QFETCH(QByteArray, unit);
+    QFETCH(int, count);
+    QFETCH(bool, fits);
+    const QString path = dir.filePath("limit.cfg");
+    QVERIFY(writefile(path, unit.repeated(count)));
+    countingview view;
+    handling::handlingdata data;
+    QVERIFY(handling::loadfile(data, QUORVEL_EXAMPLES "/handling.cfg", view));
+    const QByteArray before = snapshot(data);
+    view.calls = 0;
+    QString message;
+    const bool read = handling::loadfile(data, path, view, message);
+    QFile::remove(path);
+    if (fits) {
+        QVERIFY2(read, qPrintable(message));
+        const bool oneline = !unit.contains('\n') && !unit.contains('\r');
+        QCOMPARE(data.linecount(), oneline ? 1 : count);
+        return;
+    }
+    QVERIFY(!read);
+    QCOMPARE(message, readerror(path, toolarge));
+    QCOMPARE(view.calls, 0);
+    QCOMPARE(snapshot(data), before);
+}
+
+void tst_readfaults::sparsefiles_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("fits");
+    // Comment lines of 1 KiB up to the size, so only the size can be over a limit.
+    QTest::newRow("256 MiB") << qint64(handling::maxfilesize) << true;
+    QTest::newRow("256 MiB and 1 byte") << qint64(handling::maxfilesize) + 1 << false;
+    // Beyond what 32-bit offsets reach: a line this long once overran the row's buffer.
+    QTest::newRow("4 GiB and 1 byte") << (qint64(4) << 30) + 1 << false;
+}
+
+void tst_readfaults::sparsefiles() {
+    QFETCH(qint64, size);
+    QFETCH(bool, fits);
+    const QString path = dir.filePath("large.cfg");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (fits) {
+            const QByteArray line = ";" + QByteArray(1021, 'x') + "\r\n";
+            for (qint64 at = 0; at < size; at += line.size())
+                QVERIFY(file.write(line) == line.size());
+        }
+        // Past the end, a hole: the file takes no room on the disk.
+        QVERIFY(file.resize(size));
+    }
+    countingview view;
+    handling::handlingdata data;
+    QString message;
+    const bool read = handling::loadfile(data, path, view, message);
+    QFile::remove(path);
+    QCOMPARE(read, fits);
+    if (fits)
+        QCOMPARE(data.linecount(), int(size / 1024));
+    else
+        QCOMPARE(message, readerror(path, toolarge));
+}
+
+// An allocation failure for real: the child reads with only a little address space to spare.
+void tst_readfaults::outofmemory() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves address space beyond any small limit");
+#endif
+    const QString good = dir.filePath("good.cfg");
+    const QString big = dir.filePath("big.cfg");
+    QVERIFY(writefile(good, filecontent(QUORVEL_EXAMPLES "/handling.cfg")));
+    QVERIFY(writefile(big, generatedfile(100000)));
+    // 24 MiB holds the 13 MB of bytes but not the rows: the read fails half-way through them.
+    const helperresult result = runhelper({"loadlimited", good, big, "24"}, false);
+    QCOMPARE(result.output, readerror(big, "Der Arbeitsspeicher reicht nicht aus."));
+    QCOMPARE(result.exitcode, 1);
 }
 
 void tst_readfaults::noreadpermission() {
     if (!canrununprivileged())
         QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");
     const QString locked = dir.filePath("locked.cfg");
+    const QString good = dir.filePath("good.cfg");
     QVERIFY(writefile(locked, "ADMIRAL  1650.0\r\n"));
+    QVERIFY(writefile(good, filecontent(QUORVEL_EXAMPLES "/handling.cfg")));
     QVERIFY(::chmod(QFile::encodeName(locked).constData(), 0200) == 0);
+    QVERIFY(::chmod(QFile::encodeName(good).constData(), 0644) == 0);
     QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
-    // The helper reads the sample first, then must refuse the locked file with nothing changed.
-    const helperresult result = runhelper({"load", QUORVEL_EXAMPLES "/handling.cfg", locked}, true);
+    // The helper reads the good file first, then must refuse the locked one with nothing changed.
+    const helperresult result = runhelper({"load", good, locked}, true);
     QCOMPARE(result.exitcode, 1);
+    QCOMPARE(result.output, readerror(locked, "Die Datei ist anscheinend lesegeschützt."));
 }
 
 QTEST_GUILESS_MAIN(tst_readfaults)

@@ -9,11 +9,40 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <csignal>
 #include <memory>
 
 using namespace faults;
+
+namespace {
+
+bool setmode(const QString& path, mode_t mode) {
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// What a save of source writes, as the core makes it.
+QByteArray savedbytes(const QString& source) {
+    countingview view;
+    handling::handlingdata data;
+    if (!handling::loadfile(data, source, view))
+        return "<unreadable source>";
+    handling::rebuildlines(data);
+    return QByteArray::fromStdString(handling::filebytes(data));
+}
+
+QString writeerror(const QString& path, const QString& cause) {
+    return QStringLiteral("Fehler beim schreiben von ") + path + QStringLiteral(". ") + cause;
+}
+
+const QString readonly = QStringLiteral("Die Datei ist anscheinend schreibgeschützt.");
+const QString diskfull = QStringLiteral("Der Datenträger ist voll.");
+
+} // namespace
 
 class tst_savefaults : public QObject {
     Q_OBJECT
@@ -26,6 +55,10 @@ private slots:
     void unwritabletarget();
     void fulldisk_data();
     void fulldisk();
+    void keepsfile_data();
+    void keepsfile();
+    void outofmemory();
+    void withoutunnamedfiles();
     void killedsave();
 
 private:
@@ -55,15 +88,26 @@ void tst_savefaults::checkstillsaves(handling::handlingdata& data) {
 
 void tst_savefaults::badtarget_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("folder that does not exist") << "nowhere/handling.cfg";
-    QTest::newRow("path is a folder") << "afolder";
-    QTest::newRow("path is a folder with a trailing slash") << "afolder/";
-    QTest::newRow("empty path") << "";
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("folder that does not exist") << "nowhere/handling.cfg"
+                                                << "Der Ordner existiert nicht.";
+    QTest::newRow("a file as folder") << "afolder/inside.cfg/handling.cfg"
+                                      << "Der Ordner existiert nicht.";
+    QTest::newRow("path is a folder") << "afolder"
+                                      << "Der Pfad ist ein Ordner.";
+    QTest::newRow("path is a folder with a trailing slash") << "afolder/"
+                                                            << "Der Pfad ist ein Ordner.";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "Der Pfad ist keine gewöhnliche Datei.";
+    QTest::newRow("empty path") << ""
+                                << "Es ist kein Dateiname angegeben.";
 }
 
 void tst_savefaults::badtarget() {
     QFETCH(QString, name);
+    QFETCH(QString, cause);
     QVERIFY(dir.mkpath("afolder"));
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0644) == 0);
     QVERIFY(writefile(dir.filePath("afolder/inside.cfg"), sample));
     const QString target = name.isEmpty() ? QString() : dir.filePath(name);
     const QStringList before = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -73,7 +117,7 @@ void tst_savefaults::badtarget() {
     QVERIFY(handling::loadfile(data, QUORVEL_EXAMPLES "/handling.cfg", view));
     recordingsink sink;
     QVERIFY(!handling::savefile(data, target, sink));
-    QCOMPARE(sink.texts, QStringList{handling::writeerror(target)});
+    QCOMPARE(sink.texts, QStringList{writeerror(target, cause)});
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     QCOMPARE(filecontent(dir.filePath("afolder/inside.cfg")), sample);
     QVERIFY(!QFileInfo::exists(dir.filePath("nowhere")));
@@ -81,16 +125,13 @@ void tst_savefaults::badtarget() {
 }
 
 void tst_savefaults::unwritabletarget_data() {
-    QTest::addColumn<bool>("filewritable");
     QTest::addColumn<bool>("folderwritable");
     // A writable folder would let the atomic replace swap in a new file; the core must refuse.
-    QTest::newRow("read-only file, writable folder") << false << true;
-    QTest::newRow("writable file, read-only folder") << true << false;
-    QTest::newRow("read-only file, read-only folder") << false << false;
+    QTest::newRow("read-only file, writable folder") << true;
+    QTest::newRow("read-only file, read-only folder") << false;
 }
 
 void tst_savefaults::unwritabletarget() {
-    QFETCH(bool, filewritable);
     QFETCH(bool, folderwritable);
     if (!canrununprivileged())
         QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");
@@ -101,48 +142,46 @@ void tst_savefaults::unwritabletarget() {
     QVERIFY(writefile(target, "; old bytes\r\nOLD      1.0\r\n"));
     QVERIFY(writefile(source, sample));
     const QByteArray old = filecontent(target);
-    const auto setmode = [](const QString& path, mode_t mode) {
-        return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-    };
     QVERIFY(setmode(dir.path(), 0755) && setmode(source, 0644));
-    QVERIFY(setmode(target, filewritable ? 0666 : 0444));
+    QVERIFY(setmode(target, 0444));
     QVERIFY(setmode(folder, folderwritable ? 0777 : 0555));
 
     const helperresult result = runhelper({"save", source, target}, true);
     QCOMPARE(result.exitcode, 1);
-    QCOMPARE(result.output, "loaded\n" + handling::writeerror(target));
+    QCOMPARE(result.output, "loaded\n" + writeerror(target, readonly));
     QCOMPARE(filecontent(target), old);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"handling.cfg"});
 
-    // Once the folder and file may be written, the same save goes through.
-    QVERIFY(setmode(folder, 0777) && setmode(target, 0666));
+    // Once the file may be written, the same save goes through.
+    QVERIFY(setmode(target, 0666));
     QCOMPARE(runhelper({"save", source, target}, true).exitcode, 0);
-    countingview view;
-    handling::handlingdata data;
-    QVERIFY(handling::loadfile(data, source, view));
-    handling::rebuildlines(data);
-    QCOMPARE(filecontent(target), QByteArray::fromStdString(handling::filebytes(data)));
+    QCOMPARE(filecontent(target), savedbytes(source));
 }
 
 void tst_savefaults::fulldisk_data() {
     QTest::addColumn<int>("lines");
-    // The small file fits into QFile's write buffer, so the full disk shows only in commit().
-    QTest::newRow("4000 lines") << 4000;
-    QTest::newRow("10 lines") << 10;
+    QTest::addColumn<bool>("inodes"); // out of inodes instead of room
+    // The small file fits into a write buffer, so a full disk shows only when it is flushed.
+    QTest::newRow("4000 lines") << 4000 << false;
+    QTest::newRow("10 lines") << 10 << false;
+    QTest::newRow("no free inodes") << 10 << true;
 }
 
 void tst_savefaults::fulldisk() {
     QFETCH(int, lines);
+    QFETCH(bool, inodes);
     const QString mountpoint = dir.filePath("small");
     QVERIFY(dir.mkpath("small"));
-    const tinytmpfs disk(mountpoint);
+    const tinytmpfs disk(mountpoint, inodes ? "size=8m,nr_inodes=16,mode=0755" : "size=1m,mode=0755");
     if (!disk.error().isEmpty())
         QSKIP(qPrintable(disk.error()));
 
     const QString target = mountpoint + "/handling.cfg";
     QVERIFY(writefile(target, sample));
-    disk.fill();
+    inodes ? disk.fillinodes() : disk.fill();
+    const QStringList entries =
+        QDir(mountpoint).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
     countingview view;
     handling::handlingdata data;
@@ -150,20 +189,167 @@ void tst_savefaults::fulldisk() {
     QVERIFY(writefile(big, generatedfile(lines)));
     QVERIFY(handling::loadfile(data, big, view));
     recordingsink sink;
-    // The small file fails only when QSaveFile's buffer is flushed, which commit() alone does not
-    // report in Qt 6.4: without a flush of its own, savefile would empty the target.
     QVERIFY(!handling::savefile(data, target, sink));
-    QCOMPARE(sink.texts, QStringList{handling::writeerror(target)});
+    QCOMPARE(sink.texts, QStringList{writeerror(target, diskfull)});
     QCOMPARE(filecontent(target), sample);
-    QCOMPARE(QDir(mountpoint).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             (QStringList{"filler", "handling.cfg"}));
+    QCOMPARE(QDir(mountpoint).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entries);
 
     // With room again the same data saves to the same path: nothing of the failure is in the way.
-    QVERIFY(QFile::remove(mountpoint + "/filler"));
+    for (const QString& name : entries)
+        if (name != "handling.cfg")
+            QVERIFY(QFile::remove(mountpoint + "/" + name));
     sink.texts.clear();
     QVERIFY(handling::savefile(data, target, sink));
     QCOMPARE(filecontent(target), QByteArray::fromStdString(handling::filebytes(data)));
     checkstillsaves(data);
+}
+
+namespace {
+
+// What a save must keep of a file besides its bytes: owner, group, mode and every extended
+// attribute (the ACLs among them), of the file a link points at.
+QByteArray metadata(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    if (::stat(name.constData(), &info) != 0)
+        return "<missing>";
+    QByteArray out = QByteArray::number(info.st_uid) + ":" + QByteArray::number(info.st_gid) + " " +
+                     QByteArray::number(info.st_mode, 8);
+    char names[4096];
+    const ssize_t size = ::listxattr(name.constData(), names, sizeof names);
+    QList<QByteArray> attributes = QByteArray(names, size > 0 ? size : 0).split('\0');
+    attributes.removeAll(QByteArray());
+    std::sort(attributes.begin(), attributes.end());
+    for (const QByteArray& attribute : attributes) {
+        char value[4096];
+        const ssize_t length = ::getxattr(name.constData(), attribute.constData(), value, sizeof value);
+        out += " " + attribute + "=" + QByteArray(value, length > 0 ? length : 0).toHex();
+    }
+    return out;
+}
+
+ino_t inode(const QString& path) {
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+} // namespace
+
+void tst_savefaults::keepsfile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("asroot"); // else as nobody, who owns the file
+    QTest::addColumn<bool>("inplace");
+    // Nobody may not give the file a group it is not in: the replace would lose it.
+    QTest::newRow("group") << "group" << false << true;
+    QTest::newRow("owner and group, as root") << "group" << true << false;
+    QTest::newRow("ACL") << "acl" << false << false;
+    QTest::newRow("extended attribute") << "xattr" << false << false;
+    QTest::newRow("hard link") << "hardlink" << false << true;
+    QTest::newRow("read-only folder") << "readonlyfolder" << false << true;
+    QTest::newRow("name of 251 characters") << "longname" << false << false;
+    QTest::newRow("symbolic link") << "symlink" << false << false;
+}
+
+void tst_savefaults::keepsfile() {
+    QFETCH(QString, kind);
+    QFETCH(bool, asroot);
+    QFETCH(bool, inplace);
+    if (!isroot() || !canrununprivileged())
+        QSKIP("needs root, to give the file to nobody and another group, and setpriv");
+    const QString folder = dir.filePath("keep");
+    const QString source = dir.filePath("source.cfg");
+    QVERIFY(dir.mkpath("keep"));
+    QVERIFY(writefile(source, sample));
+    QVERIFY(setmode(dir.path(), 0755) && setmode(source, 0644) && setmode(folder, 0777));
+    const QString name = kind == "longname" ? QString(251, 'h') : QStringLiteral("handling.cfg");
+    const QString target = folder + "/" + name;
+    const QString written = kind == "symlink" ? folder + "/real.cfg" : target;
+    QVERIFY(writefile(written, "; old bytes\r\nOLD      1.0\r\n"));
+    const QByteArray file = QFile::encodeName(written);
+    QVERIFY(::chown(file.constData(), 65534, kind == "group" ? 4242 : 65534) == 0);
+    QVERIFY(setmode(written, kind == "group" ? 0640 : 0664));
+    if (kind == "acl") {
+        const QString setfacl = QStandardPaths::findExecutable("setfacl");
+        if (setfacl.isEmpty())
+            QSKIP("setfacl is missing (Debian package acl)");
+        QCOMPARE(QProcess::execute(setfacl, {"-m", "u:4242:rw,g:4243:r", written}), 0);
+    } else if (kind == "xattr") {
+        QVERIFY(::setxattr(file.constData(), "user.quorvel.note", "kept", 4, 0) == 0);
+    } else if (kind == "hardlink") {
+        QVERIFY(::link(file.constData(), QFile::encodeName(folder + "/other.cfg").constData()) == 0);
+    } else if (kind == "symlink") {
+        QVERIFY(QFile::link("real.cfg", target));
+    }
+    if (kind == "readonlyfolder")
+        QVERIFY(setmode(folder, 0555));
+    const QByteArray before = metadata(written);
+    const ino_t oldinode = inode(written);
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    const helperresult result = runhelper({"save", source, target}, !asroot);
+    QCOMPARE(result.output, QStringLiteral("loaded"));
+    QCOMPARE(result.exitcode, 0);
+    const QByteArray expected = savedbytes(source);
+    QCOMPARE(filecontent(written), expected);
+    QCOMPARE(metadata(written), before);
+    QCOMPARE(inode(written) == oldinode, inplace);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entries);
+    if (kind == "hardlink")
+        QCOMPARE(filecontent(folder + "/other.cfg"), expected);
+    if (kind == "symlink")
+        QVERIFY(QFileInfo(target).isSymLink());
+}
+
+// Where unnamed files cannot be linked in (no /proc, or a file system without O_TMPFILE), the
+// new file has a temporary name from the start; it must still keep what the file had and leave
+// nothing behind. The child runs with an empty /proc in a mount namespace of its own.
+void tst_savefaults::withoutunnamedfiles() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer runtime reads its options and checks leaks through /proc");
+#endif
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    if (!isroot() || unshare.isEmpty())
+        QSKIP("needs root and unshare, to hide /proc from the child");
+    const QString source = dir.filePath("source.cfg");
+    const QString target = dir.filePath("handling.cfg");
+    QVERIFY(writefile(source, sample));
+    QVERIFY(writefile(target, "; old bytes\r\n"));
+    QVERIFY(setmode(target, 0640));
+    QVERIFY(::setxattr(QFile::encodeName(target).constData(), "user.quorvel.note", "kept", 4, 0) == 0);
+    const QByteArray before = metadata(target);
+    const ino_t oldinode = inode(target);
+    const helperresult result = runprogram(unshare,
+                                           {"--mount", "--propagation", "private", "sh", "-c",
+                                            "mount -t tmpfs none /proc && exec \"$0\" \"$@\"",
+                                            QUORVEL_FAULTHELPER, "save", source, target},
+                                           false);
+    if (result.exitcode == -1 || result.output.isEmpty())
+        QSKIP("cannot make a mount namespace here");
+    QCOMPARE(result.output, QStringLiteral("loaded"));
+    QCOMPARE(result.exitcode, 0);
+    QCOMPARE(filecontent(target), savedbytes(source));
+    QCOMPARE(metadata(target), before);
+    QVERIFY(inode(target) != oldinode);
+    QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{"handling.cfg", "source.cfg"}));
+}
+
+// An allocation failure for real: the child saves with only a little address space to spare.
+void tst_savefaults::outofmemory() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves address space beyond any small limit");
+#endif
+    const QString source = dir.filePath("source.cfg");
+    const QString target = dir.filePath("handling.cfg");
+    QVERIFY(writefile(source, generatedfile(100000)));
+    QVERIFY(writefile(target, sample));
+    // 8 MiB cannot hold the 13 MB of new lines; the helper checks that the target was not touched
+    // and that the same save then goes through.
+    const helperresult result = runhelper({"savelimited", source, target, "8"}, false);
+    QCOMPARE(result.output, writeerror(target, "Der Arbeitsspeicher reicht nicht aus."));
+    QCOMPARE(result.exitcode, 1);
+    QCOMPARE(filecontent(target), savedbytes(source));
 }
 
 void tst_savefaults::killedsave() {

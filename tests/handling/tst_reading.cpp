@@ -26,6 +26,8 @@ private slots:
     void failedreadchangesnothing_data();
     void failedreadchangesnothing();
     void readslargefiles();
+    void cellsacrossrowsizes_data();
+    void cellsacrossrowsizes();
 };
 
 void tst_reading::vehicleclass_data() {
@@ -296,6 +298,48 @@ void tst_reading::readslargefiles() {
     const QString copy = dir.filePath("saved.cfg");
     QVERIFY(handling::savefile(data, copy, sink));
     QVERIFY(filecontent(copy) == file);
+}
+
+// A row keeps its offsets in 16 bits up to 64 KiB and in 32 bits beyond: edits that cross the
+// border either way, and a copy of the table, must keep every cell.
+void tst_reading::cellsacrossrowsizes_data() {
+    QTest::addColumn<int>("tokensize");    // of column 3 in the file
+    QTest::addColumn<QList<int>>("edits"); // sizes column 5 is set to, one after the other
+    QTest::newRow("narrow grows past 64 KiB and back") << 3 << QList<int>{70000, 1, 65535, 65536};
+    QTest::newRow("wide from the file shrinks") << 70000 << QList<int>{0, 5};
+    QTest::newRow("just under the border") << 65000 << QList<int>{400, 600, 0};
+}
+
+void tst_reading::cellsacrossrowsizes() {
+    QFETCH(int, tokensize);
+    QFETCH(QList<int>, edits);
+    const std::string token(std::size_t(tokensize), 'm');
+    const std::string line = "ADMIRAL\t1650.0 " + token + " 4 5 6";
+    handlingdata data;
+    loadtext(data, line + "\r\n");
+    std::vector<std::string> model(handling::columncount);
+    model[0] = line;
+    model[1] = "ADMIRAL";
+    model[2] = "1650.0";
+    model[3] = token;
+    model[4] = "4";
+    model[5] = "5";
+    model[6] = "6";
+    model[handling::classcolumn] = "CAR";
+    const auto check = [&](const handlingdata& table) {
+        for (int column = 0; column < handling::columncount; ++column)
+            if (table.cell(1, column) != model[std::size_t(column)])
+                return column;
+        return -1;
+    };
+    QCOMPARE(check(data), -1);
+    for (int size : edits) {
+        model[5] = std::string(std::size_t(size), char('a' + size % 26));
+        data.setcell(1, 5, model[5]);
+        QCOMPARE(check(data), -1);
+        const handlingdata copy = data;
+        QCOMPARE(check(copy), -1);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_reading)

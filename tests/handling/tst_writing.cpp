@@ -1,5 +1,6 @@
 #include "tests/support/recorders.h"
 #include "tests/support/reference.h"
+#include "tests/support/unprivileged.h"
 
 #include "handling/fieldcodes.h"
 
@@ -319,13 +320,16 @@ void tst_writing::refusesrowsthatwouldnotreadback() {
 
 void tst_writing::failedsavekeepsthefile_data() {
     QTest::addColumn<QString>("target"); // relative to the temporary folder; "" is the empty path
-    QTest::newRow("missing folder") << QStringLiteral("nothere/handling.cfg");
-    QTest::newRow("path is a folder") << QStringLiteral("folder");
-    QTest::newRow("empty path") << QString();
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("missing folder") << QStringLiteral("nothere/handling.cfg")
+                                    << "Der Ordner existiert nicht.";
+    QTest::newRow("path is a folder") << QStringLiteral("folder") << "Der Pfad ist ein Ordner.";
+    QTest::newRow("empty path") << QString() << "Es ist kein Dateiname angegeben.";
 }
 
 void tst_writing::failedsavekeepsthefile() {
     QFETCH(QString, target);
+    QFETCH(QString, cause);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("folder"));
     const QString source = dir.filePath("handling.cfg");
@@ -337,10 +341,7 @@ void tst_writing::failedsavekeepsthefile() {
     const QString path = target.isEmpty() ? QString() : dir.filePath(target);
     recordingsink sink;
     QVERIFY(!handling::savefile(data, path, sink));
-    QCOMPARE(sink.texts, QStringList{handling::writeerror(path)});
-    QCOMPARE(sink.texts.front(),
-             QStringLiteral("Fehler beim schreiben von %1. Die Datei ist anscheinend schreibgeschützt.")
-                 .arg(path));
+    QCOMPARE(sink.texts, QStringList{QStringLiteral("Fehler beim schreiben von %1. %2").arg(path, cause)});
     QCOMPARE(filecontent(source), original);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              (QStringList{"folder", "handling.cfg"}));
@@ -358,14 +359,12 @@ void tst_writing::refusesfileuser_maynotwrite() {
                                   QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     QString output;
     if (::geteuid() == 0) {
-        QProcess child;
-        child.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                QCoreApplication::applicationFilePath(), "--save-as-child", path});
-        if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit ||
-            child.exitCode() == 127 || child.exitCode() == 126)
-            QSKIP("cannot run a child as an unprivileged user with setpriv");
-        output = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
-        QCOMPARE(child.exitCode(), 0);
+        if (!canrununprivileged())
+            QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");
+        const programresult child =
+            runprogram(QCoreApplication::applicationFilePath(), {"--save-as-child", path}, true);
+        output = child.output;
+        QCOMPARE(child.exitcode, 0);
     } else {
         handlingdata data;
         recordingview view;

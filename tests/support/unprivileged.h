@@ -1,0 +1,54 @@
+#pragma once
+
+// Runs a program as the unprivileged user nobody, for tests of permission failures: root
+// ignores permission bits. The program is copied into a folder of its own first, since the
+// build tree may lie where nobody may not enter (a clone in a mode-0700 folder).
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+inline bool isroot() {
+    return ::geteuid() == 0;
+}
+
+inline bool canrununprivileged() {
+    return !isroot() || !QStandardPaths::findExecutable("setpriv").isEmpty();
+}
+
+struct programresult {
+    int exitcode = -1; // -1: it could not start, crashed or did not end within a minute
+    QString output;    // standard output, trimmed
+};
+
+// Runs program with arguments; as root and when unprivileged is set, as nobody through setpriv.
+inline programresult runprogram(const QString& program, const QStringList& arguments, bool unprivileged) {
+    QString command = program;
+    QStringList args = arguments;
+    QTemporaryDir copyfolder;
+    if (unprivileged && isroot()) {
+        const QString copy = copyfolder.filePath(QStringLiteral("program"));
+        if (!QFile::copy(program, copy) ||
+            ::chmod(QFile::encodeName(copyfolder.path()).constData(), 0755) != 0 ||
+            ::chmod(QFile::encodeName(copy).constData(), 0755) != 0)
+            return {};
+        args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", copy} + args;
+        command = QStandardPaths::findExecutable("setpriv");
+    }
+    QProcess process;
+    process.start(command, args);
+    programresult result;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished(5000);
+        return result;
+    }
+    result.exitcode = process.exitCode();
+    result.output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return result;
+}
