@@ -125,7 +125,11 @@ gui::gui(handling::handlingdata& data, QWidget* parent) : QMainWindow(parent), d
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-gui::~gui() = default;
+gui::~gui() {
+    // The undo stack tells its end to the menu items and the modified mark; it has to go while
+    // the window still is a gui, not with the other children in ~QWidget.
+    delete steps;
+}
 
 void gui::buildmenus() {
     QMenu* menu = nullptr;
