@@ -222,7 +222,9 @@ void tst_desktop::startupunreadablefile() {
     const QString path = w.dir.filePath(QStringLiteral("fehlt.cfg"));
     w.window->load(path);
     QVERIFY(w.dialogs.asked().isEmpty());
-    QCOMPARE(w.messages.texts(), QStringList{QStringLiteral("Fehler beim lesen von ") + path + '.'});
+    QCOMPARE(w.messages.texts().size(), 1);
+    QCOMPARE(w.messages.texts().constFirst(), QStringLiteral("Fehler beim lesen von ") + path +
+                                                  QStringLiteral(". Die Datei existiert nicht."));
     QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel"));
     QCOMPARE(w.dialog()->path(), QString());
     QVERIFY(!w.cardropdown()->isEnabled());
@@ -347,7 +349,8 @@ void tst_desktop::recentmissingfolder() {
                  .filePath()
                  .startsWith(QFileInfo(gone).absolutePath()));
     w.named<QAction>(QStringLiteral("recent(1)"))->trigger();
-    QCOMPARE(w.messages.texts(), QStringList{QStringLiteral("Fehler beim lesen von ") + gone + '.'});
+    QCOMPARE(w.messages.texts(), QStringList{QStringLiteral("Fehler beim lesen von ") + gone +
+                                             QStringLiteral(". Der Ordner existiert nicht.")});
 }
 
 void tst_desktop::qttextsgerman_data() {
