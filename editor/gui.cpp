@@ -122,7 +122,11 @@ gui::gui(handling::handlingdata& data, QWidget* parent) : QMainWindow(parent), d
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-gui::~gui() = default;
+gui::~gui() {
+    // The stack goes with the window's children, and its last signals must not reach a window
+    // that is half destroyed.
+    disconnect(steps, nullptr, this, nullptr);
+}
 
 void gui::buildmenus() {
     QMenu* menu = nullptr;
