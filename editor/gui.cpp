@@ -126,9 +126,9 @@ gui::gui(handling::handlingdata& data, QWidget* parent) : QMainWindow(parent), d
 }
 
 gui::~gui() {
-    // The undo stack tells its end to the menu items and the modified mark; it has to go while
-    // the window still is a gui, not with the other children in ~QWidget.
-    delete steps;
+    // The stack goes with the window's children, and its last signals must not reach a window
+    // that is half destroyed.
+    disconnect(steps, nullptr, this, nullptr);
 }
 
 void gui::buildmenus() {
