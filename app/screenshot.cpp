@@ -1,13 +1,17 @@
 // Renders one window of the program to a PNG, headless, for review:
 //   quorvel_screenshot WINDOW OUTPUT.png [HANDLING.cfg]
 // WINDOW is "gui" (the editor window, with the file opened through its own Open command),
-// "About" or "boattip".
+// "About", "boattip" or "opendialog" (Qt's open dialog as the program shows it, in the file's
+// folder). Qt's texts are loaded as the program loads them.
 #include "editor/gui.h"
+#include "editor/startup.h"
 #include "handling/handlingdata.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QWidget>
 
@@ -21,6 +25,8 @@ struct context {
     QString file;
     handling::handlingdata data;
     std::unique_ptr<editor::gui> editorwindow;
+    toolkit::filedialog files;
+    std::unique_ptr<QFileDialog> opendialog;
 };
 
 struct windowrow {
@@ -40,12 +46,20 @@ const windowrow windowtable[] = {
      }},
     {"About", [](context&) { return infowindows::showabout(); }},
     {"boattip", [](context&) { return infowindows::showboattip(); }},
+    {"opendialog",
+     [](context& c) -> QWidget* {
+         c.files.setfolder(QFileInfo(c.file).absolutePath());
+         c.opendialog = c.files.build(nullptr, false);
+         c.opendialog->show();
+         return c.opendialog.get();
+     }},
 };
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    editor::setupapplication(app);
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s WINDOW OUTPUT.png [HANDLING.cfg]\n", argv[0]);
         return 2;

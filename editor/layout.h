@@ -23,8 +23,11 @@ struct menurow {
 constexpr menurow menutable[] = {
     {"menufile", "&Datei", nullptr},        {"menuopen", "&Öffnen", "menufile"},
     {"menusave", "&Speichern", "menufile"}, {"menusaveas", "Speichern &Unter", "menufile"},
-    {"menuinfo", "&Info", nullptr},         {"menuabout", "&Über...", "menuinfo"},
+    {"menuquit", "&Beenden", "menufile"},   {"menuinfo", "&Info", nullptr},
+    {"menuabout", "&Über...", "menuinfo"},
 };
+// The last item of the Datei menu; the recent files and a separator stand before it.
+constexpr const char* quititem = "menuquit";
 
 // The top strip and the other single controls.
 struct box {

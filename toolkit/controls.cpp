@@ -1,5 +1,6 @@
 #include "toolkit/controls.h"
 
+#include "toolkit/accessible.h"
 #include "toolkit/toolkit.h"
 
 #include <QEvent>
@@ -20,11 +21,29 @@ class textbox::limitvalidator : public QValidator {
 public:
     explicit limitvalidator(textbox* owner) : QValidator(owner), owner(owner) {}
 
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int& pos) const override {
         if (owner->userinput == 0 || owner->limit <= 0 || input.size() <= owner->limit)
             return Acceptable;
         // A text the program set may be longer than the limit; the user may still shorten it.
-        return input.size() < owner->before.size() ? Acceptable : Invalid;
+        const QString& before = owner->before;
+        if (input.size() < before.size())
+            return Acceptable;
+        // What the edit put in stands between the part it kept at the front and at the back. Of a
+        // paste too long for the room left, the characters that fit are kept; a key that does
+        // not fit is refused.
+        qsizetype front = 0;
+        while (front < before.size() && front < input.size() && before[front] == input[front])
+            ++front;
+        qsizetype back = 0;
+        while (back < before.size() - front && back < input.size() - front &&
+               before[before.size() - 1 - back] == input[input.size() - 1 - back])
+            ++back;
+        const qsizetype room = owner->limit - (front + back);
+        if (room <= 0)
+            return Invalid;
+        input = input.left(front) + input.mid(front, room) + input.right(back);
+        pos = static_cast<int>(front + room);
+        return Acceptable;
     }
 
 private:
@@ -48,6 +67,11 @@ void textbox::settext(const QString& text) {
     const int depth = userinput;
     userinput = 0;
     setText(text);
+    // A value longer than the box shows its start, not its end; but where the user is typing,
+    // as into the flags text box that the flag panel rewrites between keys, the cursor stays at
+    // the end as Qt leaves it.
+    if (!hasFocus())
+        setCursorPosition(0);
     userinput = depth;
 }
 
@@ -114,6 +138,7 @@ bool sortsbefore(const QString& a, const QString& b) {
 } // namespace
 
 combobox::combobox(QWidget* parent) : QComboBox(parent), box(new textbox) {
+    installaccessibility();
     static narrowarrowstyle* const narrowarrow = new narrowarrowstyle;
     setStyle(narrowarrow);
     // A string list model is far lighter than the default item model for a long vehicle list.

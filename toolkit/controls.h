@@ -17,12 +17,14 @@ class textbox : public QLineEdit {
 public:
     explicit textbox(QWidget* parent = nullptr);
 
-    // A user's edit may leave at most limit characters, unless it shortens the text; 0 means
-    // no limit. Text set by the program is held whole, whatever its length.
+    // A user's edit may leave at most limit characters, unless it shortens the text; of a paste
+    // that would pass the limit the characters that fit are kept. 0 means no limit. Text set by
+    // the program is held whole, whatever its length.
     void settypinglimit(int limit);
     int typinglimit() const { return limit; }
 
-    // Sets the text as the program: held whole, raises textChanged when the text changes.
+    // Sets the text as the program: held whole, shown from its first character unless the box
+    // has the focus, raises textChanged when the text changes.
     void settext(const QString& text);
     // The text as the file's bytes, and set from them.
     std::string bytes() const;

@@ -6,7 +6,8 @@
 // Click of a check box: QAbstractButton::toggled(bool). Qt emits it for a click, for the Space
 //     key and for setChecked(), but only when the state changes; setting the state the box
 //     already has emits nothing. Menu items use QAction::triggered, the command button
-//     QAbstractButton::clicked, and the vehicle list combobox::chosen (a user's choice only).
+//     QAbstractButton::clicked (commandbutton, which Enter presses too), and the vehicle list
+//     combobox::chosen (a user's choice only).
 // Change of a text box: QLineEdit::textChanged(QString). It is emitted synchronously inside
 //     setText() as well as for typing, and not when the text stays the same.
 // Typing limit: textbox::settypinglimit, a validator that applies only while the box handles a
@@ -20,8 +21,10 @@
 //     handler stops it. Its timeout comes from the event loop, never from inside the handler
 //     that started it.
 
+#include "toolkit/commandbutton.h"
 #include "toolkit/controls.h"
 #include "toolkit/filedialog.h"
+#include "toolkit/frame.h"
 #include "toolkit/messagebox.h"
 
 #include <QString>

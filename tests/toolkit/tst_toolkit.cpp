@@ -22,6 +22,10 @@ private slots:
     void typinglimit_data();
     void typinglimit();
     void programtextisheldwhole();
+    void pastekeepswhatfits_data();
+    void pastekeepswhatfits();
+    void enterpressesbutton_data();
+    void enterpressesbutton();
     void changeissynchronous();
     void clickonlyonchange();
     void keypressreportseverykey();
@@ -81,12 +85,86 @@ void tst_toolkit::programtextisheldwhole() {
     const QString huge(40000, QLatin1Char('7'));
     box.settext(huge);
     QCOMPARE(box.text(), huge);
+}
 
-    // Pasting is typing: a paste that would pass the limit is refused.
-    box.settext(QString());
-    QApplication::clipboard()->setText(QStringLiteral("123456789"));
+void tst_toolkit::pastekeepswhatfits_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("from"); // the selection the paste replaces, or the cursor
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("into an empty box") << "" << 0 << 0 << "123456789"
+                                       << "1234567" << 7;
+    QTest::newRow("at the end") << "C0" << 2 << 0 << "12345678"
+                                << "C012345" << 7;
+    QTest::newRow("at the start") << "C0" << 0 << 0 << "ABCDEFGH"
+                                  << "ABCDEC0" << 5;
+    QTest::newRow("in the middle") << "2801" << 2 << 0 << "FFFF"
+                                   << "28FFF01" << 5;
+    QTest::newRow("over a selection") << "123456" << 1 << 4 << "ABCDEFGHI"
+                                      << "1ABCDE6" << 6;
+    QTest::newRow("that fits") << "C0" << 2 << 0 << "1"
+                               << "C01" << 3;
+    QTest::newRow("into a full box") << "1234567" << 7 << 0 << "8"
+                                     << "1234567" << 7;
+    QTest::newRow("into a program's long text") << "12345678" << 8 << 0 << "9"
+                                                << "12345678" << 8;
+}
+
+// Pasting is typing, by key or by the context menu: of a paste that would pass the limit, the
+// characters that fit are kept.
+void tst_toolkit::pastekeepswhatfits() {
+    QFETCH(QString, start);
+    QFETCH(int, from);
+    QFETCH(int, length);
+    QFETCH(QString, pasted);
+    QFETCH(QString, result);
+    QFETCH(int, cursor);
+    textbox box;
+    box.settypinglimit(7);
+    box.settext(start);
+    if (length)
+        box.setSelection(from, length);
+    else
+        box.setCursorPosition(from);
+    QApplication::clipboard()->setText(pasted);
     QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(box.text(), QString());
+    QCOMPARE(box.text(), result);
+    QCOMPARE(box.cursorPosition(), cursor);
+}
+
+void tst_toolkit::enterpressesbutton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("pressed");
+    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                 << false;
+    QTest::newRow("A") << int(Qt::Key_A) << Qt::KeyboardModifiers() << false;
+}
+
+void tst_toolkit::enterpressesbutton() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, pressed);
+    QWidget window;
+    auto* button = new commandbutton(QStringLiteral("Wasserfahrzeug-Info"), &window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    button->setFocus();
+    QSignalSpy clicks(button, &QAbstractButton::clicked);
+    QTest::keyClick(button, Qt::Key(key), modifiers);
+    if (pressed) {
+        QTRY_COMPARE(clicks.size(), 1);
+    } else {
+        // A click, animated or not, would hold the button down from the key on.
+        QVERIFY(!button->isDown());
+        QCOMPARE(clicks.size(), 0);
+    }
 }
 
 void tst_toolkit::changeissynchronous() {
@@ -97,6 +175,7 @@ void tst_toolkit::changeissynchronous() {
     QCOMPARE(seen, QStringList{QStringLiteral("C0")});
     box.settext(QStringLiteral("C0"));
     QCOMPARE(seen.size(), 1);
+    box.end(false);
     QTest::keyClicks(&box, QStringLiteral("1"));
     QCOMPARE(seen.last(), QStringLiteral("C01"));
     box.setbytes("\xE4");
