@@ -171,15 +171,16 @@ char* writeplanned(const carrow& car, const lineplan& p, char* out, const char* 
     return out;
 }
 
-void rebuild(handlingdata& data, const std::vector<lineplan>& plan) {
-    // The new lines go straight into a new buffer, sized first so it is allocated once. Room is
-    // left for the kept spans and for the heading savefile puts in slot 0 next.
+// The lines the plan makes, slots 1 to linecount(), each followed by CR LF in one buffer with
+// extra bytes of room behind them; data stays as it is.
+linestore plannedstore(const handlingdata& data, const std::vector<lineplan>& plan, std::size_t extra) {
+    // The new lines go straight into a new buffer, sized first so it is allocated once.
     const int count = data.linecount();
     std::size_t size = 0;
     for (int slot = 1; slot <= count; ++slot)
         size += plannedsize(data, plan[slot], slot) + 2;
     linestore store;
-    store.bytes.reserve(size + data.keptbytes(count) + 128);
+    store.bytes.reserve(size + extra);
     store.bytes.resize(size);
     store.spans.resize(static_cast<std::size_t>(count) + 1);
     char* const base = store.bytes.data();
@@ -187,16 +188,26 @@ void rebuild(handlingdata& data, const std::vector<lineplan>& plan) {
     for (int slot = 1; slot <= count; ++slot) {
         const lineplan& p = plan[slot];
         char* const start = out;
-        if (p.rebuilt) {
+        if (p.rebuilt)
             out = writeplanned(data.car(p.row), p, out, base + size);
-            data.setcell(p.row, 0, std::string_view(start, out - start));
-        } else {
+        else
             out = copyto(out, data.fileline(slot));
-        }
         store.spans[slot] = {static_cast<std::size_t>(start - base), static_cast<std::size_t>(out - start)};
         *out++ = '\r';
         *out++ = '\n';
     }
+    return store;
+}
+
+void rebuild(handlingdata& data, const std::vector<lineplan>& plan) {
+    // Room is left for the kept spans and for the heading savefile puts in slot 0 next.
+    const int count = data.linecount();
+    linestore store = plannedstore(data, plan, data.keptbytes(count) + 128);
+    for (int slot = 1; slot <= count; ++slot)
+        if (plan[slot].rebuilt)
+            data.setcell(
+                plan[slot].row, 0,
+                std::string_view(store.bytes).substr(store.spans[slot].begin, store.spans[slot].size));
     // The tails still point into the old buffer until here.
     data.replacelines(std::move(store), count);
     data.untouchcars();
@@ -279,6 +290,10 @@ std::string rebuiltline(const handlingdata& data, int row) {
     std::string text(rebuiltsize(car) + (p.tail.empty() ? 0 : p.tail.size() + 1), ' ');
     writeplanned(car, p, text.data(), text.data() + text.size());
     return text;
+}
+
+linestore savedlines(const handlingdata& data) {
+    return plannedstore(data, planlines(data), 0);
 }
 
 void rebuildlines(handlingdata& data) {
