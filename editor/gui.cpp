@@ -335,6 +335,8 @@ void gui::buildfields() {
         stepnames[c] = spokenname(caption);
         // The range hint is heard where there is one, else the caption of the field's frame.
         control->setAccessibleDescription(utf8(row.tooltip ? row.tooltip : frame.caption));
+        if (row.control == kind::text && row.tooltip)
+            texts[c]->setrange(utf8(row.tooltip));
     }
 }
 
