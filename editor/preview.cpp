@@ -63,6 +63,9 @@ changeswindow::changeswindow(gui& owner, const handling::handlingdata& data)
     savebutton->setObjectName(QStringLiteral("previewsave"));
     QPushButton* close = buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("previewclose"));
+    // Enter only closes: the file is written by a deliberate click.
+    savebutton->setAutoDefault(false);
+    close->setDefault(true);
     connect(savebutton, &QPushButton::clicked, this, &changeswindow::saveclick);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -111,13 +111,16 @@ void tst_preview::spacingonlyiscounted() {
     // Three lines that only change their terminator or the blanks between fields, a lone CR, and
     // a last line without a terminator; the tab line is written as read.
     const std::string kestrel = "KESTREL\t" + vehicle("KESTREL").substr(8);
-    w.openbytes("; cars\r" + vehicle("ADMIRAL") + "\r\n" + kestrel + "\r\n; end");
+    const std::string file = "; cars\r" + vehicle("ADMIRAL") + "\r\n" + kestrel + "\r\n; end";
+    const QString path = w.openbytes(file);
     w.trigger("menupreview");
     QCOMPARE(readpreview(w).lines,
              QStringList{QStringLiteral("3 Zeilen ändern nur Zeilenende oder Abstände.")});
     QVERIFY(previewbutton(w, "previewsave")->isEnabled());
-    QTest::mouseClick(previewbutton(w, "previewclose"), Qt::LeftButton);
+    // Enter closes the window; only a click on "Speichern" writes.
+    QTest::keyClick(previewof(w)->findChild<QTextEdit*>(QStringLiteral("previewlist")), Qt::Key_Return);
     QTRY_VERIFY(!previewof(w));
+    QCOMPARE(w.read(path), QByteArray::fromStdString(file));
 
     // One line only.
     w.openbytes(lines({"; cars", kestrel}) + "; end");
