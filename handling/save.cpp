@@ -172,8 +172,11 @@ char* writeplanned(const carrow& car, const lineplan& p, char* out, const char* 
 }
 
 // The lines the plan makes, slots 1 to linecount(), each followed by CR LF in one buffer with
-// extra bytes of room behind them; data stays as it is.
-linestore plannedstore(const handlingdata& data, const std::vector<lineplan>& plan, std::size_t extra) {
+// extra bytes of room behind them; each rebuilt line is also handed to rebuilt(row, line) as it
+// is written, in the same pass.
+template <typename F>
+linestore plannedstore(const handlingdata& data, const std::vector<lineplan>& plan, std::size_t extra,
+                       F rebuilt) {
     // The new lines go straight into a new buffer, sized first so it is allocated once.
     const int count = data.linecount();
     std::size_t size = 0;
@@ -188,10 +191,12 @@ linestore plannedstore(const handlingdata& data, const std::vector<lineplan>& pl
     for (int slot = 1; slot <= count; ++slot) {
         const lineplan& p = plan[slot];
         char* const start = out;
-        if (p.rebuilt)
+        if (p.rebuilt) {
             out = writeplanned(data.car(p.row), p, out, base + size);
-        else
+            rebuilt(p.row, std::string_view(start, out - start));
+        } else {
             out = copyto(out, data.fileline(slot));
+        }
         store.spans[slot] = {static_cast<std::size_t>(start - base), static_cast<std::size_t>(out - start)};
         *out++ = '\r';
         *out++ = '\n';
@@ -202,12 +207,8 @@ linestore plannedstore(const handlingdata& data, const std::vector<lineplan>& pl
 void rebuild(handlingdata& data, const std::vector<lineplan>& plan) {
     // Room is left for the kept spans and for the heading savefile puts in slot 0 next.
     const int count = data.linecount();
-    linestore store = plannedstore(data, plan, data.keptbytes(count) + 128);
-    for (int slot = 1; slot <= count; ++slot)
-        if (plan[slot].rebuilt)
-            data.setcell(
-                plan[slot].row, 0,
-                std::string_view(store.bytes).substr(store.spans[slot].begin, store.spans[slot].size));
+    linestore store = plannedstore(data, plan, data.keptbytes(count) + 128,
+                                   [&](int row, std::string_view line) { data.setcell(row, 0, line); });
     // The tails still point into the old buffer until here.
     data.replacelines(std::move(store), count);
     data.untouchcars();
@@ -293,7 +294,7 @@ std::string rebuiltline(const handlingdata& data, int row) {
 }
 
 linestore savedlines(const handlingdata& data) {
-    return plannedstore(data, planlines(data), 0);
+    return plannedstore(data, planlines(data), 0, [](int, std::string_view) {});
 }
 
 void rebuildlines(handlingdata& data) {
