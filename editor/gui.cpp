@@ -1,6 +1,7 @@
 #include "editor/gui.h"
 
 #include "editor/layout.h"
+#include "editor/preview.h"
 #include "editor/recent.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
@@ -158,6 +159,7 @@ void gui::buildmenus() {
     bind("menuopen", &gui::menuopenclick);
     bind("menusave", &gui::menusaveclick);
     bind("menusaveas", &gui::menusaveasclick);
+    bind("menupreview", &gui::menupreviewclick);
     // As the close box does.
     bind(quititem, [this] { close(); });
     bind("menuabout", &gui::menuaboutclick);
@@ -335,6 +337,8 @@ void gui::buildfields() {
         stepnames[c] = spokenname(caption);
         // The range hint is heard where there is one, else the caption of the field's frame.
         control->setAccessibleDescription(utf8(row.tooltip ? row.tooltip : frame.caption));
+        if (row.control == kind::text && row.tooltip)
+            texts[c]->setrange(utf8(row.tooltip));
     }
 }
 
@@ -448,6 +452,13 @@ void gui::addtocarlist(const std::string& identifier) {
 void gui::carlistdone() {
     cardropdown->additems(std::move(pendingcars));
     pendingcars = QStringList();
+}
+
+void gui::menupreviewclick() {
+    // Window-modal: what it lists stays what Save would write while it is open.
+    auto* window = new changeswindow(*this, data);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
 }
 
 void gui::showerror(const QString& text) {

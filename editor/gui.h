@@ -63,6 +63,12 @@ public:
     // Sets the flags text box from the 28 flag boxes.
     void flagsave();
 
+    // The shown values into the current row, as Save does before it writes: the pending flag
+    // text first, then edited.
+    void takeover();
+    // Save: takes the shown values over and writes the held file. False when nothing was written.
+    bool save();
+
     // readerview
     void clearfields() override;
     void clearcarlist() override;
@@ -89,6 +95,7 @@ private:
     void menuopenclick();
     void menusaveclick();
     void menusaveasclick();
+    void menupreviewclick();
     void menuaboutclick();
     void showboatinfoclick();
     void cardropdownclick(int index);
@@ -116,13 +123,9 @@ private:
     void buildeditmenu();
     void setmodified(bool modified);
     void showcaption();
-    // The shown values into the current row, as Save does before it writes: the pending flag
-    // text first, then edited.
-    void takeover();
     // Writes the file to path, asking first when the held file changed on disk; on success the
     // window holds that path and is unmodified. False when nothing was written.
     bool writeto(const QString& path);
-    bool save();
     // Whether the window may drop what it holds: true when nothing is unsaved, or the user
     // saved it or chose to discard it.
     bool maybesave();

@@ -171,15 +171,19 @@ char* writeplanned(const carrow& car, const lineplan& p, char* out, const char* 
     return out;
 }
 
-void rebuild(handlingdata& data, const std::vector<lineplan>& plan) {
-    // The new lines go straight into a new buffer, sized first so it is allocated once. Room is
-    // left for the kept spans and for the heading savefile puts in slot 0 next.
+// The lines the plan makes, slots 1 to linecount(), each followed by CR LF in one buffer with
+// extra bytes of room behind them; each rebuilt line is also handed to rebuilt(row, line) as it
+// is written, in the same pass.
+template <typename F>
+linestore plannedstore(const handlingdata& data, const std::vector<lineplan>& plan, std::size_t extra,
+                       F rebuilt) {
+    // The new lines go straight into a new buffer, sized first so it is allocated once.
     const int count = data.linecount();
     std::size_t size = 0;
     for (int slot = 1; slot <= count; ++slot)
         size += plannedsize(data, plan[slot], slot) + 2;
     linestore store;
-    store.bytes.reserve(size + data.keptbytes(count) + 128);
+    store.bytes.reserve(size + extra);
     store.bytes.resize(size);
     store.spans.resize(static_cast<std::size_t>(count) + 1);
     char* const base = store.bytes.data();
@@ -189,7 +193,7 @@ void rebuild(handlingdata& data, const std::vector<lineplan>& plan) {
         char* const start = out;
         if (p.rebuilt) {
             out = writeplanned(data.car(p.row), p, out, base + size);
-            data.setcell(p.row, 0, std::string_view(start, out - start));
+            rebuilt(p.row, std::string_view(start, out - start));
         } else {
             out = copyto(out, data.fileline(slot));
         }
@@ -197,6 +201,14 @@ void rebuild(handlingdata& data, const std::vector<lineplan>& plan) {
         *out++ = '\r';
         *out++ = '\n';
     }
+    return store;
+}
+
+void rebuild(handlingdata& data, const std::vector<lineplan>& plan) {
+    // Room is left for the kept spans and for the heading savefile puts in slot 0 next.
+    const int count = data.linecount();
+    linestore store = plannedstore(data, plan, data.keptbytes(count) + 128,
+                                   [&](int row, std::string_view line) { data.setcell(row, 0, line); });
     // The tails still point into the old buffer until here.
     data.replacelines(std::move(store), count);
     data.untouchcars();
@@ -279,6 +291,10 @@ std::string rebuiltline(const handlingdata& data, int row) {
     std::string text(rebuiltsize(car) + (p.tail.empty() ? 0 : p.tail.size() + 1), ' ');
     writeplanned(car, p, text.data(), text.data() + text.size());
     return text;
+}
+
+linestore savedlines(const handlingdata& data) {
+    return plannedstore(data, planlines(data), 0, [](int, std::string_view) {});
 }
 
 void rebuildlines(handlingdata& data) {

@@ -31,6 +31,10 @@ std::string rebuiltline(const handlingdata& data, int row);
 // line stays as read. A rebuilt line also goes into column 0 of its row.
 void rebuildlines(handlingdata& data);
 
+// The lines a Save would write now, in slots 1 to linecount() of a store of their own, each
+// followed by CR LF in its buffer; data stays as it is.
+linestore savedlines(const handlingdata& data);
+
 // The bytes of slots 1 to linecount(), each followed by CR LF.
 std::string filebytes(const handlingdata& data);
 

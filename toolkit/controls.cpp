@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QListView>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStringListModel>
 #include <QStyleOptionComplex>
@@ -55,6 +56,7 @@ textbox::textbox(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new limitvalidator(this));
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { before = text; });
+    connect(this, &QLineEdit::textChanged, this, &textbox::checkmark);
 }
 
 void textbox::settypinglimit(int limit) {
@@ -98,6 +100,59 @@ bool textbox::event(QEvent* e) {
     const bool handled = QLineEdit::event(e);
     --userinput;
     return handled;
+}
+
+namespace {
+
+// text with its last line "\n" + old (if it has it) replaced by "\n" + now, or by nothing:
+// another part of the program may have set the text since, and its part stays.
+QString withmarkline(QString text, const QString& old, const QString& now) {
+    if (!old.isEmpty() && text.endsWith(old)) {
+        text.chop(old.size());
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+    }
+    if (now.isEmpty())
+        return text;
+    return text.isEmpty() ? now : text + QLatin1Char('\n') + now;
+}
+
+} // namespace
+
+void textbox::setrange(const QString& hint) {
+    range = parserange(hint);
+    checkmark();
+}
+
+void textbox::checkmark() {
+    const rangestate now = range ? checkrange(*range, text()) : rangestate::inside;
+    const QString words = rangewords(now);
+    if (now == mark && words == markline)
+        return;
+    mark = now;
+    setToolTip(withmarkline(toolTip(), markline, words));
+    setAccessibleDescription(withmarkline(accessibleDescription(), markline, words));
+    markline = words;
+    update();
+}
+
+void textbox::paintEvent(QPaintEvent* e) {
+    QLineEdit::paintEvent(e);
+    if (markline.isEmpty())
+        return;
+    // The highlight colour stands out from the base in light and dark palettes alike; the
+    // corner tells the mark from the frame of a box with the focus.
+    QPainter painter(this);
+    const QColor colour = palette().color(QPalette::Highlight);
+    const int width = 2;
+    painter.setPen(QPen(colour, width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
+    const int corner = 7;
+    const QPoint right = rect().topRight() + QPoint(1, 0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(QPolygon({right, right - QPoint(corner, 0), right + QPoint(0, corner)}));
 }
 
 checkbox::checkbox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {}

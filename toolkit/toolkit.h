@@ -14,6 +14,8 @@
 //     user's input event (keys, input method, paste, drop). QLineEdit::setMaxLength would also
 //     cut text set by the program; here text set by the program is held whole, and the box's
 //     maxLength is lifted so that even a very long value is never cut.
+// Range mark: textbox::setrange follows QLineEdit::textChanged, connected before any handler of
+//     the editor, so the mark is right for every text set by the program and for every edit.
 // KeyPress of a check box: checkbox::keypressed(QString), emitted from keyPressEvent for every
 //     key that produces text, before the box handles the key as usual.
 // Timer: a QTimer with interval 1 that is not single-shot: it is started only when

@@ -59,9 +59,10 @@ void tst_layout::menus() {
         items << a->objectName() + QLatin1Char('=') + a->text();
     // Separators and the recent files' submenu have no name of their own.
     QCOMPARE(items, (QStringList{"menuopen=&Öffnen", "menusave=&Speichern", "menusaveas=Speichern &Unter",
-                                 "=", "=&Zuletzt geöffnet", "=", "menuquit=&Beenden"}));
-    QVERIFY(file[3]->isSeparator() && file[5]->isSeparator());
-    QCOMPARE(file[4]->menu()->objectName(), QStringLiteral("menurecent"));
+                                 "menupreview=Änderungen &anzeigen…", "=", "=&Zuletzt geöffnet", "=",
+                                 "menuquit=&Beenden"}));
+    QVERIFY(file[4]->isSeparator() && file[6]->isSeparator());
+    QCOMPARE(file[5]->menu()->objectName(), QStringLiteral("menurecent"));
     QCOMPARE(w.named<QMenu>(QStringLiteral("menuinfo"))->actions().first()->objectName(),
              QStringLiteral("menuabout"));
     QCOMPARE(w.named<QAction>(QStringLiteral("menuabout"))->text(), QStringLiteral("&Über..."));

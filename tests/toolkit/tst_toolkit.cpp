@@ -39,6 +39,9 @@ private slots:
     void realdialogfilterandcancel();
     void realdialogconfirms();
     void everybyteroundtrips();
+    void ranges_data();
+    void ranges();
+    void rangemarkkeepsothertexts();
 };
 
 void tst_toolkit::typinglimit_data() {
@@ -374,6 +377,84 @@ void tst_toolkit::everybyteroundtrips() {
     combobox combo;
     combo.setbytes(all);
     QCOMPARE(combo.bytes(), all);
+}
+
+void tst_toolkit::ranges_data() {
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("state"); // -1: the hint gives no range
+    const int in = int(rangestate::inside), out = int(rangestate::outside), nan = int(rangestate::notanumber),
+              none = int(rangestate::empty);
+    const struct {
+        const char *hint, *value;
+        int state;
+    } cases[] = {
+        {"[0.0 - 1.0]", "0.5", in},
+        {"[0.0 - 1.0]", "0.0", in},
+        {"[0.0 - 1.0]", "1.0", in},
+        {"[0.0 - 1.0]", "1", in},
+        {"[0.0 - 1.0]", "1.01", out},
+        {"[0.0 - 1.0]", "-0.0", in},
+        {"[0.0 - 1.0]", "-0.01", out},
+        {"[0.0 - 1.0]", ".5", in},
+        {"[0.0 - 1.0]", "1.", in},
+        {"[0.0 - 1.0]", "+0.3", in},
+        {"[0.0 - 1.0]", "", none},
+        {"[0.0 - 1.0]", "0,5", nan},
+        {"[0.0 - 1.0]", "abc", nan},
+        {"[0.0 - 1.0]", "1e-1", nan},
+        {"[0.0 - 1.0]", " 0.5", nan},
+        {"[0.0 - 1.0]", "0.5.1", nan},
+        {"[0.0 - 1.0]", ".", nan},
+        {"[0.0 - 1.0]", "-", nan},
+        {"[0.0 - 1.0]", "nan", nan},
+        {"[0.0 - 1.0]", "inf", nan},
+        {"[1 - 100000]", "100000", in},
+        {"[1 - 100000]", "0", out},
+        {"[1 - 100000]", "026000", in},
+        {"[-0.5 - 0.0]", "-0.5", in},
+        {"[-0.5 - 0.0]", "-0.51", out},
+        {"[-0.5 - 0.0]", "0.1", out},
+        {"[-10.0 - 10.0]", "-10", in},
+        {"[0.2 - 5.0]", "0.2", in},
+        {"[0.2 - 5.0]", "0.19999", out},
+        {"[HEX]", "2a", -1},
+        {"", "1", -1},
+        {"[0.0 - ]", "1", -1},
+        {"[0.0 - 1.0] x", "1", -1},
+    };
+    for (const auto& c : cases)
+        QTest::addRow("%s %s", c.hint, c.value)
+            << QString::fromUtf8(c.hint) << QString::fromUtf8(c.value) << c.state;
+}
+
+void tst_toolkit::ranges() {
+    QFETCH(QString, hint);
+    QFETCH(QString, value);
+    QFETCH(int, state);
+    const std::optional<valuerange> range = parserange(hint);
+    QCOMPARE(range.has_value(), state >= 0);
+    if (range)
+        QCOMPARE(int(checkrange(*range, value)), state);
+}
+
+void tst_toolkit::rangemarkkeepsothertexts() {
+    // A description set after the range, as another part of the window may set it, survives the
+    // mark coming and going; so does the tooltip.
+    textbox box;
+    box.setToolTip(QStringLiteral("[0.0 - 1.0]"));
+    box.setrange(box.toolTip());
+    box.setAccessibleDescription(QStringLiteral("Traktion"));
+    box.settext(QStringLiteral("2"));
+    QCOMPARE(box.toolTip(), QStringLiteral("[0.0 - 1.0]\nAußerhalb des Bereichs"));
+    QCOMPARE(box.accessibleDescription(), QStringLiteral("Traktion\nAußerhalb des Bereichs"));
+    box.settext(QStringLiteral("x"));
+    QCOMPARE(box.accessibleDescription(), QStringLiteral("Traktion\nKeine Zahl"));
+    box.setAccessibleDescription(QStringLiteral("Bereich 0 bis 1\nKeine Zahl"));
+    box.settext(QStringLiteral("0.5"));
+    QCOMPARE(box.toolTip(), QStringLiteral("[0.0 - 1.0]"));
+    QCOMPARE(box.accessibleDescription(), QStringLiteral("Bereich 0 bis 1"));
+    QCOMPARE(box.text(), QStringLiteral("0.5"));
 }
 
 QTEST_MAIN(tst_toolkit)
