@@ -1,13 +1,22 @@
 // Renders one window of the program to a PNG, headless, for review:
 //   quorvel_screenshot WINDOW OUTPUT.png [HANDLING.cfg]
 // WINDOW is "gui" (the editor window, with the file opened through its own Open command),
-// "About" or "boattip".
+// "marks" and "marksdark" (the same with values out of range typed, in the default and in a dark
+// palette), "preview" (what Save would change after edits of two vehicles), "About", "boattip" or
+// "opendialog" (Qt's open dialog as the program shows it, in the file's folder). Qt's texts are
+// loaded as the program loads them.
 #include "editor/gui.h"
+#include "editor/startup.h"
 #include "handling/handlingdata.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPalette>
 #include <QPixmap>
 #include <QWidget>
 
@@ -21,6 +30,8 @@ struct context {
     QString file;
     handling::handlingdata data;
     std::unique_ptr<editor::gui> editorwindow;
+    toolkit::filedialog files;
+    std::unique_ptr<QFileDialog> opendialog;
 };
 
 struct windowrow {
@@ -28,24 +39,79 @@ struct windowrow {
     QWidget* (*show)(context& c);
 };
 
+editor::gui* openeditor(context& c) {
+    toolkit::dialogscript script;
+    script.answer(c.file);
+    c.editorwindow = std::make_unique<editor::gui>(c.data);
+    c.editorwindow->load();
+    c.editorwindow->show();
+    return c.editorwindow.get();
+}
+
+// Types text into Text(column) of the vehicle shown, as the user would.
+void type(editor::gui* window, int column, const QString& text) {
+    auto* box = window->findChild<toolkit::textbox*>(QStringLiteral("Text(%1)").arg(column));
+    box->selectAll();
+    box->insert(text);
+}
+
+QWidget* showmarks(context& c) {
+    editor::gui* window = openeditor(c);
+    type(window, 11, QStringLiteral("1.5"));  // traction loss, [0.0 - 1.0]
+    type(window, 15, QStringLiteral("1,5"));  // acceleration with a decimal comma
+    type(window, 28, QStringLiteral("-0.5")); // on its bound: not marked
+    return window;
+}
+
+QPalette darkpalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+    dark.setColor(QPalette::AlternateBase, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Button, QColor(0x40, 0x40, 0x40));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+    dark.setColor(QPalette::HighlightedText, QColor(0x10, 0x10, 0x10));
+    return dark;
+}
+
 const windowrow windowtable[] = {
-    {"gui",
+    {"gui", [](context& c) -> QWidget* { return openeditor(c); }},
+    {"marks", showmarks},
+    {"marksdark",
+     [](context& c) {
+         QApplication::setPalette(darkpalette());
+         return showmarks(c);
+     }},
+    {"preview",
      [](context& c) -> QWidget* {
-         toolkit::dialogscript script;
-         script.answer(c.file);
-         c.editorwindow = std::make_unique<editor::gui>(c.data);
-         c.editorwindow->load();
-         c.editorwindow->show();
-         return c.editorwindow.get();
+         editor::gui* window = openeditor(c);
+         type(window, 2, QStringLiteral("1700.0"));
+         // TAXIVAN has a tab behind its identifier.
+         window->takeover();
+         window->update(c.data.findcar("TAXIVAN"));
+         type(window, 14, QStringLiteral("155.0"));
+         window->findChild<QAction*>(QStringLiteral("menupreview"))->trigger();
+         return window->findChild<QDialog*>(QStringLiteral("preview"));
      }},
     {"About", [](context&) { return infowindows::showabout(); }},
     {"boattip", [](context&) { return infowindows::showboattip(); }},
+    {"opendialog",
+     [](context& c) -> QWidget* {
+         c.files.setfolder(QFileInfo(c.file).absolutePath());
+         c.opendialog = c.files.build(nullptr, false);
+         c.opendialog->show();
+         return c.opendialog.get();
+     }},
 };
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    editor::setupapplication(app);
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s WINDOW OUTPUT.png [HANDLING.cfg]\n", argv[0]);
         return 2;

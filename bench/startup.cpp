@@ -4,6 +4,7 @@
 #include "guibench.h"
 
 #include "editor/gui.h"
+#include "editor/startup.h"
 #include "handling/handlingdata.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ protected:
 
 int startchild(int argc, char** argv) {
     QApplication app(argc, argv);
+    editor::setupapplication(app);
     dialogwatch watch;
     app.installEventFilter(&watch);
     handling::handlingdata data;

@@ -1,7 +1,9 @@
 #include "editor/gui.h"
 
 #include "editor/layout.h"
+#include "editor/recent.h"
 #include "editor/undo.h"
+
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
 
@@ -34,9 +36,12 @@ bool samefile(const QString& a, const QString& b) {
 
 } // namespace
 
-void gui::load() {
+void gui::load(const QString& file) {
     setWindowTitle(toolkit::applicationtitle());
-    menuopenclick();
+    if (file.isEmpty())
+        menuopenclick();
+    else
+        openpath(file);
 }
 
 void gui::menuopenclick() {
@@ -63,6 +68,8 @@ bool gui::openpath(const QString& path) {
     heldstamp = stamp;
     dialog->setpath(path);
     steps->clear();
+    recentfiles->add(path);
+    dialog->setfolder(QFileInfo(path).absolutePath());
     currentcar = 0;
     flagsedited = false;
     cardropdown->setEnabled(true);

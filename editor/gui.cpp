@@ -1,6 +1,8 @@
 #include "editor/gui.h"
 
 #include "editor/layout.h"
+#include "editor/preview.h"
+#include "editor/recent.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
 
@@ -85,6 +87,7 @@ gui::gui(handling::handlingdata& data, QWidget* parent) : QMainWindow(parent), d
     setObjectName(QStringLiteral("gui"));
     setFont(standardfont());
     setWindowIcon(infowindows::programicon());
+    infowindows::closewith(this);
     // A fixed single border with a close box only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -100,7 +103,7 @@ gui::gui(handling::handlingdata& data, QWidget* parent) : QMainWindow(parent), d
     buildfields();
     buildflags();
 
-    auto* boatinfo = new QPushButton(utf8(showboatinfotext), client);
+    auto* boatinfo = new toolkit::commandbutton(utf8(showboatinfotext), client);
     boatinfo->setObjectName(QStringLiteral("showboatinfo"));
     boatinfo->setGeometry(pixels(layout::showboatinfo.left, layout::showboatinfo.top,
                                  layout::showboatinfo.width, layout::showboatinfo.height));
@@ -117,12 +120,17 @@ gui::gui(handling::handlingdata& data, QWidget* parent) : QMainWindow(parent), d
 
     dialog = new toolkit::filedialog(this);
     dialog->setObjectName(QStringLiteral("dialog"));
+    dialog->setfolder(recentmenu::lastfolder());
 
     buildtaborder();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-gui::~gui() = default;
+gui::~gui() {
+    // The stack goes with the window's children, and its last signals must not reach a window
+    // that is half destroyed.
+    disconnect(steps, nullptr, this, nullptr);
+}
 
 void gui::buildmenus() {
     QMenu* menu = nullptr;
@@ -132,16 +140,49 @@ void gui::buildmenus() {
             menu->setObjectName(QLatin1String(row.name));
             continue;
         }
+        if (std::strcmp(row.name, quititem) == 0) {
+            menu->addSeparator();
+            recentfiles = new recentmenu(menu);
+            menu->addMenu(recentfiles);
+            connect(recentfiles, &recentmenu::chosen, this, [this](const QString& path) {
+                if (maybesave())
+                    openpath(path);
+            });
+            menu->addSeparator();
+        }
         QAction* item = menu->addAction(utf8(row.caption));
         item->setObjectName(QLatin1String(row.name));
     }
-    const auto bind = [this](const char* name, void (gui::*handler)()) {
+    const auto bind = [this](const char* name, auto handler) {
         connect(findChild<QAction*>(QLatin1String(name)), &QAction::triggered, this, handler);
     };
     bind("menuopen", &gui::menuopenclick);
     bind("menusave", &gui::menusaveclick);
     bind("menusaveas", &gui::menusaveasclick);
+    bind("menupreview", &gui::menupreviewclick);
+    // As the close box does.
+    bind(quititem, [this] { close(); });
     bind("menuabout", &gui::menuaboutclick);
+
+    // The platform's keys; where its scheme has none for a command (the offscreen and some
+    // Windows-like schemes lack Save As and Quit), the usual ones of Linux desktops.
+    struct keyrow {
+        const char* name;
+        QKeySequence::StandardKey key;
+        QKeySequence fallback;
+    };
+    const keyrow keys[] = {
+        {"menuopen", QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"menusave", QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"menusaveas", QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {quititem, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+    };
+    for (const keyrow& row : keys) {
+        QList<QKeySequence> sequences = QKeySequence::keyBindings(row.key);
+        if (sequences.isEmpty())
+            sequences = {row.fallback};
+        findChild<QAction*>(QLatin1String(row.name))->setShortcuts(sequences);
+    }
     buildeditmenu();
 }
 
@@ -217,6 +258,7 @@ void gui::buildframes() {
         auto* frame = new QGroupBox(utf8(row.caption), client);
         frame->setObjectName(QLatin1String(row.name));
         frame->setGeometry(pixels(row.left, row.top, row.width, row.height));
+        toolkit::captiononborder(frame);
         frames.push_back(frame);
     }
     for (const labelrow& row : labeltable) {
@@ -284,13 +326,19 @@ void gui::buildfields() {
             control->setToolTip(utf8(row.tooltip));
         if (row.rightaligned)
             static_cast<QLineEdit*>(control)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (const labelrow* label = labelnamed(row.label))
+        if (const labelrow* label = labelnamed(row.label)) {
             caption = utf8(label->caption);
-        else if (caption.isEmpty())
+            // The label stands in a labelled-by relation to its field for screen readers.
+            findChild<QLabel*>(QLatin1String(label->name))->setBuddy(control);
+        } else if (caption.isEmpty()) {
             caption = utf8(frame.caption); // the flags text box sits beside its frame's caption
+        }
         control->setAccessibleName(spokenname(caption));
         stepnames[c] = spokenname(caption);
-        control->setAccessibleDescription(utf8(frame.caption));
+        // The range hint is heard where there is one, else the caption of the field's frame.
+        control->setAccessibleDescription(utf8(row.tooltip ? row.tooltip : frame.caption));
+        if (row.control == kind::text && row.tooltip)
+            texts[c]->setrange(utf8(row.tooltip));
     }
 }
 
@@ -303,7 +351,7 @@ void gui::buildflags() {
         if (*info.tooltip)
             box->setToolTip(utf8(info.tooltip));
         box->setAccessibleName(spokenname(utf8(info.caption)));
-        box->setAccessibleDescription(utf8(framenamed("Frame9").caption));
+        box->setAccessibleDescription(utf8(*info.tooltip ? info.tooltip : framenamed("Frame9").caption));
         const int k = row.index;
         connect(box, &QCheckBox::toggled, this, [this, k] { flagclick(k); });
         connect(box, &QAbstractButton::clicked, this, [this, k] { flaguserchange(k); });
@@ -404,6 +452,13 @@ void gui::addtocarlist(const std::string& identifier) {
 void gui::carlistdone() {
     cardropdown->additems(std::move(pendingcars));
     pendingcars = QStringList();
+}
+
+void gui::menupreviewclick() {
+    // Window-modal: what it lists stays what Save would write while it is open.
+    auto* window = new changeswindow(*this, data);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
 }
 
 void gui::showerror(const QString& text) {

@@ -28,6 +28,8 @@ class textbox;
 
 namespace editor {
 
+class recentmenu;
+
 // The editor window: one vehicle of the open file at a time in labelled fields, its flags as 28
 // check boxes and as a hexadecimal text, and the file commands. It works on the handling data it
 // is given; it is the reader's view and the writer's message sink.
@@ -37,8 +39,9 @@ public:
     explicit gui(handling::handlingdata& data, QWidget* parent = nullptr);
     ~gui() override;
 
-    // The start-up step: sets the caption and runs Open. Runs before the window is first shown.
-    void load();
+    // The start-up step: sets the caption and runs Open, or opens file without the dialog when
+    // one is given. Runs before the window is first shown.
+    void load(const QString& file = QString());
     // Reads the file at path as if it had been chosen in the open dialog; false, with the read
     // message shown, when it cannot be read, and then the window keeps what it held.
     bool openpath(const QString& path);
@@ -59,6 +62,12 @@ public:
     void flagsrefresh();
     // Sets the flags text box from the 28 flag boxes.
     void flagsave();
+
+    // The shown values into the current row, as Save does before it writes: the pending flag
+    // text first, then edited.
+    void takeover();
+    // Save: takes the shown values over and writes the held file. False when nothing was written.
+    bool save();
 
     // readerview
     void clearfields() override;
@@ -86,6 +95,7 @@ private:
     void menuopenclick();
     void menusaveclick();
     void menusaveasclick();
+    void menupreviewclick();
     void menuaboutclick();
     void showboatinfoclick();
     void cardropdownclick(int index);
@@ -113,13 +123,9 @@ private:
     void buildeditmenu();
     void setmodified(bool modified);
     void showcaption();
-    // The shown values into the current row, as Save does before it writes: the pending flag
-    // text first, then edited.
-    void takeover();
     // Writes the file to path, asking first when the held file changed on disk; on success the
     // window holds that path and is unmodified. False when nothing was written.
     bool writeto(const QString& path);
-    bool save();
     // Whether the window may drop what it holds: true when nothing is unsaved, or the user
     // saved it or chose to discard it.
     bool maybesave();
@@ -137,6 +143,7 @@ private:
     std::array<toolkit::checkbox*, 29> flags{}; // flag(1) to flag(28)
     QTimer* flagsavetimer = nullptr;
     toolkit::filedialog* dialog = nullptr;
+    recentmenu* recentfiles = nullptr;
 
     QStringList pendingcars; // added by the reader, listed when it is done
     bool centred = false;

@@ -21,10 +21,17 @@ struct menurow {
     const char* menu; // the menu that holds the item; nullptr for a menu of the bar
 };
 constexpr menurow menutable[] = {
-    {"menufile", "&Datei", nullptr},        {"menuopen", "&Öffnen", "menufile"},
-    {"menusave", "&Speichern", "menufile"}, {"menusaveas", "Speichern &Unter", "menufile"},
-    {"menuinfo", "&Info", nullptr},         {"menuabout", "&Über...", "menuinfo"},
+    {"menufile", "&Datei", nullptr},
+    {"menuopen", "&Öffnen", "menufile"},
+    {"menusave", "&Speichern", "menufile"},
+    {"menusaveas", "Speichern &Unter", "menufile"},
+    {"menupreview", "Änderungen &anzeigen…", "menufile"},
+    {"menuquit", "&Beenden", "menufile"},
+    {"menuinfo", "&Info", nullptr},
+    {"menuabout", "&Über...", "menuinfo"},
 };
+// The last item of the Datei menu; the recent files and a separator stand before it.
+constexpr const char* quititem = "menuquit";
 
 // The top strip and the other single controls.
 struct box {

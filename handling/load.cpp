@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace handling {
 
@@ -80,8 +81,10 @@ struct linesplitter {
         p = stop;
         if (p < end)
             p += *p == '\r' && p + 1 < end && p[1] == '\n' ? 2 : 1;
+        ending = std::string_view(stop, p - stop);
         return true;
     }
+    std::string_view ending; // what ended the line next gave last
 };
 
 bool isvehicleline(std::string_view line) {
@@ -175,6 +178,16 @@ bool loadfile(handlingdata& data, const QString& path, readerview& view, QString
 bool loadfile(handlingdata& data, const QString& path, readerview& view) {
     QString message;
     return loadfile(data, path, view, message);
+}
+
+std::vector<rawline> splitlines(std::string_view bytes) {
+    std::vector<rawline> lines;
+    if (bytes.empty())
+        return lines;
+    std::string_view line;
+    for (linesplitter split(bytes.data(), bytes.data() + bytes.size()); split.next(line);)
+        lines.push_back({line, split.ending});
+    return lines;
 }
 
 } // namespace handling

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace handling {
 
@@ -35,6 +36,14 @@ bool loadfile(handlingdata& data, const QString& path, readerview& view);
 
 // The same from bytes already in memory; it fails only over the limits or out of memory.
 bool loadbytes(handlingdata& data, std::string_view bytes, readerview& view);
+
+// One line as the reader cuts a file: its text and what ended it ("\r\n", "\n", "\r", or empty
+// for a last line without a terminator).
+struct rawline {
+    std::string_view text;
+    std::string_view ending;
+};
+std::vector<rawline> splitlines(std::string_view bytes);
 
 // A line whose first character is ';', '%', '!' or '$'.
 bool ismarkerline(std::string_view line);

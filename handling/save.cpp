@@ -68,9 +68,10 @@ std::vector<lineplan> planlines(const handlingdata& data) {
     return plan;
 }
 
-void rebuild(handlingdata& data, const std::vector<lineplan>& plan) {
-    // The new lines go straight into a new buffer, sized first so it is allocated once. Room is
-    // left for the kept spans and for the heading savefile puts in slot 0 next.
+// The lines the plan makes, slots 1 to linecount(), each followed by CR LF in one buffer with
+// extra bytes of room behind them.
+linestore plannedstore(const handlingdata& data, const std::vector<lineplan>& plan, std::size_t extra) {
+    // The new lines go straight into a new buffer, sized first so it is allocated once.
     const int count = data.linecount();
     std::size_t size = 0;
     for (int slot = 1; slot <= count; ++slot) {
@@ -78,7 +79,7 @@ void rebuild(handlingdata& data, const std::vector<lineplan>& plan) {
         size += (p.rebuilt ? rowlinesize(storage::car(data, p.row), p.tail) : data.fileline(slot).size()) + 2;
     }
     linestore store;
-    store.bytes.reserve(size + storage::keptbytes(data, count) + 128);
+    store.bytes.reserve(size + extra);
     store.bytes.resize(size);
     store.spans.resize(static_cast<std::size_t>(count) + 1);
     char* const base = store.bytes.data();
@@ -96,6 +97,13 @@ void rebuild(handlingdata& data, const std::vector<lineplan>& plan) {
         *out++ = '\r';
         *out++ = '\n';
     }
+    return store;
+}
+
+void rebuild(handlingdata& data, const std::vector<lineplan>& plan) {
+    // Room is left for the kept spans and for the heading savefile puts in slot 0 next.
+    const int count = data.linecount();
+    linestore store = plannedstore(data, plan, storage::keptbytes(data, count) + 128);
     // The tails still point into the old buffer until here.
     storage::replacelines(data, std::move(store), count);
     storage::untouchcars(data);
@@ -191,6 +199,10 @@ bool rebuildandwrite(handlingdata& data, const QString& path, messagesink& sink,
 }
 
 } // namespace
+
+linestore savedlines(const handlingdata& data) {
+    return plannedstore(data, planlines(data), 0);
+}
 
 void rebuildlines(handlingdata& data) {
     rebuild(data, planlines(data));

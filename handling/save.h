@@ -12,6 +12,8 @@
 
 namespace handling {
 
+struct linestore;
+
 // How the core shows a failure to the user; the editor implements it with its message box.
 class messagesink {
 public:
@@ -23,6 +25,10 @@ public:
 // with its padded identifier (linematches) or when the row's columns 2 to 33 differ from the
 // line; every other line stays as read.
 void rebuildlines(handlingdata& data);
+
+// The lines a Save would write now, in slots 1 to linecount() of a store of their own, each
+// followed by CR LF in its buffer; data stays as it is.
+linestore savedlines(const handlingdata& data);
 
 // The bytes of slots 1 to linecount(), each followed by CR LF.
 std::string filebytes(const handlingdata& data);

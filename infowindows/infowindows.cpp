@@ -34,11 +34,13 @@ constexpr char disclaimer[] = "Ich bin nicht für Schäden verantwortlich, die d
                               "Programmes entstehen könnten. Also vor dem Gebrauch dieses Programmes eine "
                               "Sicherung der handling.cfg anlegen.";
 
-// The program icon's resource path, with the resources loaded.
-QString iconfile() {
+// The program icon's resource paths, smallest first, with the resources loaded. The 32-pixel
+// one is the picture of the layouts; the larger ones keep the icon sharp on scaled screens.
+QStringList iconfiles() {
     static const bool loaded = (initresources(), true);
     (void)loaded;
-    return ":/quorvel/quorvel.png";
+    return {":/quorvel/quorvel.png", ":/quorvel/quorvel-48.png", ":/quorvel/quorvel-64.png",
+            ":/quorvel/quorvel-128.png", ":/quorvel/quorvel-256.png"};
 }
 
 // The layouts are kept in twips; 15 of them make a pixel at 96 dots per inch.
@@ -128,34 +130,35 @@ void skiptaskbar(QWidget* w) {
 
 enum class kind { picture, label, button };
 
+// The texts are drawn in the palette's text colour, which is black in a light scheme, so that
+// they stay readable in a dark one.
 struct control {
     const char* name;
     kind what;
     int left, top, width, height;
     const char* caption;
-    bool black;
 };
 
 constexpr control aboutcontrols[] = {
-    {"picIcon", kind::picture, 240, 240, 540, 540, "", false},
-    {"lblTitle", kind::label, 1080, 240, 3885, 480, "Titel", true},
-    {"lblVersion", kind::label, 1050, 780, 4005, 225, "Versionsnummer", false},
-    {"Label1", kind::label, 1080, 1320, 4455, 615, "Kommentare", false},
-    {"lblDisclaimer", kind::label, 255, 2145, 3750, 825, disclaimer, true},
-    {"cmdOK", kind::button, 4245, 2400, 1260, 345, "OK", false},
+    {"picIcon", kind::picture, 240, 240, 540, 540, ""},
+    {"lblTitle", kind::label, 1080, 240, 3885, 480, "Titel"},
+    {"lblVersion", kind::label, 1050, 780, 4005, 225, "Versionsnummer"},
+    {"Label1", kind::label, 1080, 1320, 4455, 615, "Kommentare"},
+    {"lblDisclaimer", kind::label, 255, 2145, 3750, 825, disclaimer},
+    {"cmdOK", kind::button, 4245, 2400, 1260, 345, "OK"},
 };
 
 struct line {
     const char* name;
     int x1, y1, x2, y2;
-    QRgb colour;
+    QPalette::ColorRole colour; // grey and white in a light scheme
     int width;
 };
 
 // Back to front: the grey line lies over the wider white one, which shows below and beside it.
 constexpr line aboutlines[] = {
-    {"Line1(0)", 120, 2040, 5669, 2040, qRgb(255, 255, 255), 2},
-    {"Line1(1)", 120, 2040, 5684, 2040, qRgb(128, 128, 128), 1},
+    {"Line1(0)", 120, 2040, 5669, 2040, QPalette::Light, 2},
+    {"Line1(1)", 120, 2040, 5684, 2040, QPalette::Mid, 1},
 };
 
 class linewidget : public QWidget {
@@ -167,10 +170,10 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(colour)); }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), palette().color(colour)); }
 
 private:
-    QRgb colour;
+    QPalette::ColorRole colour;
 };
 
 class about : public QWidget {
@@ -180,6 +183,8 @@ public:
                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
         setObjectName("About");
         setAttribute(Qt::WA_DeleteOnClose);
+        // The program ends with the editor window, which closes this one.
+        setAttribute(Qt::WA_QuitOnClose, false);
         setFont(windowfont());
         setWindowIcon(programicon());
         for (const line& l : aboutlines)
@@ -189,7 +194,8 @@ public:
             QWidget* w = nullptr;
             if (c.what == kind::picture) {
                 auto* picture = new QLabel(this);
-                picture->setPixmap(QPixmap(iconfile()));
+                // Drawn from the icon's larger sizes on a scaled screen, not blown up from 32.
+                picture->setPixmap(programicon().pixmap(QSize(32, 32), devicePixelRatioF()));
                 picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
                 picture->setLineWidth(2);
                 // The box fits itself around its picture.
@@ -205,11 +211,6 @@ public:
                 w = ok;
             }
             w->setObjectName(c.name);
-            if (c.black) {
-                QPalette p = w->palette();
-                p.setColor(QPalette::WindowText, Qt::black);
-                w->setPalette(p);
-            }
         }
         ok->setFocus();
         widentofit(findChild<QLabel*>("lblDisclaimer"), ok->x() - 4);
@@ -292,6 +293,7 @@ public:
     boattip() : QWidget(nullptr, Qt::Window) {
         setObjectName("boattip");
         setAttribute(Qt::WA_DeleteOnClose);
+        setAttribute(Qt::WA_QuitOnClose, false);
         setFont(windowfont());
         setWindowIcon(programicon());
         for (const tiplabel& t : tiplabels) {
@@ -306,12 +308,37 @@ public:
         load();
     }
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
+
 private:
     void load() { setWindowTitle(apptitle); }
 };
 
 QPointer<QWidget> aboutwindow;
 QPointer<QWidget> boattipwindow;
+
+// Closes the info windows once the editor window is closed.
+class closer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // A close hides the window; a minimized window gets a spontaneous hide only.
+        if (e->type() == QEvent::Hide && !e->spontaneous() && watched == parent())
+            for (QWidget* w : {aboutwindow.data(), boattipwindow.data()})
+                if (w)
+                    w->close();
+        return false;
+    }
+};
 
 template <class window> QWidget* showonce(QPointer<QWidget>& slot) {
     if (!slot)
@@ -334,7 +361,14 @@ QWidget* showboattip() {
 }
 
 QIcon programicon() {
-    return QIcon(":/quorvel/quorvel.png");
+    QIcon icon;
+    for (const QString& file : iconfiles())
+        icon.addFile(file);
+    return icon;
+}
+
+void closewith(QWidget* window) {
+    window->installEventFilter(new closer(window));
 }
 
 } // namespace infowindows

@@ -10,7 +10,9 @@ namespace infowindows {
 QWidget* showabout();
 // The same for the watercraft information window.
 QWidget* showboattip();
-// The program icon, for every window of the program.
+// The program icon, for every window of the program, in all its sizes.
 QIcon programicon();
+// The info windows close when window (the editor window) is closed.
+void closewith(QWidget* window);
 
 } // namespace infowindows

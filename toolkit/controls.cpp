@@ -1,10 +1,12 @@
 #include "toolkit/controls.h"
 
+#include "toolkit/accessible.h"
 #include "toolkit/toolkit.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QListView>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStringListModel>
 #include <QStyleOptionComplex>
@@ -20,11 +22,29 @@ class textbox::limitvalidator : public QValidator {
 public:
     explicit limitvalidator(textbox* owner) : QValidator(owner), owner(owner) {}
 
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int& pos) const override {
         if (owner->userinput == 0 || owner->limit <= 0 || input.size() <= owner->limit)
             return Acceptable;
         // A text the program set may be longer than the limit; the user may still shorten it.
-        return input.size() < owner->before.size() ? Acceptable : Invalid;
+        const QString& before = owner->before;
+        if (input.size() < before.size())
+            return Acceptable;
+        // What the edit put in stands between the part it kept at the front and at the back. Of a
+        // paste too long for the room left, the characters that fit are kept; a key that does
+        // not fit is refused.
+        qsizetype front = 0;
+        while (front < before.size() && front < input.size() && before[front] == input[front])
+            ++front;
+        qsizetype back = 0;
+        while (back < before.size() - front && back < input.size() - front &&
+               before[before.size() - 1 - back] == input[input.size() - 1 - back])
+            ++back;
+        const qsizetype room = owner->limit - (front + back);
+        if (room <= 0)
+            return Invalid;
+        input = input.left(front) + input.mid(front, room) + input.right(back);
+        pos = static_cast<int>(front + room);
+        return Acceptable;
     }
 
 private:
@@ -36,6 +56,7 @@ textbox::textbox(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new limitvalidator(this));
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { before = text; });
+    connect(this, &QLineEdit::textChanged, this, &textbox::checkmark);
 }
 
 void textbox::settypinglimit(int limit) {
@@ -48,6 +69,11 @@ void textbox::settext(const QString& text) {
     const int depth = userinput;
     userinput = 0;
     setText(text);
+    // A value longer than the box shows its start, not its end; but where the user is typing,
+    // as into the flags text box that the flag panel rewrites between keys, the cursor stays at
+    // the end as Qt leaves it.
+    if (!hasFocus())
+        setCursorPosition(0);
     userinput = depth;
 }
 
@@ -74,6 +100,59 @@ bool textbox::event(QEvent* e) {
     const bool handled = QLineEdit::event(e);
     --userinput;
     return handled;
+}
+
+namespace {
+
+// text with its last line "\n" + old (if it has it) replaced by "\n" + now, or by nothing:
+// another part of the program may have set the text since, and its part stays.
+QString withmarkline(QString text, const QString& old, const QString& now) {
+    if (!old.isEmpty() && text.endsWith(old)) {
+        text.chop(old.size());
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+    }
+    if (now.isEmpty())
+        return text;
+    return text.isEmpty() ? now : text + QLatin1Char('\n') + now;
+}
+
+} // namespace
+
+void textbox::setrange(const QString& hint) {
+    range = parserange(hint);
+    checkmark();
+}
+
+void textbox::checkmark() {
+    const rangestate now = range ? checkrange(*range, text()) : rangestate::inside;
+    const QString words = rangewords(now);
+    if (now == mark && words == markline)
+        return;
+    mark = now;
+    setToolTip(withmarkline(toolTip(), markline, words));
+    setAccessibleDescription(withmarkline(accessibleDescription(), markline, words));
+    markline = words;
+    update();
+}
+
+void textbox::paintEvent(QPaintEvent* e) {
+    QLineEdit::paintEvent(e);
+    if (markline.isEmpty())
+        return;
+    // The highlight colour stands out from the base in light and dark palettes alike; the
+    // corner tells the mark from the frame of a box with the focus.
+    QPainter painter(this);
+    const QColor colour = palette().color(QPalette::Highlight);
+    const int width = 2;
+    painter.setPen(QPen(colour, width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
+    const int corner = 7;
+    const QPoint right = rect().topRight() + QPoint(1, 0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(QPolygon({right, right - QPoint(corner, 0), right + QPoint(0, corner)}));
 }
 
 checkbox::checkbox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {}
@@ -114,6 +193,7 @@ bool sortsbefore(const QString& a, const QString& b) {
 } // namespace
 
 combobox::combobox(QWidget* parent) : QComboBox(parent), box(new textbox) {
+    installaccessibility();
     static narrowarrowstyle* const narrowarrow = new narrowarrowstyle;
     setStyle(narrowarrow);
     // A string list model is far lighter than the default item model for a long vehicle list.

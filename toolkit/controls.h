@@ -1,11 +1,14 @@
 #pragma once
 
+#include "toolkit/ranges.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,24 +20,39 @@ class textbox : public QLineEdit {
 public:
     explicit textbox(QWidget* parent = nullptr);
 
-    // A user's edit may leave at most limit characters, unless it shortens the text; 0 means
-    // no limit. Text set by the program is held whole, whatever its length.
+    // A user's edit may leave at most limit characters, unless it shortens the text; of a paste
+    // that would pass the limit the characters that fit are kept. 0 means no limit. Text set by
+    // the program is held whole, whatever its length.
     void settypinglimit(int limit);
     int typinglimit() const { return limit; }
 
-    // Sets the text as the program: held whole, raises textChanged when the text changes.
+    // Sets the text as the program: held whole, shown from its first character unless the box
+    // has the focus, raises textChanged when the text changes.
     void settext(const QString& text);
     // The text as the file's bytes, and set from them.
     std::string bytes() const;
     void setbytes(std::string_view bytes);
 
+    // Marks the text, whenever it changes, when it is not empty and no decimal number inside the
+    // range that hint gives ("[0.0 - 1.0]"): a frame in the palette's highlight colour, and the
+    // words of the mark as a last line of the tooltip and the accessible description. The text
+    // itself is never touched. A hint without a range marks nothing.
+    void setrange(const QString& hint);
+    // What the text is to the range; inside when the box has no range.
+    rangestate rangemark() const { return mark; }
+
 protected:
     bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     class limitvalidator;
     friend class limitvalidator;
+    void checkmark();
 
+    std::optional<valuerange> range;
+    rangestate mark = rangestate::inside;
+    QString markline; // what the mark appended to the tooltip and the description
     int limit = 0;
     int userinput = 0; // depth of user input events being handled
     QString before;    // the text before the edit being validated

@@ -36,6 +36,7 @@ void filedialog::showsave(QWidget* parent) {
 void filedialog::show(QWidget* parent, bool save) {
     if (script) {
         script->forms.append(save ? QStringLiteral("save") : QStringLiteral("open"));
+        script->folders.append(start);
         std::optional<QString> answer;
         if (!script->answers.empty()) {
             answer = std::move(script->answers.front());
@@ -46,21 +47,27 @@ void filedialog::show(QWidget* parent, bool save) {
         return;
     }
 
-    QFileDialog dialog(parent, applicationtitle());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilters(namefilters());
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!folder.isEmpty())
-        dialog.setDirectory(folder);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::unique_ptr<QFileDialog> dialog = build(parent, save);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    const QString chosen = dialog.selectedFiles().constFirst();
+    const QString chosen = dialog->selectedFiles().constFirst();
     if (chosen.isEmpty())
         return;
     current = QFileInfo(chosen).absoluteFilePath();
-    folder = QFileInfo(current).absolutePath();
+    start = QFileInfo(current).absolutePath();
+}
+
+std::unique_ptr<QFileDialog> filedialog::build(QWidget* parent, bool save) const {
+    auto dialog = std::make_unique<QFileDialog>(parent, applicationtitle());
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    dialog->setNameFilters(namefilters());
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // A folder that is gone since (a recent file's) leaves the dialog where Qt starts it.
+    if (!start.isEmpty() && QFileInfo(start).isDir())
+        dialog->setDirectory(start);
+    return dialog;
 }
 
 dialogscript::dialogscript() {

@@ -5,8 +5,10 @@
 #include <QStringList>
 
 #include <deque>
+#include <memory>
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 namespace toolkit {
@@ -32,15 +34,23 @@ public:
     QString path() const { return current; }
     void setpath(const QString& path) { current = path; }
 
+    // Where the next dialog starts; a confirmed dialog moves it to the chosen file's folder.
+    QString folder() const { return start; }
+    void setfolder(const QString& folder) { start = folder; }
+
     // Modal; the open form accepts existing files only, the save form asks before replacing.
     void showopen(QWidget* parent);
     void showsave(QWidget* parent);
+
+    // The dialog that showopen or showsave shows, built but not shown, so that its make-up can
+    // be checked.
+    std::unique_ptr<QFileDialog> build(QWidget* parent, bool save) const;
 
 private:
     void show(QWidget* parent, bool save);
 
     QString current;
-    QString folder; // where the next dialog starts: the folder of the last chosen file
+    QString start; // where the next dialog starts: the folder of the last chosen file
 };
 
 // Test seam: while one exists, every file dialog takes the next scripted answer instead of
@@ -58,12 +68,15 @@ public:
     void cancel();
     // "open" or "save" for each dialog shown so far, in order.
     const QStringList& asked() const { return forms; }
+    // The folder each of these dialogs would have started in.
+    const QStringList& startfolders() const { return folders; }
     int unanswered() const { return static_cast<int>(answers.size()); }
 
 private:
     friend class filedialog;
     std::deque<std::optional<QString>> answers;
     QStringList forms;
+    QStringList folders;
 };
 
 } // namespace toolkit

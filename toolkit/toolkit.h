@@ -6,13 +6,16 @@
 // Click of a check box: QAbstractButton::toggled(bool). Qt emits it for a click, for the Space
 //     key and for setChecked(), but only when the state changes; setting the state the box
 //     already has emits nothing. Menu items use QAction::triggered, the command button
-//     QAbstractButton::clicked, and the vehicle list combobox::chosen (a user's choice only).
+//     QAbstractButton::clicked (commandbutton, which Enter presses too), and the vehicle list
+//     combobox::chosen (a user's choice only).
 // Change of a text box: QLineEdit::textChanged(QString). It is emitted synchronously inside
 //     setText() as well as for typing, and not when the text stays the same.
 // Typing limit: textbox::settypinglimit, a validator that applies only while the box handles a
 //     user's input event (keys, input method, paste, drop). QLineEdit::setMaxLength would also
 //     cut text set by the program; here text set by the program is held whole, and the box's
 //     maxLength is lifted so that even a very long value is never cut.
+// Range mark: textbox::setrange follows QLineEdit::textChanged, connected before any handler of
+//     the editor, so the mark is right for every text set by the program and for every edit.
 // KeyPress of a check box: checkbox::keypressed(QString), emitted from keyPressEvent for every
 //     key that produces text, before the box handles the key as usual.
 // Timer: a QTimer with interval 1 that is not single-shot: it is started only when
@@ -20,8 +23,10 @@
 //     handler stops it. Its timeout comes from the event loop, never from inside the handler
 //     that started it.
 
+#include "toolkit/commandbutton.h"
 #include "toolkit/controls.h"
 #include "toolkit/filedialog.h"
+#include "toolkit/frame.h"
 #include "toolkit/messagebox.h"
 
 #include <QString>

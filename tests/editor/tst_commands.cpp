@@ -454,6 +454,7 @@ void tst_commands::askbeforeopening() {
     editorwindow w;
     const QString path = w.openbytes(threecars);
     const QString other = w.write(QStringLiteral("other.cfg"), lines({vehicle("ADMIRAL", {{2, "1.0"}})}));
+    w.text(3)->end(false); // a value set by the program shows, and so is typed into, from its start
     QTest::keyClicks(w.text(3), QStringLiteral("9"));
     // Cancelled: no dialog, nothing read, the edit still shown.
     w.trigger("menuopen");
@@ -471,6 +472,7 @@ void tst_commands::askbeforeopening() {
 void tst_commands::fileschangedondisk() {
     editorwindow w;
     const QString path = w.openbytes(threecars);
+    w.text(3)->end(false); // a value set by the program shows, and so is typed into, from its start
     QTest::keyClicks(w.text(3), QStringLiteral("9"));
     w.trigger("menusave");
     QCOMPARE(w.questions.asked(), QStringList()); // its own save is no outside change

@@ -57,13 +57,18 @@ void tst_layout::menus() {
     QStringList items;
     for (QAction* a : file)
         items << a->objectName() + QLatin1Char('=') + a->text();
-    QCOMPARE(items, (QStringList{"menuopen=&Öffnen", "menusave=&Speichern", "menusaveas=Speichern &Unter"}));
+    // Separators and the recent files' submenu have no name of their own.
+    QCOMPARE(items, (QStringList{"menuopen=&Öffnen", "menusave=&Speichern", "menusaveas=Speichern &Unter",
+                                 "menupreview=Änderungen &anzeigen…", "=", "=&Zuletzt geöffnet", "=",
+                                 "menuquit=&Beenden"}));
+    QVERIFY(file[4]->isSeparator() && file[6]->isSeparator());
+    QCOMPARE(file[5]->menu()->objectName(), QStringLiteral("menurecent"));
     QCOMPARE(w.named<QMenu>(QStringLiteral("menuinfo"))->actions().first()->objectName(),
              QStringLiteral("menuabout"));
     QCOMPARE(w.named<QAction>(QStringLiteral("menuabout"))->text(), QStringLiteral("&Über..."));
     for (QAction* a : w.window->findChildren<QAction*>())
-        if (a->objectName().startsWith(QLatin1String("menu")) && a->parent() != w.named<QMenu>("menuedit"))
-            QVERIFY(a->shortcut().isEmpty() && a->isEnabled());
+        if (a->objectName().startsWith(QLatin1String("menu")))
+            QVERIFY(a->isEnabled() || a->parent() == w.named<QMenu>("menuedit"));
 }
 
 // Pixels are the layout's twips / 15, relative to the parent named.

@@ -1,8 +1,10 @@
 #include "tests/support/recorders.h"
 #include "tests/support/reference.h"
 
+#include "handling/changes.h"
 #include "handling/fieldcodes.h"
 #include "handling/rowline.h"
+#include "handling/storage.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -16,10 +18,15 @@ QByteArray bytesof(std::string_view s) {
     return QByteArray(s.data(), static_cast<int>(s.size()));
 }
 
+// A vehicle line whose identifier and the blanks behind it are head.
+std::string vehiclelinebytes(const std::string& head, const std::string& mass) {
+    return head + mass +
+           " 2.2 5.0 1.4 0.0 0.1 -0.2 75 0.70 0.82 0.52 5 165.0 22.0 R P 8.0 0.55 0 32.0 1.3 0.10 0.30 0.55 "
+           "26000 0.28 -0.16 0.5 0.0 0 1 1";
+}
+
 QString vehicleline(const char* id, const char* mass) {
-    return QString::fromLatin1(id) + QStringLiteral(" ") + QString::fromLatin1(mass) +
-           QStringLiteral(" 2.2 5.0 1.4 0.0 0.1 -0.2 75 0.70 0.82 0.52 5 165.0 22.0 R P 8.0 0.55 0 32.0 1.3 "
-                          "0.10 0.30 0.55 26000 0.28 -0.16 0.5 0.0 0 1 1");
+    return QString::fromStdString(vehiclelinebytes(std::string(id) + " ", mass));
 }
 
 } // namespace
@@ -39,6 +46,8 @@ private slots:
     void refusesrowsthatwouldnotreadback_data();
     void refusesrowsthatwouldnotreadback();
     void keepspermissionsandwritesnolinesbeyondcount();
+    void savedlinestouchnothing();
+    void changesagainstthedisk();
 };
 
 void tst_writing::savesexampleunchanged() {
@@ -334,6 +343,48 @@ void tst_writing::keepspermissionsandwritesnolinesbeyondcount() {
     QVERIFY(handling::savefile(data, path, sink));
     QCOMPARE(filecontent(path), QByteArray());
     QVERIFY(sink.texts.isEmpty());
+}
+
+void tst_writing::savedlinestouchnothing() {
+    handlingdata data;
+    loadtext(data, "; c\r\n" + vehiclelinebytes("ADMIRAL\t", "1650.0") + "\n" +
+                       vehiclelinebytes("KESTREL ", "1.0"));
+    data.setcell(1, 2, "1700.0");
+    const std::string before = handling::filebytes(data);
+    const std::string column0(data.cell(1, 0));
+    const handling::linestore saved = handling::savedlines(data);
+    QCOMPARE(handling::filebytes(data), before);
+    QCOMPARE(std::string(data.cell(1, 0)), column0);
+    QVERIFY(handling::storage::cartouched(data, 1));
+    handling::rebuildlines(data);
+    QCOMPARE(bytesof(saved.bytes), bytesof(handling::filebytes(data)));
+}
+
+void tst_writing::changesagainstthedisk() {
+    // The file on disk may not be what was read: lines it has beyond the table's go, lines it
+    // lacks come, and a line with other fields is listed with only those marked.
+    handlingdata data;
+    const std::string admiral = vehiclelinebytes("ADMIRAL\t", "1650.0");
+    loadtext(data, "; c\r\n" + admiral + "\r\n; end\r\n");
+    const std::string edited = "; c\r\n" + vehiclelinebytes("ADMIRAL\t", "9.0") + "\r\n";
+    handling::savechanges changes = handling::changesonsave(data, edited);
+    QCOMPARE(changes.lines.size(), std::size_t(2));
+    QCOMPARE(changes.layoutonly, 0);
+    const handling::linechange& vehicle = changes.lines[0];
+    QCOMPARE(vehicle.slot, 2);
+    QCOMPARE(vehicle.row, 1);
+    QCOMPARE(vehicle.old.substr(vehicle.oldmarks.at(0).first, vehicle.oldmarks[0].second), "9.0");
+    QCOMPARE(vehicle.now.substr(vehicle.nowmarks.at(0).first, vehicle.nowmarks[0].second), "1650.0");
+    QCOMPARE(vehicle.oldmarks.size() + vehicle.nowmarks.size(), std::size_t(2));
+    QVERIFY(!changes.lines[1].before && changes.lines[1].after && changes.lines[1].now == "; end");
+
+    changes = handling::changesonsave(data, "; c\r" + admiral + "\r\n; end\r\n; more");
+    QCOMPARE(changes.layoutonly, 1);
+    QCOMPARE(changes.lines.size(), std::size_t(1));
+    QVERIFY(changes.lines[0].before && !changes.lines[0].after);
+    QCOMPARE(changes.lines[0].slot, 4);
+    QCOMPARE(changes.lines[0].row, 0);
+    QVERIFY(handling::changesonsave(data, handling::filebytes(data)).empty());
 }
 
 QTEST_GUILESS_MAIN(tst_writing)

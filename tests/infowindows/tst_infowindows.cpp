@@ -102,15 +102,38 @@ private slots:
         QCOMPARE(resource.format(), QImage::Format_Indexed8);
         QVERIFY(resource.colorCount() <= 256);
 
-        QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+        // Every size the desktop gets, so that no scale draws a blown-up small picture.
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{{32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
         QWidget* about = infowindows::showabout();
         QWidget* tip = infowindows::showboattip();
-        QVERIFY(!about->windowIcon().isNull());
-        QVERIFY(!tip->windowIcon().isNull());
+        QCOMPARE(about->windowIcon().availableSizes(), icon.availableSizes());
+        QCOMPARE(tip->windowIcon().availableSizes(), icon.availableSizes());
         auto* picture = about->findChild<QLabel*>("picIcon");
         QVERIFY(picture);
-        QCOMPARE(picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                 resource.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        const qreal scale = picture->devicePixelRatioF();
+        QCOMPARE(picture->pixmap().devicePixelRatio(), scale);
+        if (scale == 1)
+            QCOMPARE(picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     resource.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+
+    // Run with QT_SCALE_FACTOR=2 by ctest: the picture has 64 pixels of its own, drawn from the
+    // 64-pixel icon, in the box of 32.
+    void sharpatscale2() {
+        QWidget* about = infowindows::showabout();
+        auto* picture = about->findChild<QLabel*>("picIcon");
+        const qreal scale = picture->devicePixelRatioF();
+        if (scale < 2)
+            QSKIP("the screen is not scaled; ctest runs this once more at scale 2");
+        const QPixmap shown = picture->pixmap();
+        QCOMPARE(shown.size(), QSize(32, 32) * scale);
+        QCOMPARE(shown.deviceIndependentSize(), QSizeF(32, 32));
+        QImage sharp =
+            QImage(":/quorvel/quorvel-64.png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        sharp.setDevicePixelRatio(scale);
+        if (scale == 2)
+            QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), sharp);
+        QCOMPARE(picture->size(), QSize(36, 36));
     }
 
     void boattiplabels() {
@@ -179,7 +202,7 @@ private slots:
         QVERIFY(!(about->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(about->minimumSize(), QSize(382, 201));
         QCOMPARE(about->maximumSize(), QSize(382, 201));
-        QVERIFY(about->testAttribute(Qt::WA_QuitOnClose));
+        QVERIFY(!about->testAttribute(Qt::WA_QuitOnClose));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(about->geometry().topLeft(), screen.topLeft() + QPoint(156, 129));
 
@@ -272,29 +295,40 @@ private slots:
         QVERIFY(about && about->isVisible());
     }
 
-    // Closing the main window leaves the program running while an info window is open; closing
-    // that one ends it. Runs in the application's own event loop, where quitting happens.
+    // Closing the main window ends the program, and an open info window closes with it; the
+    // info window alone keeps nothing running. Runs in the application's own event loop, where
+    // quitting happens.
     void lifetime_data() { singleinstance_data(); }
     void lifetime() {
         QFETCH(showfunction, show);
         QVERIFY(QApplication::quitOnLastWindowClosed());
         auto* main = new QWidget;
         main->setAttribute(Qt::WA_DeleteOnClose);
+        infowindows::closewith(main);
         main->show();
         QPointer<QWidget> info = show();
+        QPointer<QWidget> other =
+            info->objectName() == "About" ? infowindows::showboattip() : infowindows::showabout();
         QSignalSpy lastclosed(qApp, &QGuiApplication::lastWindowClosed);
-        bool runningafter = false;
+        bool closedwithmain = false;
         QTimer::singleShot(0, main, &QWidget::close);
         QTimer::singleShot(0, qApp, [&] {
-            runningafter = lastclosed.isEmpty() && info && info->isVisible();
-            if (info)
-                info->close();
+            closedwithmain = (!info || !info->isVisible()) && (!other || !other->isVisible());
         });
         QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(2); }); // failsafe only
         QCOMPARE(QApplication::exec(), 0);
-        QVERIFY2(runningafter, "the program ended with the main window");
+        QVERIFY2(closedwithmain, "an info window stayed open after the main window");
         QCOMPARE(lastclosed.size(), 1);
-        QVERIFY(info.isNull());
+        QTRY_VERIFY(info.isNull() && other.isNull());
+    }
+
+    void escapeclosesboattip() {
+        QPointer<QWidget> tip = infowindows::showboattip();
+        QVERIFY(QTest::qWaitForWindowExposed(tip));
+        QTest::keyClick(tip, Qt::Key_Escape, Qt::ShiftModifier);
+        QVERIFY(tip->isVisible());
+        QTest::keyClick(tip, Qt::Key_Escape);
+        QTRY_VERIFY(tip.isNull());
     }
 
     void notaskbarbutton() {

@@ -22,6 +22,10 @@ private slots:
     void typinglimit_data();
     void typinglimit();
     void programtextisheldwhole();
+    void pastekeepswhatfits_data();
+    void pastekeepswhatfits();
+    void enterpressesbutton_data();
+    void enterpressesbutton();
     void changeissynchronous();
     void clickonlyonchange();
     void keypressreportseverykey();
@@ -35,6 +39,9 @@ private slots:
     void realdialogfilterandcancel();
     void realdialogconfirms();
     void everybyteroundtrips();
+    void ranges_data();
+    void ranges();
+    void rangemarkkeepsothertexts();
 };
 
 void tst_toolkit::typinglimit_data() {
@@ -81,12 +88,86 @@ void tst_toolkit::programtextisheldwhole() {
     const QString huge(40000, QLatin1Char('7'));
     box.settext(huge);
     QCOMPARE(box.text(), huge);
+}
 
-    // Pasting is typing: a paste that would pass the limit is refused.
-    box.settext(QString());
-    QApplication::clipboard()->setText(QStringLiteral("123456789"));
+void tst_toolkit::pastekeepswhatfits_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("from"); // the selection the paste replaces, or the cursor
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("into an empty box") << "" << 0 << 0 << "123456789"
+                                       << "1234567" << 7;
+    QTest::newRow("at the end") << "C0" << 2 << 0 << "12345678"
+                                << "C012345" << 7;
+    QTest::newRow("at the start") << "C0" << 0 << 0 << "ABCDEFGH"
+                                  << "ABCDEC0" << 5;
+    QTest::newRow("in the middle") << "2801" << 2 << 0 << "FFFF"
+                                   << "28FFF01" << 5;
+    QTest::newRow("over a selection") << "123456" << 1 << 4 << "ABCDEFGHI"
+                                      << "1ABCDE6" << 6;
+    QTest::newRow("that fits") << "C0" << 2 << 0 << "1"
+                               << "C01" << 3;
+    QTest::newRow("into a full box") << "1234567" << 7 << 0 << "8"
+                                     << "1234567" << 7;
+    QTest::newRow("into a program's long text") << "12345678" << 8 << 0 << "9"
+                                                << "12345678" << 8;
+}
+
+// Pasting is typing, by key or by the context menu: of a paste that would pass the limit, the
+// characters that fit are kept.
+void tst_toolkit::pastekeepswhatfits() {
+    QFETCH(QString, start);
+    QFETCH(int, from);
+    QFETCH(int, length);
+    QFETCH(QString, pasted);
+    QFETCH(QString, result);
+    QFETCH(int, cursor);
+    textbox box;
+    box.settypinglimit(7);
+    box.settext(start);
+    if (length)
+        box.setSelection(from, length);
+    else
+        box.setCursorPosition(from);
+    QApplication::clipboard()->setText(pasted);
     QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(box.text(), QString());
+    QCOMPARE(box.text(), result);
+    QCOMPARE(box.cursorPosition(), cursor);
+}
+
+void tst_toolkit::enterpressesbutton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("pressed");
+    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                 << false;
+    QTest::newRow("A") << int(Qt::Key_A) << Qt::KeyboardModifiers() << false;
+}
+
+void tst_toolkit::enterpressesbutton() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, pressed);
+    QWidget window;
+    auto* button = new commandbutton(QStringLiteral("Wasserfahrzeug-Info"), &window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    button->setFocus();
+    QSignalSpy clicks(button, &QAbstractButton::clicked);
+    QTest::keyClick(button, Qt::Key(key), modifiers);
+    if (pressed) {
+        QTRY_COMPARE(clicks.size(), 1);
+    } else {
+        // A click, animated or not, would hold the button down from the key on.
+        QVERIFY(!button->isDown());
+        QCOMPARE(clicks.size(), 0);
+    }
 }
 
 void tst_toolkit::changeissynchronous() {
@@ -97,6 +178,7 @@ void tst_toolkit::changeissynchronous() {
     QCOMPARE(seen, QStringList{QStringLiteral("C0")});
     box.settext(QStringLiteral("C0"));
     QCOMPARE(seen.size(), 1);
+    box.end(false);
     QTest::keyClicks(&box, QStringLiteral("1"));
     QCOMPARE(seen.last(), QStringLiteral("C01"));
     box.setbytes("\xE4");
@@ -295,6 +377,84 @@ void tst_toolkit::everybyteroundtrips() {
     combobox combo;
     combo.setbytes(all);
     QCOMPARE(combo.bytes(), all);
+}
+
+void tst_toolkit::ranges_data() {
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("state"); // -1: the hint gives no range
+    const int in = int(rangestate::inside), out = int(rangestate::outside), nan = int(rangestate::notanumber),
+              none = int(rangestate::empty);
+    const struct {
+        const char *hint, *value;
+        int state;
+    } cases[] = {
+        {"[0.0 - 1.0]", "0.5", in},
+        {"[0.0 - 1.0]", "0.0", in},
+        {"[0.0 - 1.0]", "1.0", in},
+        {"[0.0 - 1.0]", "1", in},
+        {"[0.0 - 1.0]", "1.01", out},
+        {"[0.0 - 1.0]", "-0.0", in},
+        {"[0.0 - 1.0]", "-0.01", out},
+        {"[0.0 - 1.0]", ".5", in},
+        {"[0.0 - 1.0]", "1.", in},
+        {"[0.0 - 1.0]", "+0.3", in},
+        {"[0.0 - 1.0]", "", none},
+        {"[0.0 - 1.0]", "0,5", nan},
+        {"[0.0 - 1.0]", "abc", nan},
+        {"[0.0 - 1.0]", "1e-1", nan},
+        {"[0.0 - 1.0]", " 0.5", nan},
+        {"[0.0 - 1.0]", "0.5.1", nan},
+        {"[0.0 - 1.0]", ".", nan},
+        {"[0.0 - 1.0]", "-", nan},
+        {"[0.0 - 1.0]", "nan", nan},
+        {"[0.0 - 1.0]", "inf", nan},
+        {"[1 - 100000]", "100000", in},
+        {"[1 - 100000]", "0", out},
+        {"[1 - 100000]", "026000", in},
+        {"[-0.5 - 0.0]", "-0.5", in},
+        {"[-0.5 - 0.0]", "-0.51", out},
+        {"[-0.5 - 0.0]", "0.1", out},
+        {"[-10.0 - 10.0]", "-10", in},
+        {"[0.2 - 5.0]", "0.2", in},
+        {"[0.2 - 5.0]", "0.19999", out},
+        {"[HEX]", "2a", -1},
+        {"", "1", -1},
+        {"[0.0 - ]", "1", -1},
+        {"[0.0 - 1.0] x", "1", -1},
+    };
+    for (const auto& c : cases)
+        QTest::addRow("%s %s", c.hint, c.value)
+            << QString::fromUtf8(c.hint) << QString::fromUtf8(c.value) << c.state;
+}
+
+void tst_toolkit::ranges() {
+    QFETCH(QString, hint);
+    QFETCH(QString, value);
+    QFETCH(int, state);
+    const std::optional<valuerange> range = parserange(hint);
+    QCOMPARE(range.has_value(), state >= 0);
+    if (range)
+        QCOMPARE(int(checkrange(*range, value)), state);
+}
+
+void tst_toolkit::rangemarkkeepsothertexts() {
+    // A description set after the range, as another part of the window may set it, survives the
+    // mark coming and going; so does the tooltip.
+    textbox box;
+    box.setToolTip(QStringLiteral("[0.0 - 1.0]"));
+    box.setrange(box.toolTip());
+    box.setAccessibleDescription(QStringLiteral("Traktion"));
+    box.settext(QStringLiteral("2"));
+    QCOMPARE(box.toolTip(), QStringLiteral("[0.0 - 1.0]\nAußerhalb des Bereichs"));
+    QCOMPARE(box.accessibleDescription(), QStringLiteral("Traktion\nAußerhalb des Bereichs"));
+    box.settext(QStringLiteral("x"));
+    QCOMPARE(box.accessibleDescription(), QStringLiteral("Traktion\nKeine Zahl"));
+    box.setAccessibleDescription(QStringLiteral("Bereich 0 bis 1\nKeine Zahl"));
+    box.settext(QStringLiteral("0.5"));
+    QCOMPARE(box.toolTip(), QStringLiteral("[0.0 - 1.0]"));
+    QCOMPARE(box.accessibleDescription(), QStringLiteral("Bereich 0 bis 1"));
+    QCOMPARE(box.text(), QStringLiteral("0.5"));
 }
 
 QTEST_MAIN(tst_toolkit)

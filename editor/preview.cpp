@@ -1,0 +1,152 @@
+#include "editor/preview.h"
+
+#include "editor/gui.h"
+#include "handling/changes.h"
+#include "handling/fileio.h"
+#include "handling/load.h"
+#include "handling/save.h"
+#include "toolkit/toolkit.h"
+
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <string>
+
+namespace editor {
+
+namespace {
+
+QString countline(int lines) {
+    return lines == 1 ? QStringLiteral("1 Zeile ändert nur Zeilenende oder Abstände.")
+                      : QStringLiteral("%1 Zeilen ändern nur Zeilenende oder Abstände.").arg(lines);
+}
+
+// Writes a line of the file as plain text, its marked fields in the given format. Windows-1252
+// gives one character per byte, so the byte offsets of the marks hold for the text too.
+void writeline(QTextCursor& cursor, const QString& label, const std::string& bytes,
+               const std::vector<handling::fieldspan>& marks, const QTextCharFormat& plain,
+               const QTextCharFormat& marked) {
+    cursor.insertBlock();
+    cursor.insertText(label, plain);
+    const QString text = toolkit::totext(bytes);
+    qsizetype at = 0;
+    for (const handling::fieldspan& mark : marks) {
+        const auto begin = static_cast<qsizetype>(mark.first), size = static_cast<qsizetype>(mark.second);
+        cursor.insertText(text.mid(at, begin - at), plain);
+        cursor.insertText(text.mid(begin, size), marked);
+        at = begin + size;
+    }
+    cursor.insertText(text.mid(at), plain);
+}
+
+} // namespace
+
+changeswindow::changeswindow(gui& owner, const handling::handlingdata& data)
+    : QDialog(&owner), owner(owner), data(data) {
+    setObjectName(QStringLiteral("preview"));
+    setWindowTitle(toolkit::applicationtitle());
+    resize(760, 420);
+
+    list = new QTextEdit(this);
+    list->setObjectName(QStringLiteral("previewlist"));
+    list->setReadOnly(true);
+    list->setLineWrapMode(QTextEdit::NoWrap);
+    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list->setAccessibleName(QStringLiteral("Änderungen"));
+
+    auto* buttons = new QDialogButtonBox(this);
+    savebutton = buttons->addButton(QStringLiteral("Speichern"), QDialogButtonBox::AcceptRole);
+    savebutton->setObjectName(QStringLiteral("previewsave"));
+    QPushButton* close = buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("previewclose"));
+    // Enter only closes: the file is written by a deliberate click.
+    savebutton->setAutoDefault(false);
+    close->setDefault(true);
+    connect(savebutton, &QPushButton::clicked, this, &changeswindow::saveclick);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+
+    owner.takeover();
+    refresh();
+}
+
+void changeswindow::refresh() {
+    const QString path = owner.filepath();
+    QStringList notes;
+    handling::savechanges changes;
+    if (!path.isEmpty()) {
+        // The file as it is now, which may not be what was read.
+        std::string ondisk;
+        const handling::fileresult read = handling::readfilebytes(path, ondisk);
+        if (!read.ok) {
+            notes << handling::readmessage(path, read);
+            ondisk.clear();
+        }
+        changes = handling::changesonsave(data, ondisk);
+        const QString refused = handling::unsavablerow(data);
+        if (!refused.isEmpty())
+            notes << refused;
+    }
+
+    list->clear();
+    QTextCursor cursor(list->document());
+    QTextCharFormat plain;
+    QTextCharFormat heading;
+    heading.setFontWeight(QFont::Bold);
+    QTextCharFormat marked;
+    marked.setFontWeight(QFont::Bold);
+    marked.setBackground(palette().brush(QPalette::Highlight));
+    marked.setForeground(palette().brush(QPalette::HighlightedText));
+
+    bool first = true;
+    const auto paragraph = [&](const QString& text, const QTextCharFormat& format) {
+        if (!first)
+            cursor.insertBlock();
+        first = false;
+        cursor.insertText(text, format);
+    };
+    for (const QString& note : notes)
+        paragraph(note, heading);
+    if (changes.empty() && notes.isEmpty())
+        paragraph(QStringLiteral("Keine Änderungen."), plain);
+    for (const handling::linechange& change : changes.lines) {
+        QString title = QStringLiteral("Zeile %1").arg(change.slot);
+        if (change.row != 0)
+            title += QStringLiteral(", ") + toolkit::totext(data.cell(change.row, 1));
+        if (!first)
+            cursor.insertBlock();
+        paragraph(title, heading);
+        if (change.before)
+            writeline(cursor, QStringLiteral("alt: "), change.old, change.oldmarks, plain, marked);
+        else
+            writeline(cursor, QStringLiteral("alt: "), "(keine Zeile)", {}, plain, marked);
+        if (change.after)
+            writeline(cursor, QStringLiteral("neu: "), change.now, change.nowmarks, plain, marked);
+        else
+            writeline(cursor, QStringLiteral("neu: "), "(keine Zeile)", {}, plain, marked);
+    }
+    if (changes.layoutonly > 0) {
+        if (!first)
+            cursor.insertBlock();
+        paragraph(countline(changes.layoutonly), plain);
+    }
+    list->moveCursor(QTextCursor::Start);
+    savebutton->setEnabled(!path.isEmpty() && !changes.empty());
+}
+
+void changeswindow::saveclick() {
+    // Save reports its own failures; what it did not write stays listed.
+    if (owner.save())
+        accept();
+    else
+        refresh();
+}
+
+} // namespace editor

@@ -1,0 +1,62 @@
+#include "editor/recent.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace editor {
+
+namespace {
+
+const char* const filekey = "recent/files";
+
+struct usersettings : QSettings {
+    usersettings() : QSettings(QSettings::UserScope, QStringLiteral("quorvel"), QStringLiteral("quorvel")) {}
+};
+
+} // namespace
+
+recentmenu::recentmenu(QWidget* parent) : QMenu(QStringLiteral("&Zuletzt geöffnet"), parent) {
+    setObjectName(QStringLiteral("menurecent"));
+    // Another run of the program may have added files since.
+    connect(this, &QMenu::aboutToShow, this, &recentmenu::refresh);
+    refresh();
+}
+
+QStringList recentmenu::files() {
+    QStringList all = usersettings().value(QLatin1String(filekey)).toStringList();
+    all.removeAll(QString());
+    return all.mid(0, maxfiles);
+}
+
+QString recentmenu::lastfolder() {
+    const QStringList all = files();
+    return all.isEmpty() ? QString() : QFileInfo(all.constFirst()).absolutePath();
+}
+
+void recentmenu::add(const QString& path) {
+    QStringList all = files();
+    all.removeAll(path);
+    all.prepend(path);
+    usersettings s;
+    s.setValue(QLatin1String(filekey), all.mid(0, maxfiles));
+    s.sync();
+    // The entries are rebuilt when the menu opens next: the one chosen may be running this.
+    menuAction()->setEnabled(true);
+}
+
+void recentmenu::refresh() {
+    clear();
+    const QStringList all = files();
+    for (int i = 0; i < all.size(); ++i) {
+        const QString path = all.at(i);
+        QString shown = QDir::toNativeSeparators(path);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* item = addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+        item->setObjectName(QStringLiteral("recent(%1)").arg(i + 1));
+        connect(item, &QAction::triggered, this, [this, path] { emit chosen(path); });
+    }
+    menuAction()->setEnabled(!all.isEmpty());
+}
+
+} // namespace editor

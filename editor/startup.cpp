@@ -1,0 +1,116 @@
+#include "editor/startup.h"
+
+#include "toolkit/toolkit.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstring>
+
+namespace editor {
+
+namespace {
+
+void print(std::FILE* to, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), to);
+    std::fflush(to);
+}
+
+QString versiontext() {
+    return QStringLiteral("%1.%2").arg(QUORVEL_VERSION_MAJOR).arg(QUORVEL_VERSION_MINOR);
+}
+
+} // namespace
+
+QString desktopfilename() {
+    return QStringLiteral("org.example.quorvel");
+}
+
+void setupapplication(QCoreApplication& app, const QLocale& locale) {
+    QCoreApplication::setApplicationName(toolkit::applicationtitle());
+    QCoreApplication::setApplicationVersion(versiontext());
+    // Wayland takes it as the app id, X11 shells match the window class to StartupWMClass.
+    QGuiApplication::setDesktopFileName(desktopfilename());
+    loadqttranslations(app, locale);
+}
+
+QString loadqttranslations(QCoreApplication& app, const QLocale& locale) {
+    // One translator at a time; a second call replaces the first.
+    static QPointer<QTranslator> loaded;
+    if (loaded) {
+        QCoreApplication::removeTranslator(loaded);
+        delete loaded;
+    }
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* translator = new QTranslator(&app);
+    const bool haslanguage = locale.language() != QLocale::C && locale.language() != QLocale::AnyLanguage;
+    // The window is German, so Qt's dialogs are too where the system asks for no language of its
+    // own, or for one that Qt has no translation for.
+    if ((haslanguage && translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"), folder)) ||
+        translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qt"),
+                         QStringLiteral("_"), folder)) {
+        QCoreApplication::installTranslator(translator);
+        loaded = translator;
+        return translator->language();
+    }
+    delete translator;
+    return QString();
+}
+
+commandline parsecommandline(const QStringList& arguments, bool infoonly) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Quorvel bearbeitet die Fahrzeugwerte einer handling.cfg."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Zeigt diese Hilfe an."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Zeigt die Versionsnummer an."));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("Datei"),
+                                 QStringLiteral("Die handling.cfg, die beim Start geöffnet wird."),
+                                 QStringLiteral("[Datei]"));
+
+    commandline result;
+    const bool parsed = parser.parse(arguments);
+    if (parser.isSet(help)) {
+        print(stdout, parser.helpText());
+        result.exitcode = 0;
+    } else if (parser.isSet(version)) {
+        print(stdout, toolkit::applicationtitle() + QLatin1Char(' ') + versiontext() + QLatin1Char('\n'));
+        result.exitcode = 0;
+    } else if (infoonly) {
+        return result;
+    } else if (!parsed || parser.positionalArguments().size() > 1) {
+        const QStringList unknown = parser.unknownOptionNames();
+        const QString what = !unknown.isEmpty()
+                                 ? QStringLiteral("Unbekannte Option: ") + unknown.join(QStringLiteral(", "))
+                                 : QStringLiteral("Es kann nur eine Datei geöffnet werden.");
+        print(stderr,
+              what + QStringLiteral("\nAufruf: quorvel [Datei]; quorvel --help zeigt die Optionen.\n"));
+        result.exitcode = 2;
+    } else if (!parser.positionalArguments().isEmpty()) {
+        // As the open dialog would give it.
+        result.file = QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
+    }
+    return result;
+}
+
+std::optional<int> answerinfooptions(int argc, char* argv[]) {
+    bool option = false;
+    for (int i = 1; i < argc && !option; ++i)
+        option = argv[i][0] == '-';
+    if (!option)
+        return std::nullopt;
+    QCoreApplication probe(argc, argv);
+    setupapplication(probe);
+    return parsecommandline(QCoreApplication::arguments(), true).exitcode;
+}
+
+} // namespace editor

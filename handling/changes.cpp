@@ -1,0 +1,100 @@
+#include "handling/changes.h"
+
+#include "handling/load.h"
+#include "handling/save.h"
+#include "handling/storage.h"
+#include "handling/tokens.h"
+
+#include <algorithm>
+
+namespace handling {
+
+namespace {
+
+// The runs of non-blanks of a line, where the reader's tokens lie.
+std::vector<fieldspan> fieldsof(std::string_view line) {
+    std::vector<fieldspan> fields;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && isblank(line[at]))
+            ++at;
+        const std::size_t begin = at;
+        while (at < line.size() && !isblank(line[at]))
+            ++at;
+        if (at > begin)
+            fields.emplace_back(begin, at - begin);
+    }
+    return fields;
+}
+
+std::string_view field(std::string_view line, const fieldspan& span) {
+    return line.substr(span.first, span.second);
+}
+
+// Marks the fields of each side that have no equal at the same place on the other.
+void markfields(linechange& change) {
+    const std::vector<fieldspan> old = fieldsof(change.old);
+    const std::vector<fieldspan> now = fieldsof(change.now);
+    for (std::size_t k = 0; k < std::max(old.size(), now.size()); ++k) {
+        const bool same =
+            k < old.size() && k < now.size() && field(change.old, old[k]) == field(change.now, now[k]);
+        if (same)
+            continue;
+        if (k < old.size())
+            change.oldmarks.push_back(old[k]);
+        if (k < now.size())
+            change.nowmarks.push_back(now[k]);
+    }
+}
+
+// Whether two lines hold the same fields, whatever blanks stand between them.
+bool samefields(std::string_view a, std::string_view b) {
+    const std::vector<fieldspan> x = fieldsof(a);
+    const std::vector<fieldspan> y = fieldsof(b);
+    if (x.size() != y.size())
+        return false;
+    for (std::size_t k = 0; k < x.size(); ++k)
+        if (field(a, x[k]) != field(b, y[k]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+savechanges changesonsave(const handlingdata& data, std::string_view ondisk) {
+    const linestore saved = savedlines(data);
+    const std::vector<rawline> disk = splitlines(ondisk);
+    const int count = data.linecount();
+    std::vector<int> rowat(static_cast<std::size_t>(count) + 1);
+    for (int row = 1; row <= data.carcount(); ++row)
+        if (const int slot = storage::carline(data, row); slot >= 1 && slot <= count)
+            rowat[slot] = row;
+
+    savechanges changes;
+    const int ondiskcount = static_cast<int>(disk.size());
+    for (int slot = 1; slot <= std::max(count, ondiskcount); ++slot) {
+        const bool before = slot <= ondiskcount, after = slot <= count;
+        const std::string_view old = before ? disk[slot - 1].text : std::string_view();
+        const std::string_view now =
+            after ? std::string_view(saved.bytes).substr(saved.spans[slot].begin, saved.spans[slot].size)
+                  : std::string_view();
+        if (before && after && old == now && disk[slot - 1].ending == "\r\n")
+            continue;
+        if (before && after && (old == now || samefields(old, now))) {
+            ++changes.layoutonly;
+            continue;
+        }
+        linechange change;
+        change.slot = slot;
+        change.row = after ? rowat[slot] : 0;
+        change.before = before;
+        change.after = after;
+        change.old = old;
+        change.now = now;
+        markfields(change);
+        changes.lines.push_back(std::move(change));
+    }
+    return changes;
+}
+
+} // namespace handling

@@ -1,0 +1,174 @@
+// "Änderungen anzeigen…": what a Save would write differently from the file on disk, and its
+// "Speichern", through the real window.
+#include "fixture.h"
+
+#include "handling/load.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextEdit>
+
+using fixture::editorwindow;
+using fixture::lines;
+using fixture::vehicle;
+
+namespace {
+
+// What the window shows: its lines, and the marked fields line by line as "line: field".
+struct shownpreview {
+    QStringList lines;
+    QStringList marks;
+};
+
+QDialog* previewof(const editorwindow& w) {
+    return w.window->findChild<QDialog*>(QStringLiteral("preview"));
+}
+
+shownpreview readpreview(const editorwindow& w) {
+    shownpreview shown;
+    const QTextDocument* document =
+        previewof(w)->findChild<QTextEdit*>(QStringLiteral("previewlist"))->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        shown.lines << block.text();
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().background().style() != Qt::NoBrush)
+                shown.marks << block.text().left(3) + QStringLiteral(": ") + it.fragment().text();
+    }
+    return shown;
+}
+
+QPushButton* previewbutton(const editorwindow& w, const char* name) {
+    return previewof(w)->findChild<QPushButton*>(QLatin1String(name));
+}
+
+void typeinto(toolkit::textbox* box, const QString& text) {
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+} // namespace
+
+class tst_preview : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showswhatsavewrites();
+    void spacingonlyiscounted();
+    void nothingtochange();
+    void failedsavestaysopen();
+};
+
+void tst_preview::showswhatsavewrites() {
+    editorwindow w;
+    // KESTREL has a tab behind its identifier, as shipped files do; it is written as read until
+    // it is edited. The marker line has an LF only.
+    const std::string kestrel = "KESTREL\t" + vehicle("KESTREL").substr(8);
+    const std::string file =
+        "; cars\n" + lines({vehicle("ADMIRAL"), kestrel, vehicle("STALLION", {{2, "1500.0"}})});
+    const QString path = w.openbytes(file);
+    typeinto(w.text(2), QStringLiteral("1700.0"));
+    w.choose(QStringLiteral("KESTREL"));
+    typeinto(w.text(14), QStringLiteral("190.0")); // not yet taken over: the window does that
+    w.trigger("menupreview");
+    QVERIFY(previewof(w));
+    QVERIFY(previewof(w)->isVisible());
+    const shownpreview shown = readpreview(w);
+
+    const QByteArray read = w.read(path);
+    const std::string ondisk(read.data(), static_cast<std::size_t>(read.size()));
+    const std::vector<handling::rawline> old = handling::splitlines(ondisk);
+    QCOMPARE(shown.lines.size(), 9);
+    QCOMPARE(shown.lines[0], QStringLiteral("Zeile 2, ADMIRAL"));
+    QCOMPARE(shown.lines[1], QStringLiteral("alt: ") + toolkit::totext(old[1].text));
+    QCOMPARE(shown.lines[4], QStringLiteral("Zeile 3, KESTREL"));
+    QCOMPARE(shown.lines[5], QStringLiteral("alt: ") + toolkit::totext(old[2].text));
+    QVERIFY(shown.lines[5].contains(QLatin1Char('\t')));
+    // The marker line's terminator and STALLION's layout change, nothing of theirs is listed.
+    QCOMPARE(shown.lines[8], QStringLiteral("2 Zeilen ändern nur Zeilenende oder Abstände."));
+    QCOMPARE(shown.marks, (QStringList{"alt: 1650.0", "neu: 1700.0", "alt: 165.0", "neu: 190.0"}));
+
+    // Save from the window writes exactly the lines it showed.
+    QVERIFY(previewbutton(w, "previewsave")->isEnabled());
+    QTest::mouseClick(previewbutton(w, "previewsave"), Qt::LeftButton);
+    QCOMPARE(w.messages.take(), QStringList());
+    QTRY_VERIFY(!previewof(w));
+    QVERIFY(!w.window->isWindowModified());
+    const QByteArray written = w.read(path);
+    const std::vector<handling::rawline> now =
+        handling::splitlines(std::string_view(written.data(), written.size()));
+    QCOMPARE(now.size(), old.size());
+    QCOMPARE(QStringLiteral("neu: ") + toolkit::totext(now[1].text), shown.lines[2]);
+    QCOMPARE(QStringLiteral("neu: ") + toolkit::totext(now[2].text), shown.lines[6]);
+    QCOMPARE(now[0].text, old[0].text);
+    QVERIFY(now[3].text != old[3].text); // rebuilt in the fixed layout, counted above
+    QVERIFY(written.endsWith("\r\n"));
+    QCOMPARE(written.count("\r\n"), 4);
+}
+
+void tst_preview::spacingonlyiscounted() {
+    editorwindow w;
+    // Three lines that only change their terminator or the blanks between fields, a lone CR, and
+    // a last line without a terminator; the tab line is written as read.
+    const std::string kestrel = "KESTREL\t" + vehicle("KESTREL").substr(8);
+    const std::string file = "; cars\r" + vehicle("ADMIRAL") + "\r\n" + kestrel + "\r\n; end";
+    const QString path = w.openbytes(file);
+    w.trigger("menupreview");
+    QCOMPARE(readpreview(w).lines,
+             QStringList{QStringLiteral("3 Zeilen ändern nur Zeilenende oder Abstände.")});
+    QVERIFY(previewbutton(w, "previewsave")->isEnabled());
+    // Enter closes the window; only a click on "Speichern" writes.
+    QTest::keyClick(previewof(w)->findChild<QTextEdit*>(QStringLiteral("previewlist")), Qt::Key_Return);
+    QTRY_VERIFY(!previewof(w));
+    QCOMPARE(w.read(path), QByteArray::fromStdString(file));
+
+    // One line only.
+    w.openbytes(lines({"; cars", kestrel}) + "; end");
+    w.trigger("menupreview");
+    QCOMPARE(readpreview(w).lines,
+             QStringList{QStringLiteral("1 Zeile ändert nur Zeilenende oder Abstände.")});
+}
+
+void tst_preview::nothingtochange() {
+    const QStringList nothing{QStringLiteral("Keine Änderungen.")};
+    {
+        // No file held.
+        editorwindow w;
+        w.trigger("menupreview");
+        QCOMPARE(readpreview(w).lines, nothing);
+        QVERIFY(!previewbutton(w, "previewsave")->isEnabled());
+    }
+    editorwindow w;
+    const QString path =
+        w.openbytes(lines({"; cars", vehicle("ADMIRAL"), "KESTREL\t" + vehicle("KESTREL").substr(8)}));
+    w.trigger("menusave");
+    w.trigger("menupreview");
+    QCOMPARE(readpreview(w).lines, nothing);
+    QVERIFY(!previewbutton(w, "previewsave")->isEnabled());
+    // A value typed back to what it was changes nothing either; the window took it over.
+    typeinto(w.text(2), QStringLiteral("1650.0"));
+    QTest::mouseClick(previewbutton(w, "previewclose"), Qt::LeftButton);
+    QTRY_VERIFY(!previewof(w));
+    w.trigger("menupreview");
+    QCOMPARE(readpreview(w).lines, nothing);
+    QCOMPARE(w.read(path).count("1650.0"), 2);
+}
+
+void tst_preview::failedsavestaysopen() {
+    // A field with a blank refuses the save: the window says so first, and stays listing.
+    editorwindow w;
+    w.openbytes(lines({vehicle("ADMIRAL")}));
+    typeinto(w.text(3), QStringLiteral("2 2"));
+    w.trigger("menupreview");
+    const shownpreview shown = readpreview(w);
+    QVERIFY2(
+        shown.lines.first().startsWith(QStringLiteral("Das Fahrzeug ADMIRAL kann nicht gespeichert werden")),
+        qPrintable(shown.lines.first()));
+    QTest::mouseClick(previewbutton(w, "previewsave"), Qt::LeftButton);
+    QCOMPARE(w.messages.take().size(), 1);
+    QVERIFY(previewof(w) && previewof(w)->isVisible());
+    QCOMPARE(readpreview(w).lines, shown.lines);
+}
+
+QTEST_MAIN(tst_preview)
+#include "tst_preview.moc"

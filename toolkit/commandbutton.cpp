@@ -1,0 +1,18 @@
+#include "toolkit/commandbutton.h"
+
+#include <QKeyEvent>
+
+namespace toolkit {
+
+commandbutton::commandbutton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+
+void commandbutton::keyPressEvent(QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        animateClick();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
+} // namespace toolkit

@@ -1,0 +1,52 @@
+#include "toolkit/ranges.h"
+
+#include <QRegularExpression>
+
+namespace toolkit {
+
+namespace {
+
+// What the file's numbers look like; no exponent, no comma, no blanks.
+const QString decimal = QStringLiteral(R"([+-]?(?:\d+\.?\d*|\.\d+))");
+
+std::optional<double> decimalvalue(const QString& text) {
+    static const QRegularExpression number(QRegularExpression::anchoredPattern(decimal));
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    return text.toDouble();
+}
+
+} // namespace
+
+std::optional<valuerange> parserange(const QString& hint) {
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(\[\s*(%1)\s+-\s+(%1)\s*\])").arg(decimal)));
+    const QRegularExpressionMatch match = pattern.match(hint);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return valuerange{match.captured(1).toDouble(), match.captured(2).toDouble()};
+}
+
+rangestate checkrange(const valuerange& range, const QString& value) {
+    if (value.isEmpty())
+        return rangestate::empty;
+    const std::optional<double> number = decimalvalue(value);
+    if (!number)
+        return rangestate::notanumber;
+    return *number < range.low || *number > range.high ? rangestate::outside : rangestate::inside;
+}
+
+QString rangewords(rangestate state) {
+    switch (state) {
+    case rangestate::outside:
+        return QStringLiteral("Außerhalb des Bereichs");
+    case rangestate::notanumber:
+        return QStringLiteral("Keine Zahl");
+    case rangestate::inside:
+    case rangestate::empty:
+        break;
+    }
+    return {};
+}
+
+} // namespace toolkit

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace toolkit {
+
+// The bounds a field's hint gives, both included.
+struct valuerange {
+    double low = 0;
+    double high = 0;
+};
+
+// The range of a hint "[low - high]" whose bounds are decimal numbers ("[0.0 - 1.0]",
+// "[-0.5 - 0.0]", "[1 - 100000]"); nothing for any other hint ("[HEX]").
+std::optional<valuerange> parserange(const QString& hint);
+
+// An empty value is no value to judge: boxes are empty while no vehicle is shown, and a gap in
+// a row is refused by the save itself.
+enum class rangestate { inside, empty, outside, notanumber };
+
+// Whether value is a decimal number (an optional sign, digits with at most one point, nothing
+// else) inside range.
+rangestate checkrange(const valuerange& range, const QString& value);
+
+// The words a mark adds to a box's tooltip and accessible description; empty where the value
+// is not marked (inside, empty).
+QString rangewords(rangestate state);
+
+} // namespace toolkit
