@@ -31,23 +31,6 @@ QString utf8(const char* text) {
     return QString::fromUtf8(text);
 }
 
-QRect pixels(int left, int top, int width, int height) {
-    return QRect(px(left), px(top), px(width), px(height));
-}
-
-QFont standardfont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    return font;
-}
-
-QFont arialfont(qreal points, bool bold) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 const framerow& framenamed(const char* name) {
     for (const framerow& frame : frametable)
         if (std::strcmp(frame.name, name) == 0)
@@ -85,7 +68,7 @@ QString indexed(const char* array, int index) {
 gui::gui(handling::handlingdata& data, QWidget* parent) : QMainWindow(parent), data(data) {
     toolkit::substitutefonts();
     setObjectName(QStringLiteral("gui"));
-    setFont(standardfont());
+    setFont(toolkit::windowfont());
     setWindowIcon(infowindows::programicon());
     infowindows::closewith(this);
     // A fixed single border with a close box only.
@@ -94,7 +77,7 @@ gui::gui(handling::handlingdata& data, QWidget* parent) : QMainWindow(parent), d
 
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(px(clientwidth), px(clientheight));
+    client->setFixedSize(toolkit::px(clientwidth), toolkit::px(clientheight));
     setCentralWidget(client);
 
     buildmenus();
@@ -105,8 +88,8 @@ gui::gui(handling::handlingdata& data, QWidget* parent) : QMainWindow(parent), d
 
     auto* boatinfo = new toolkit::commandbutton(utf8(showboatinfotext), client);
     boatinfo->setObjectName(QStringLiteral("showboatinfo"));
-    boatinfo->setGeometry(pixels(layout::showboatinfo.left, layout::showboatinfo.top,
-                                 layout::showboatinfo.width, layout::showboatinfo.height));
+    boatinfo->setGeometry(toolkit::pixels(layout::showboatinfo.left, layout::showboatinfo.top,
+                                          layout::showboatinfo.width, layout::showboatinfo.height));
     boatinfo->setAutoDefault(false);
     connect(boatinfo, &QPushButton::clicked, this, &gui::showboatinfoclick);
 
@@ -219,7 +202,7 @@ void gui::buildstrip() {
     // Shape1 covers the window's background picture in the corner; it lies under everything.
     auto* shape = new QWidget(client);
     shape->setObjectName(QStringLiteral("Shape1"));
-    shape->setGeometry(pixels(shape1.left, shape1.top, shape1.width, shape1.height));
+    shape->setGeometry(toolkit::pixels(shape1.left, shape1.top, shape1.width, shape1.height));
     shape->setBackgroundRole(QPalette::Button);
     shape->setAutoFillBackground(true);
 
@@ -229,12 +212,12 @@ void gui::buildstrip() {
     line->setFrameShadow(QFrame::Plain);
     line->setLineWidth(1);
     line->setForegroundRole(QPalette::WindowText);
-    line->setGeometry(px(line1.left), px(line1.top), px(line1.width), 1);
+    line->setGeometry(toolkit::px(line1.left), toolkit::px(line1.top), toolkit::px(line1.width), 1);
 
     cardropdown = new toolkit::combobox(client);
     cardropdown->setObjectName(QStringLiteral("cardropdown"));
-    cardropdown->setGeometry(pixels(layout::cardropdown.left, layout::cardropdown.top,
-                                    layout::cardropdown.width, layout::cardropdown.height));
+    cardropdown->setGeometry(toolkit::pixels(layout::cardropdown.left, layout::cardropdown.top,
+                                             layout::cardropdown.width, layout::cardropdown.height));
     cardropdown->setsorted(true);
     cardropdown->setchoosesonenter(true);
     cardropdown->settext(utf8(cardropdowntext));
@@ -245,19 +228,19 @@ void gui::buildstrip() {
     // The title label lies in front of Line1, which shows through where it has no text.
     titlelabel = new QLabel(utf8(titlelabeltext), client);
     titlelabel->setObjectName(indexed("Label", 1));
-    titlelabel->setGeometry(pixels(layout::titlelabel.left, layout::titlelabel.top, layout::titlelabel.width,
-                                   layout::titlelabel.height));
+    titlelabel->setGeometry(toolkit::pixels(layout::titlelabel.left, layout::titlelabel.top,
+                                            layout::titlelabel.width, layout::titlelabel.height));
     titlelabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // Identifiers come from the file; none of them is markup.
     titlelabel->setTextFormat(Qt::PlainText);
-    titlelabel->setFont(arialfont(18, true));
+    titlelabel->setFont(toolkit::arialfont(18, true));
 }
 
 void gui::buildframes() {
     for (const framerow& row : frametable) {
         auto* frame = new QGroupBox(utf8(row.caption), client);
         frame->setObjectName(QLatin1String(row.name));
-        frame->setGeometry(pixels(row.left, row.top, row.width, row.height));
+        frame->setGeometry(toolkit::pixels(row.left, row.top, row.width, row.height));
         toolkit::captiononborder(frame);
         frames.push_back(frame);
     }
@@ -265,10 +248,10 @@ void gui::buildframes() {
         const framerow& frame = framenamed(row.frame);
         auto* label = new QLabel(utf8(row.caption), frames[frameindex(row.frame)]);
         label->setObjectName(QLatin1String(row.name));
-        label->setGeometry(pixels(row.left, row.top, row.width, labelheight));
+        label->setGeometry(toolkit::pixels(row.left, row.top, row.width, labelheight));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (frame.labels == labelfont::arial9)
-            label->setFont(arialfont(9, false));
+            label->setFont(toolkit::arialfont(9, false));
     }
 }
 
@@ -321,7 +304,7 @@ void gui::buildfields() {
             break;
         }
         }
-        control->setGeometry(pixels(row.left, row.top, row.width, row.height));
+        control->setGeometry(toolkit::pixels(row.left, row.top, row.width, row.height));
         if (row.tooltip)
             control->setToolTip(utf8(row.tooltip));
         if (row.rightaligned)
@@ -347,7 +330,7 @@ void gui::buildflags() {
         const handling::flaginfo& info = handling::flagtable[row.index - 1];
         auto* box = new toolkit::checkbox(utf8(info.caption), client);
         box->setObjectName(indexed("flag", row.index));
-        box->setGeometry(pixels(row.left, row.top, row.width, flagheight));
+        box->setGeometry(toolkit::pixels(row.left, row.top, row.width, flagheight));
         if (*info.tooltip)
             box->setToolTip(utf8(info.tooltip));
         box->setAccessibleName(spokenname(utf8(info.caption)));

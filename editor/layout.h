@@ -7,11 +7,6 @@
 
 namespace editor::layout {
 
-constexpr int twipsperpixel = 15;
-constexpr int px(int twips) {
-    return twips / twipsperpixel;
-}
-
 constexpr int clientwidth = 8430;
 constexpr int clientheight = 7695;
 

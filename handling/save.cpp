@@ -190,7 +190,7 @@ bool rebuildandwrite(handlingdata& data, const QString& path, messagesink& sink,
     }
     rebuild(data, plan);
 
-    data.setfileline(0, "; Diese Datei wurde editiert mit dem Quorvel 1.0");
+    data.setfileline(0, "; Diese Datei wurde editiert mit dem Quorvel " QUORVEL_VERSION);
 
     const std::optional<std::string_view> stored = storedfile(data);
     const std::string copied = stored ? std::string() : filebytes(data);
