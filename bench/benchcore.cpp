@@ -27,6 +27,9 @@ constexpr int sizes[] = {500, 20000, 200000};
 
 struct failingsink : handling::messagesink {
     void showerror(const QString& text) override { qFatal("%s", qPrintable(text)); }
+    void showrefusal(const handling::handlingdata&, const handling::refusal& refused) override {
+        qFatal("refused: row %d, column %d", refused.row, refused.column);
+    }
 };
 
 // Files live on tmpfs where there is one, so that the atomic replace's fsync costs nothing

@@ -3,6 +3,7 @@
 #include "editor/layout.h"
 #include "editor/preview.h"
 #include "editor/recent.h"
+#include "editor/texts.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
 
@@ -29,26 +30,6 @@ using namespace layout;
 
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
-}
-
-const framerow& framenamed(const char* name) {
-    for (const framerow& frame : frametable)
-        if (std::strcmp(frame.name, name) == 0)
-            return frame;
-    return frametable[0];
-}
-
-int frameindex(const char* name) {
-    return static_cast<int>(&framenamed(name) - frametable);
-}
-
-const labelrow* labelnamed(const char* name) {
-    if (!name)
-        return nullptr;
-    for (const labelrow& label : labeltable)
-        if (std::strcmp(label.name, name) == 0)
-            return &label;
-    return nullptr;
 }
 
 // What a screen reader says for a control: its caption in the window, without the colon.
@@ -245,7 +226,7 @@ void gui::buildframes() {
         frames.push_back(frame);
     }
     for (const labelrow& row : labeltable) {
-        const framerow& frame = framenamed(row.frame);
+        const framerow& frame = *findframe(row.frame);
         auto* label = new QLabel(utf8(row.caption), frames[frameindex(row.frame)]);
         label->setObjectName(QLatin1String(row.name));
         label->setGeometry(toolkit::pixels(row.left, row.top, row.width, labelheight));
@@ -257,7 +238,7 @@ void gui::buildframes() {
 
 void gui::buildfields() {
     for (const fieldrow& row : fieldtable) {
-        const framerow& frame = framenamed(row.frame);
+        const framerow& frame = *findframe(row.frame);
         QWidget* parent = row.inframe ? static_cast<QWidget*>(frames[frameindex(row.frame)]) : client;
         const int c = row.column;
         QWidget* control = nullptr;
@@ -309,7 +290,7 @@ void gui::buildfields() {
             control->setToolTip(utf8(row.tooltip));
         if (row.rightaligned)
             static_cast<QLineEdit*>(control)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (const labelrow* label = labelnamed(row.label)) {
+        if (const labelrow* label = findlabel(row.label)) {
             caption = utf8(label->caption);
             // The label stands in a labelled-by relation to its field for screen readers.
             findChild<QLabel*>(QLatin1String(label->name))->setBuddy(control);
@@ -334,7 +315,7 @@ void gui::buildflags() {
         if (*info.tooltip)
             box->setToolTip(utf8(info.tooltip));
         box->setAccessibleName(spokenname(utf8(info.caption)));
-        box->setAccessibleDescription(utf8(*info.tooltip ? info.tooltip : framenamed("Frame9").caption));
+        box->setAccessibleDescription(utf8(*info.tooltip ? info.tooltip : findframe("Frame9")->caption));
         const int k = row.index;
         connect(box, &QCheckBox::toggled, this, [this, k] { flagclick(k); });
         connect(box, &QAbstractButton::clicked, this, [this, k] { flaguserchange(k); });
@@ -446,6 +427,10 @@ void gui::menupreviewclick() {
 
 void gui::showerror(const QString& text) {
     toolkit::showerror(this, text);
+}
+
+void gui::showrefusal(const handling::handlingdata& shown, const handling::refusal& refused) {
+    toolkit::showerror(this, refusaltext(shown, refused));
 }
 
 } // namespace editor

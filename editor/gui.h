@@ -77,6 +77,7 @@ public:
 
     // messagesink
     void showerror(const QString& text) override;
+    void showrefusal(const handling::handlingdata& data, const handling::refusal& refused) override;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -5,6 +5,8 @@
 
 #include "handling/fieldcodes.h"
 
+#include <string_view>
+
 namespace editor::layout {
 
 constexpr int clientwidth = 8430;
@@ -186,5 +188,35 @@ constexpr flagrow flaglayout[] = {
     {21, 3960, 7200, 1575}, {22, 5880, 5760, 1815}, {23, 5880, 6000, 1935}, {24, 5880, 6240, 1575},
     {25, 5880, 6480, 1575}, {26, 5880, 6720, 1935}, {27, 5880, 6960, 1575}, {28, 5880, 7200, 1755},
 };
+
+// The frame and the label of a name; nullptr for a name no row has.
+constexpr const framerow* findframe(std::string_view name) {
+    for (const framerow& frame : frametable)
+        if (name == frame.name)
+            return &frame;
+    return nullptr;
+}
+constexpr const labelrow* findlabel(const char* name) {
+    if (name)
+        for (const labelrow& label : labeltable)
+            if (std::string_view(name) == label.name)
+                return &label;
+    return nullptr;
+}
+constexpr int frameindex(std::string_view name) {
+    return static_cast<int>(findframe(name) - frametable);
+}
+
+// Every frame a row names exists, and so does every label it names: a typo fails the build.
+constexpr bool namesresolve() {
+    for (const fieldrow& row : fieldtable)
+        if (!findframe(row.frame) || (row.label && !findlabel(row.label)))
+            return false;
+    for (const labelrow& label : labeltable)
+        if (!findframe(label.frame))
+            return false;
+    return true;
+}
+static_assert(namesresolve(), "a layout row names a frame or a label that no row has");
 
 } // namespace editor::layout

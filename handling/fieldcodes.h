@@ -48,11 +48,4 @@ std::optional<std::string_view> textcode(const codetable& table, std::string_vie
 std::optional<bool> absstate(std::string_view text);
 std::string_view abscode(bool checked);
 
-// The caption of a column's field in the editor window and the frame it sits in (UTF-8).
-struct columninfo {
-    const char* caption;
-    const char* frame;
-};
-extern const columninfo columntable[35];
-
 } // namespace handling

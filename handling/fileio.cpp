@@ -372,12 +372,22 @@ fileresult writefilebytes(const QString& path, std::string_view bytes) {
     return writeinplace(target, bytes);
 }
 
+namespace {
+
+QString withcause(QString message, const fileresult& result) {
+    if (!result.cause.isEmpty())
+        message += QLatin1Char(' ') + result.cause;
+    return message;
+}
+
+} // namespace
+
 QString readmessage(const QString& path, const fileresult& result) {
-    return QStringLiteral("Fehler beim lesen von ") + path + QStringLiteral(". ") + result.cause;
+    return withcause(QStringLiteral("Fehler beim lesen von ") + path + QLatin1Char('.'), result);
 }
 
 QString writemessage(const QString& path, const fileresult& result) {
-    return QStringLiteral("Fehler beim schreiben von ") + path + QStringLiteral(". ") + result.cause;
+    return withcause(QStringLiteral("Fehler beim schreiben von ") + path + QLatin1Char('.'), result);
 }
 
 } // namespace handling

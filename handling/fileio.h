@@ -45,7 +45,8 @@ fileresult readfilebytes(const QString& path, std::string& bytes, std::size_t ro
 // and, after a rename, the folder synced; a failed sync is a failed write.
 fileresult writefilebytes(const QString& path, std::string_view bytes);
 
-// "Fehler beim lesen von <path>." and "Fehler beim schreiben von <path>.", then the cause.
+// "Fehler beim lesen von <path>." and "Fehler beim schreiben von <path>.", then the cause where
+// the result has one. The program's only wording of a failed read or write.
 QString readmessage(const QString& path, const fileresult& result);
 QString writemessage(const QString& path, const fileresult& result);
 

@@ -1,7 +1,5 @@
 #include "handling/save.h"
 
-#include "handling/codepage.h"
-#include "handling/fieldcodes.h"
 #include "handling/rowline.h"
 #include "handling/storage.h"
 #include "handling/tokens.h"
@@ -155,14 +153,6 @@ refusal firstrefusal(const handlingdata& data, const std::vector<lineplan>& plan
     return {};
 }
 
-QString fieldname(int column) {
-    const columninfo& info = columntable[column];
-    QString name = QStringLiteral("„%1“").arg(QString::fromUtf8(info.caption));
-    if (*info.frame)
-        name += QStringLiteral(" im Rahmen „%1“").arg(QString::fromUtf8(info.frame));
-    return name;
-}
-
 // The bytes of spans 1 to linecount(), each followed by CR LF, when they lie so in the line
 // buffer, as the rebuild leaves them: then they are written without another copy.
 std::optional<std::string_view> storedfile(const handlingdata& data) {
@@ -184,8 +174,7 @@ bool rebuildandwrite(handlingdata& data, const QString& path, messagesink& sink,
     const refusal refused = firstrefusal(data, plan);
     if (refused.reason != refusal::none) {
         written.ok = false;
-        written.cause = refusalmessage(data, refused);
-        sink.showerror(written.cause);
+        sink.showrefusal(data, refused);
         return false;
     }
     rebuild(data, plan);
@@ -225,20 +214,6 @@ std::string filebytes(const handlingdata& data) {
 
 refusal unsavable(const handlingdata& data) {
     return firstrefusal(data, planlines(data));
-}
-
-QString refusalmessage(const handlingdata& data, const refusal& refused) {
-    const QString problem = refused.reason == refusal::blank
-                                ? QStringLiteral("enthält ein Leerzeichen")
-                                : QStringLiteral("ist leer, aber ein Feld dahinter nicht");
-    return QStringLiteral("Das Fahrzeug %1 kann nicht gespeichert werden: Das Feld %2 %3. Es wurde "
-                          "nichts gespeichert.")
-        .arg(decodebytes(data.cell(refused.row, 1)), fieldname(refused.column), problem);
-}
-
-QString unsavablerow(const handlingdata& data) {
-    const refusal refused = unsavable(data);
-    return refused.reason == refusal::none ? QString() : refusalmessage(data, refused);
 }
 
 bool savefile(handlingdata& data, const QString& path, messagesink& sink, fileresult& result) {

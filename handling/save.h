@@ -14,11 +14,22 @@ namespace handling {
 
 struct linestore;
 
-// How the core shows a failure to the user; the editor implements it with its message box.
+// Why a row's line would not read back as its columns 1 to 33: a field with a blank or a line
+// break in it, or an empty field before a filled one.
+struct refusal {
+    enum kind { none, blank, gap };
+    kind reason = none;
+    int row = 0;
+    int column = 0;
+};
+
+// How the core shows a failure to the user; the editor implements it with its message box. A
+// refused save comes as data, which the editor words from its own tables.
 class messagesink {
 public:
     virtual ~messagesink() = default;
     virtual void showerror(const QString& text) = 0;
+    virtual void showrefusal(const handlingdata& data, const refusal& refused) = 0;
 };
 
 // Rebuilds each vehicle line from the row read from it (writerowline), when the line begins
@@ -33,26 +44,13 @@ linestore savedlines(const handlingdata& data);
 // The bytes of slots 1 to linecount(), each followed by CR LF.
 std::string filebytes(const handlingdata& data);
 
-// Why a row's line would not read back as its columns 1 to 33: a field with a blank or a line
-// break in it, or an empty field before a filled one.
-struct refusal {
-    enum kind { none, blank, gap };
-    kind reason = none;
-    int row = 0;
-    int column = 0;
-};
-
 // The first row, in the order of the lines, whose rebuilt line would not read back.
 refusal unsavable(const handlingdata& data);
-// The German message for a refusal, naming the vehicle and the field.
-QString refusalmessage(const handlingdata& data, const refusal& refused);
-// Empty when every line that would be written reads back; otherwise refusalmessage.
-QString unsavablerow(const handlingdata& data);
 
 // Rebuilds the lines and writes the file at path (writefilebytes). A row that would not read
-// back refuses the save before anything changes; every failure, running out of memory too, is
-// shown through sink with its cause and returns false, with result saying what failed (a
-// refusal is no file error: it keeps QFileDevice::NoError).
+// back refuses the save before anything changes (sink.showrefusal); every other failure,
+// running out of memory too, is shown through sink with its cause. Both return false, with
+// result saying what failed; a refusal is no file error and keeps QFileDevice::NoError.
 bool savefile(handlingdata& data, const QString& path, messagesink& sink, fileresult& result);
 bool savefile(handlingdata& data, const QString& path, messagesink& sink);
 

@@ -256,9 +256,9 @@ void tst_commands::refusedsaveisreportedonce() {
     w.text(3)->selectAll();
     QTest::keyClicks(w.text(3), QStringLiteral("2 2"));
     w.trigger("menusave");
-    const QStringList shown = w.messages.take();
-    QCOMPARE(shown.size(), 1);
-    QVERIFY(shown.first().contains(QStringLiteral("ADMIRAL")));
+    QCOMPARE(w.messages.take(), QStringList{QStringLiteral(
+                                    "Das Fahrzeug ADMIRAL kann nicht gespeichert werden: Das Feld „X:“ im "
+                                    "Rahmen „Maße“ enthält ein Leerzeichen. Es wurde nichts gespeichert.")});
     QCOMPARE(w.read(path), before);
 }
 

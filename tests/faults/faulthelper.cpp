@@ -26,6 +26,9 @@ struct printingsink : handling::messagesink {
         std::fputs(text.toUtf8().constData(), stdout);
         std::fputc('\n', stdout);
     }
+    void showrefusal(const handling::handlingdata&, const handling::refusal& refused) override {
+        std::printf("refused: row %d, column %d\n", refused.row, refused.column);
+    }
 };
 
 // The address space in use, from /proc: the limit is set this much above it.

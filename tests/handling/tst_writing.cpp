@@ -279,27 +279,17 @@ void tst_writing::rebuildequalsreference() {
 void tst_writing::refusesrowsthatwouldnotreadback_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("gap") << 5 << QByteArray("")
-                         << QStringLiteral(
-                                "Das Fahrzeug ADMIRAL kann nicht gespeichert werden: Das Feld „Z:“ im "
-                                "Rahmen „Maße“ ist leer, aber ein Feld dahinter nicht. Es wurde nichts "
-                                "gespeichert.");
-    QTest::newRow("blank in a cell")
-        << 2 << QByteArray("16 50")
-        << QStringLiteral("Das Fahrzeug ADMIRAL kann nicht gespeichert werden: Das Feld „Gewicht:“ im Rahmen "
-                          "„Verschiedenes“ enthält ein Leerzeichen. Es wurde nichts gespeichert.");
-    QTest::newRow("tab in the flags")
-        << 31 << QByteArray("1\t0")
-        << QStringLiteral("Das Fahrzeug ADMIRAL kann nicht gespeichert werden: Das "
-                          "Feld „Eigenschaften“ enthält ein Leerzeichen. Es wurde "
-                          "nichts gespeichert.");
+    QTest::addColumn<int>("reason");
+    QTest::newRow("gap") << 5 << QByteArray("") << int(handling::refusal::gap);
+    QTest::newRow("blank in a cell") << 2 << QByteArray("16 50") << int(handling::refusal::blank);
+    QTest::newRow("tab in the flags") << 31 << QByteArray("1\t0") << int(handling::refusal::blank);
+    QTest::newRow("line break") << 9 << QByteArray("1\r\n2") << int(handling::refusal::blank);
 }
 
 void tst_writing::refusesrowsthatwouldnotreadback() {
     QFETCH(int, column);
     QFETCH(QByteArray, text);
-    QFETCH(QString, expected);
+    QFETCH(int, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath("handling.cfg");
     const QByteArray original = vehicleline("ADMIRAL ", "1650.0").toLatin1() + "\r\n;end\r\n";
@@ -311,9 +301,12 @@ void tst_writing::refusesrowsthatwouldnotreadback() {
     recordingsink sink;
     handling::fileresult result;
     QVERIFY(!handling::savefile(data, path, sink, result));
-    QCOMPARE(sink.texts, QStringList{expected});
+    QVERIFY(sink.texts.isEmpty());
+    QCOMPARE(sink.refusals.size(), std::size_t(1));
+    QCOMPARE(int(sink.refusals[0].reason), reason);
+    QCOMPARE(sink.refusals[0].row, 1);
+    QCOMPARE(sink.refusals[0].column, column);
     QCOMPARE(result.error, QFileDevice::NoError); // a refusal is no file error
-    QCOMPARE(result.cause, expected);
     QCOMPARE(filecontent(path), original);
     QCOMPARE(bytesof(data.fileline(1)) + "\r\n;end\r\n", original); // the line store is untouched too
     // Trailing empty columns are fine and round-trip.
@@ -321,7 +314,8 @@ void tst_writing::refusesrowsthatwouldnotreadback() {
     for (int c = 20; c <= handling::fieldcount; ++c)
         data.setcell(1, c, "");
     QVERIFY(handling::savefile(data, path, sink));
-    QCOMPARE(sink.texts.size(), 1);
+    QCOMPARE(sink.refusals.size(), std::size_t(1));
+    QVERIFY(sink.texts.isEmpty());
 }
 
 void tst_writing::keepspermissionsandwritesnolinesbeyondcount() {

@@ -42,7 +42,11 @@ struct recordingview : handling::readerview {
 
 struct recordingsink : handling::messagesink {
     QStringList texts;
+    std::vector<handling::refusal> refusals;
     void showerror(const QString& text) override { texts << text; }
+    void showrefusal(const handling::handlingdata&, const handling::refusal& refused) override {
+        refusals.push_back(refused);
+    }
 };
 
 inline void loadtext(handling::handlingdata& data, std::string_view bytes) {
