@@ -43,9 +43,9 @@ private slots:
     void savedbytes_data();
     void savedbytes();
     void rebuildequalsreference();
-    void refusesrowsthatwouldnotreadback_data();
-    void refusesrowsthatwouldnotreadback();
-    void keepspermissionsandwritesnolinesbeyondcount();
+    void refusesunreadablerows_data();
+    void refusesunreadablerows();
+    void keepsmodeandstaleslots();
     void savedlinestouchnothing();
     void changesagainstthedisk();
 };
@@ -276,7 +276,7 @@ void tst_writing::rebuildequalsreference() {
     }
 }
 
-void tst_writing::refusesrowsthatwouldnotreadback_data() {
+void tst_writing::refusesunreadablerows_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("reason");
@@ -286,7 +286,7 @@ void tst_writing::refusesrowsthatwouldnotreadback_data() {
     QTest::newRow("line break") << 9 << QByteArray("1\r\n2") << int(handling::refusal::blank);
 }
 
-void tst_writing::refusesrowsthatwouldnotreadback() {
+void tst_writing::refusesunreadablerows() {
     QFETCH(int, column);
     QFETCH(QByteArray, text);
     QFETCH(int, reason);
@@ -318,7 +318,7 @@ void tst_writing::refusesrowsthatwouldnotreadback() {
     QVERIFY(sink.texts.isEmpty());
 }
 
-void tst_writing::keepspermissionsandwritesnolinesbeyondcount() {
+void tst_writing::keepsmodeandstaleslots() {
     QTemporaryDir dir;
     const QString path = dir.filePath("handling.cfg");
     QVERIFY(writefile(path, "A 1\r\nB 2\r\nC 3\r\n"));
