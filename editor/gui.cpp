@@ -251,6 +251,8 @@ void gui::buildfields() {
                 box->settypinglimit(flagstypinglimit);
             connect(box, &QLineEdit::textChanged, this, [this, c] { textchange(c); });
             connect(box, &QLineEdit::textEdited, this, [this, c] { useredit(c); });
+            if (row.rightaligned)
+                box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             texts[c] = box;
             control = box;
             break;
@@ -288,8 +290,7 @@ void gui::buildfields() {
         control->setGeometry(toolkit::pixels(row.left, row.top, row.width, row.height));
         if (row.tooltip)
             control->setToolTip(utf8(row.tooltip));
-        if (row.rightaligned)
-            static_cast<QLineEdit*>(control)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
         if (const labelrow* label = findlabel(row.label)) {
             caption = utf8(label->caption);
             // The label stands in a labelled-by relation to its field for screen readers.
