@@ -2,7 +2,8 @@
 //   quorvel_screenshot WINDOW OUTPUT.png [HANDLING.cfg]
 // WINDOW is "gui" (the editor window, with the file opened through its own Open command),
 // "marks" and "marksdark" (the same with values out of range typed, in the default and in a dark
-// palette), "preview" (what Save would change after edits of two vehicles), "About", "boattip" or
+// palette), "preview" (what Save would change after edits of two vehicles), "undo" (edits of
+// three vehicles, the last undone, with the Bearbeiten menu open), "About", "boattip" or
 // "opendialog" (Qt's open dialog as the program shows it, in the file's folder). Qt's texts are
 // loaded as the program loads them.
 #include "editor/gui.h"
@@ -16,8 +17,12 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QUndoStack>
 #include <QWidget>
 
 #include <cstdio>
@@ -63,6 +68,28 @@ QWidget* showmarks(context& c) {
     return window;
 }
 
+// Chooses a vehicle in the list, as a click in the open list does.
+void choose(editor::gui* window, const QString& id) {
+    auto* list = window->findChild<toolkit::combobox*>(QStringLiteral("cardropdown"));
+    const int entry = list->findText(id);
+    list->setCurrentIndex(entry);
+    emit list->activated(entry);
+}
+
+// Edits of three vehicles, the last one undone, and the Bearbeiten menu open.
+QWidget* showundo(context& c) {
+    editor::gui* window = openeditor(c);
+    type(window, 2, QStringLiteral("1700.0"));
+    choose(window, QStringLiteral("KESTREL"));
+    type(window, 3, QStringLiteral("2.1"));
+    choose(window, QStringLiteral("MOPED"));
+    type(window, 14, QStringLiteral("95.0"));
+    window->undostack()->undo();
+    auto* menu = window->findChild<QMenu*>(QStringLiteral("menuedit"));
+    window->menuBar()->setActiveAction(menu->menuAction());
+    return window;
+}
+
 QPalette darkpalette() {
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
@@ -96,6 +123,7 @@ const windowrow windowtable[] = {
          window->findChild<QAction*>(QStringLiteral("menupreview"))->trigger();
          return window->findChild<QDialog*>(QStringLiteral("preview"));
      }},
+    {"undo", showundo},
     {"About", [](context&) { return infowindows::showabout(); }},
     {"boattip", [](context&) { return infowindows::showboattip(); }},
     {"opendialog",
@@ -131,7 +159,17 @@ int main(int argc, char* argv[]) {
             focus->clearFocus();
         for (const QString& text : messages.texts())
             std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        if (!window || !window->grab().save(output)) {
+        if (!window) {
+            std::fprintf(stderr, "cannot render %s\n", argv[1]);
+            return 1;
+        }
+        // An open menu is a window of its own: drawn where it stands over the window.
+        QPixmap picture = window->grab();
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            QPainter painter(&picture);
+            painter.drawPixmap(popup->pos() - window->mapToGlobal(QPoint(0, 0)), popup->grab());
+        }
+        if (!picture.save(output)) {
             std::fprintf(stderr, "cannot render %s to %s\n", argv[1], argv[2]);
             return 1;
         }

@@ -175,7 +175,7 @@ int main(int argc, char* argv[]) {
             std::snprintf(note, sizeof note, "handler %.2f ms, repaint %.2f ms, look-up alone %.3f ms",
                           reporter.counter(run, "handler_ms"), reporter.counter(run, "paint_ms"),
                           reporter.ms(std::string("findcarfloor/") + name));
-            bench::row("vehicle switch + flag tick, " + std::string(name) + (kind.empty() ? "" : " (hidden)"),
+            bench::row("vehicle switch, " + std::string(name) + (kind.empty() ? "" : " (hidden)"),
                        reporter.ms(run), "ms", 2, note);
         }
     bench::row("start to open dialog (median of 9)", reporter.ms("starttodialog"), "ms", 300);

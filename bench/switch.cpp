@@ -94,7 +94,8 @@ void vehicleswitch(benchmark::State& state, const QString& path, bool shown) {
         paintns += clock.nsecsElapsed();
         settle(timer);
     }
-    if (open.window->currentcarnr() != rows[(round - 1) % 2] || ticks != round ||
+    // Showing a vehicle never starts the flag timer: a look changes no flags text.
+    if (open.window->currentcarnr() != rows[(round - 1) % 2] || ticks != 0 ||
         !open.messages.texts().isEmpty())
         state.SkipWithError("the switch did not show the vehicle with its flags");
     state.counters["vehicles"] = open.data.carcount();

@@ -80,15 +80,9 @@ bool gui::openpath(const QString& path) {
 }
 
 void gui::takeover() {
-    // A flag click whose tick is still pending, or a flag box the user changed, gives the text
-    // its canonical form first; a text nobody changed through a box stays as it is.
-    if (flagsedited || flagsavetimer->isActive()) {
-        ++refreshing;
-        flagsave();
-        --refreshing;
-        flagsavetimer->stop();
-        closeflagstep();
-    }
+    // A flag box the user changed gives the text its canonical form first; a text nobody
+    // changed through a box stays as it is.
+    flushflags(flagsedited);
     edited();
 }
 

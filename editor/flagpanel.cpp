@@ -75,9 +75,9 @@ void gui::flagsavetimertimer() {
     stepbase[handling::flagscolumn] = controltext(handling::flagscolumn);
 }
 
-void gui::flushflags() {
+void gui::flushflags(bool always) {
     // A click whose tick is still pending: its text belongs to the vehicle shown now.
-    if (!flagsavetimer->isActive())
+    if (!always && !flagsavetimer->isActive())
         return;
     ++refreshing;
     flagsave();

@@ -305,6 +305,12 @@ void gui::buildfields() {
         if (row.control == kind::text && row.tooltip)
             texts[c]->setrange(utf8(row.tooltip));
     }
+    // An undo step names its field: "X" or "Neigung" stand in more than one frame, so those
+    // carry their frame too.
+    std::array<QString, 34> named = stepnames;
+    for (const fieldrow& row : fieldtable)
+        if (std::count(named.begin(), named.end(), named[row.column]) > 1)
+            stepnames[row.column] += QStringLiteral(" (%1)").arg(utf8(framenamed(row.frame).caption));
 }
 
 void gui::buildflags() {

@@ -107,8 +107,8 @@ private:
 
     void armflagsavetimer();
     void flaguserchange(int index);
-    // Runs a pending tick of the flag timer now.
-    void flushflags();
+    // Runs a pending tick of the flag timer now, or flagsave anyway when always is set.
+    void flushflags(bool always = false);
 
     // A user's edit of the control of column c: one undo step from the text it had to the one
     // it has now.
