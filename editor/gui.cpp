@@ -310,7 +310,7 @@ void gui::buildfields() {
     std::array<QString, 34> named = stepnames;
     for (const fieldrow& row : fieldtable)
         if (std::count(named.begin(), named.end(), named[row.column]) > 1)
-            stepnames[row.column] += QStringLiteral(" (%1)").arg(utf8(framenamed(row.frame).caption));
+            stepnames[row.column] += QStringLiteral(" (%1)").arg(utf8(findframe(row.frame)->caption));
 }
 
 void gui::buildflags() {

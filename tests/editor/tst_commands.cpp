@@ -50,14 +50,14 @@ private slots:
     void startupcancelled();
     void openshowsadmiral();
     void openwithoutadmiral();
-    void cancelledopenlater();
+    void cancelleddialog_data();
+    void cancelleddialog();
     void failedread_data();
     void failedread();
     void savebeforeanyfile();
     void saveasthensave();
     void saveasfailing();
     void saveastakesovertheshownvalues();
-    void cancelledsaveas();
     void refusedsaveisreportedonce();
     void listissorted();
     void choosingtakesover();
@@ -124,16 +124,24 @@ void tst_commands::openwithoutadmiral() {
     QCOMPARE(saved.cell(2, 2), "1650.0");
 }
 
-void tst_commands::cancelledopenlater() {
+void tst_commands::cancelleddialog_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Öffnen") << QStringLiteral("menuopen");
+    QTest::newRow("Speichern Unter") << QStringLiteral("menusaveas");
+}
+
+void tst_commands::cancelleddialog() {
+    QFETCH(QString, action);
     editorwindow w;
     const QString path = w.openbytes(threecars);
     const QByteArray before = w.read(path);
     w.dialogs.cancel();
-    w.trigger("menuopen");
+    w.trigger(action.toLatin1().constData());
     QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
     QCOMPARE(w.window->currentcarnr(), 2);
     QCOMPARE(w.text(2)->text(), QStringLiteral("1650.0"));
     QCOMPARE(w.cardropdown()->count(), 3);
+    QCOMPARE(w.read(path), before);
     // The window still holds its file: Save writes it.
     QCOMPARE(w.dialog()->path(), path);
     w.text(2)->selectAll();
@@ -141,7 +149,6 @@ void tst_commands::cancelledopenlater() {
     w.trigger("menusave");
     QCOMPARE(w.messages.take(), QStringList());
     QCOMPARE(readback(path).cell(2, 2), "1651.0");
-    (void)before;
 }
 
 void tst_commands::failedread_data() {
@@ -233,19 +240,6 @@ void tst_commands::saveastakesovertheshownvalues() {
     QCOMPARE(readback(copy).cell(2, 31), "2");
     QCOMPARE(w.read(path), before);
     QVERIFY(!w.window->isWindowModified());
-}
-
-void tst_commands::cancelledsaveas() {
-    editorwindow w;
-    const QString path = w.openbytes(threecars);
-    const QByteArray before = w.read(path);
-    w.dialogs.cancel();
-    w.trigger("menusaveas");
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
-    QCOMPARE(w.dialog()->path(), path);
-    QCOMPARE(w.read(path), before);
-    w.trigger("menusave");
-    QCOMPARE(w.messages.take(), QStringList());
 }
 
 // savefile reports a row it cannot write; the window adds no report of its own.

@@ -255,8 +255,7 @@ void tst_editorfaults::savefaults() {
     }
     const bool unprivileged = kind == readonlyfile;
     if (unprivileged) {
-        if (!canrununprivileged())
-            QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");
+        skipunlessunprivileged();
         QVERIFY(setmode(target, 0444) && setmode(dir.filePath("locked"), 0777));
     }
     const QByteArray before = trace(target);
@@ -284,8 +283,7 @@ void tst_editorfaults::openunreadable() {
     QFETCH(QString, cause);
     const QString target = dir.filePath(name);
     if (kind == noread) {
-        if (!canrununprivileged())
-            QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");
+        skipunlessunprivileged();
         QVERIFY(setmode(target, 0200) && setmode(dir.filePath("locked"), 0755));
     }
     if (kind == special) {

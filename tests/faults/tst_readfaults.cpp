@@ -270,8 +270,7 @@ void tst_readfaults::outofmemory() {
 }
 
 void tst_readfaults::noreadpermission() {
-    if (!canrununprivileged())
-        QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");
+    skipunlessunprivileged();
     const QString locked = dir.filePath("locked.cfg");
     const QString good = dir.filePath("good.cfg");
     QVERIFY(writefile(locked, "ADMIRAL  1650.0\r\n"));

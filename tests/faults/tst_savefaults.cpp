@@ -141,8 +141,7 @@ void tst_savefaults::unwritabletarget_data() {
 
 void tst_savefaults::unwritabletarget() {
     QFETCH(bool, folderwritable);
-    if (!canrununprivileged())
-        QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");
+    skipunlessunprivileged();
     const QString folder = dir.filePath("locked");
     const QString target = folder + "/handling.cfg";
     const QString source = dir.filePath("source.cfg");
