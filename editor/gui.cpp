@@ -236,57 +236,57 @@ void gui::buildframes() {
     }
 }
 
+QWidget* gui::maketext(const fieldrow& row, QWidget* parent) {
+    const int c = row.column;
+    auto* box = new toolkit::textbox(parent);
+    box->setObjectName(indexed("Text", c));
+    if (c == handling::flagscolumn)
+        box->settypinglimit(flagstypinglimit);
+    connect(box, &QLineEdit::textChanged, this, [this, c] { textchange(c); });
+    connect(box, &QLineEdit::textEdited, this, [this, c] { useredit(c); });
+    if (row.rightaligned)
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    texts[c] = box;
+    return box;
+}
+
+QWidget* gui::makecombo(const fieldrow& row, QWidget* parent) {
+    const int c = row.column;
+    auto* box = new toolkit::combobox(parent);
+    box->setObjectName(indexed("combo", c));
+    for (int i = 0; i < row.choices->count; ++i)
+        box->additem(utf8(row.choices->pairs[i].text));
+    box->setCurrentIndex(-1);
+    box->settext(QString());
+    connect(box->edit(), &QLineEdit::textEdited, this, [this, c] { useredit(c); });
+    connect(box, &QComboBox::activated, this, [this, c] { useredit(c); });
+    combos[c] = box;
+    return box;
+}
+
+QWidget* gui::makecheck(const fieldrow& row, QWidget* parent) {
+    const int c = row.column;
+    abscheck = new QCheckBox(utf8(abscaption), parent);
+    abscheck->setObjectName(indexed("Check", c));
+    // The box stands to the right of its caption.
+    abscheck->setLayoutDirection(Qt::RightToLeft);
+    // A text other than "0" and "1" shows the box partly checked; the user's click leaves that
+    // third state for good.
+    connect(abscheck, &QAbstractButton::clicked, this, [this, c] {
+        if (abscheck->checkState() != Qt::PartiallyChecked)
+            abscheck->setTristate(false);
+        useredit(c);
+    });
+    return abscheck;
+}
+
 void gui::buildfields() {
     for (const fieldrow& row : fieldtable) {
         const framerow& frame = *findframe(row.frame);
         QWidget* parent = row.inframe ? static_cast<QWidget*>(frames[frameindex(row.frame)]) : client;
         const int c = row.column;
-        QWidget* control = nullptr;
-        QString caption;
-        switch (row.control) {
-        case kind::text: {
-            auto* box = new toolkit::textbox(parent);
-            box->setObjectName(indexed("Text", c));
-            if (c == handling::flagscolumn)
-                box->settypinglimit(flagstypinglimit);
-            connect(box, &QLineEdit::textChanged, this, [this, c] { textchange(c); });
-            connect(box, &QLineEdit::textEdited, this, [this, c] { useredit(c); });
-            if (row.rightaligned)
-                box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            texts[c] = box;
-            control = box;
-            break;
-        }
-        case kind::combo: {
-            auto* box = new toolkit::combobox(parent);
-            box->setObjectName(indexed("combo", c));
-            for (int i = 0; i < row.choices->count; ++i)
-                box->additem(utf8(row.choices->pairs[i].text));
-            box->setCurrentIndex(-1);
-            box->settext(QString());
-            connect(box->edit(), &QLineEdit::textEdited, this, [this, c] { useredit(c); });
-            connect(box, &QComboBox::activated, this, [this, c] { useredit(c); });
-            combos[c] = box;
-            control = box;
-            break;
-        }
-        case kind::check: {
-            abscheck = new QCheckBox(utf8(abscaption), parent);
-            abscheck->setObjectName(indexed("Check", c));
-            // The box stands to the right of its caption.
-            abscheck->setLayoutDirection(Qt::RightToLeft);
-            // A text other than "0" and "1" shows the box partly checked; the user's click
-            // leaves that third state for good.
-            connect(abscheck, &QAbstractButton::clicked, this, [this, c] {
-                if (abscheck->checkState() != Qt::PartiallyChecked)
-                    abscheck->setTristate(false);
-                useredit(c);
-            });
-            caption = utf8(abscaption);
-            control = abscheck;
-            break;
-        }
-        }
+        QWidget* const control = (this->*kindof(row).make)(row, parent);
+        QString caption = row.control == kind::check ? utf8(abscaption) : QString();
         control->setGeometry(toolkit::pixels(row.left, row.top, row.width, row.height));
         if (row.tooltip)
             control->setToolTip(utf8(row.tooltip));
@@ -351,9 +351,7 @@ void gui::buildtaborder() {
     for (QGroupBox* frame : frames)
         groups.push_back({frame->pos(), {}});
     for (const fieldrow& row : fieldtable) {
-        QWidget* control = texts[row.column]    ? static_cast<QWidget*>(texts[row.column])
-                           : combos[row.column] ? static_cast<QWidget*>(combos[row.column])
-                                                : abscheck;
+        QWidget* const control = (this->*kindof(row).widget)(row.column);
         groups[frameindex(row.frame)].stops.push_back({control, inwindow(control)});
     }
     for (int k = 1; k <= handling::flagcount; ++k)
@@ -391,19 +389,7 @@ void gui::showEvent(QShowEvent* e) {
 void gui::clearfields() {
     ++refreshing;
     for (const fieldrow& row : fieldtable) {
-        const int c = row.column;
-        switch (row.control) {
-        case kind::text:
-            texts[c]->settext(QString());
-            break;
-        case kind::combo:
-            combos[c]->settext(QString());
-            break;
-        case kind::check:
-            abscheck->setTristate(false);
-            abscheck->setChecked(false);
-            break;
-        }
+        (this->*kindof(row).clear)(row.column);
     }
     shown.fill(QString());
     shownabs = Qt::Unchecked;
