@@ -170,7 +170,10 @@ void gui::buildeditmenu() {
     connect(steps, &QUndoStack::canUndoChanged, undoitem, &QAction::setEnabled);
     connect(steps, &QUndoStack::canRedoChanged, redoitem, &QAction::setEnabled);
     const auto named = [](const QString& caption, const QString& step) {
-        return step.isEmpty() ? caption : caption + QStringLiteral(": ") + step;
+        // An identifier is text: its "&" marks no access key.
+        return step.isEmpty() ? caption
+                              : caption + QStringLiteral(": ") +
+                                    QString(step).replace(QLatin1Char('&'), QStringLiteral("&&"));
     };
     connect(steps, &QUndoStack::undoTextChanged, this,
             [=](const QString& step) { undoitem->setText(named(undocaption, step)); });
