@@ -4,6 +4,7 @@
 #include "handling/fileio.h"
 #include "handling/load.h"
 #include "handling/save.h"
+#include "tests/support/recorders.h"
 #include "tests/support/reference.h"
 
 #include <QDir>
@@ -24,14 +25,11 @@ namespace {
 
 constexpr int sizes[] = {500, 20000, 200000};
 
-struct nullview : handling::readerview {
-    void clearfields() override {}
-    void clearcarlist() override {}
-    void addtocarlist(const std::string&) override {}
-};
-
 struct failingsink : handling::messagesink {
     void showerror(const QString& text) override { qFatal("%s", qPrintable(text)); }
+    void showrefusal(const handling::handlingdata&, const handling::refusal& refused) override {
+        qFatal("refused: row %d, column %d", refused.row, refused.column);
+    }
 };
 
 // Files live on tmpfs where there is one, so that the atomic replace's fsync costs nothing
@@ -73,6 +71,13 @@ void writeplain(const QString& path, const char* bytes, qint64 size, bool sync =
         ::fsync(out.handle());
 }
 
+handling::handlingdata loaded(int lines) {
+    nullview view;
+    handling::handlingdata data;
+    handling::loadfile(data, work().files[lines], view);
+    return data;
+}
+
 void copyfloor(benchmark::State& state) {
     const QString in = work().files[int(state.range(0))];
     for (auto _ : state) {
@@ -84,23 +89,17 @@ void copyfloor(benchmark::State& state) {
 }
 
 void readsave(benchmark::State& state) {
-    const QString in = work().files[int(state.range(0))];
-    nullview view;
     failingsink sink;
     for (auto _ : state) {
-        handling::handlingdata data;
-        handling::loadfile(data, in, view);
+        handling::handlingdata data = loaded(int(state.range(0)));
         handling::savefile(data, outpath("saved.cfg"), sink);
     }
 }
 
 // The same without the atomic replace: the rebuilt bytes written with a plain QFile.
 void readsaveplain(benchmark::State& state) {
-    const QString in = work().files[int(state.range(0))];
-    nullview view;
     for (auto _ : state) {
-        handling::handlingdata data;
-        handling::loadfile(data, in, view);
+        handling::handlingdata data = loaded(int(state.range(0)));
         handling::rebuildlines(data);
         const std::string bytes = handling::filebytes(data);
         writeplain(outpath("plain.cfg"), bytes.data(), qint64(bytes.size()));
@@ -108,20 +107,10 @@ void readsaveplain(benchmark::State& state) {
 }
 
 void load(benchmark::State& state) {
-    const QString in = work().files[int(state.range(0))];
-    nullview view;
     for (auto _ : state) {
-        handling::handlingdata data;
-        handling::loadfile(data, in, view);
+        const handling::handlingdata data = loaded(int(state.range(0)));
         benchmark::DoNotOptimize(data.carcount());
     }
-}
-
-handling::handlingdata loaded(int lines) {
-    nullview view;
-    handling::handlingdata data;
-    handling::loadfile(data, work().files[lines], view);
-    return data;
 }
 
 void rebuild(benchmark::State& state) {
@@ -265,19 +254,19 @@ struct memoryshape {
 void printmemory() {
     const memoryfigure usual = measurememory(work().files[200000]);
     std::printf("\nmemory: peak over an empty process; target 4 x file size + 256 B per vehicle line + 32 B "
-                "per other line\n");
+                "per other line, 3 x size for the 200000 lines\n");
     std::printf("%-34s %10s %10s %10s %9s %6s %s\n", "file", "size MB", "peak MB", "target MB", "x size", "",
                 "read");
     const auto row = [](const char* name, const memoryfigure& f, long long vehicles, long long others,
-                        bool read) {
-        const double target = 4.0 * double(f.bytes) + 256.0 * double(vehicles) + 32.0 * double(others);
+                        bool read, double persize = 4.0) {
+        const double target = persize * double(f.bytes) + 256.0 * double(vehicles) + 32.0 * double(others);
         const bool ok = f.bytes > 0 && f.grown <= target && f.read == read;
         std::printf("%-34s %10.1f %10.1f %10.1f %9.2f %6s %s\n", name, double(f.bytes) / 1e6, f.grown / 1e6,
                     target / 1e6, f.bytes > 0 ? f.grown / double(f.bytes) : 0.0, ok ? "ok" : "OVER",
                     f.read ? "read" : "refused");
     };
-    // The usual file is held to 4 x its size alone.
-    row("200000 lines (target 4 x size)", usual, 0, 0, true);
+    // The usual file is held to 3 x its size alone.
+    row("200000 lines (target 3 x size)", usual, 0, 0, true, 3.0);
     const long long lines = handling::maxlines, vehicles = handling::maxvehiclelines;
     const memoryshape shapes[] = {
         {"9000000 two-byte comment lines", ";\n", 9000000, 0, 0, true},
@@ -323,10 +312,13 @@ int main(int argc, char** argv) {
         else
             std::printf("%10s %7s\n", "not run", "-");
     }
-    const double small = r.get("readsave", 20000), large = r.get("readsave", 200000);
-    std::printf("read+save 200000 / 20000 lines: %.2f (target <= 12); read+save 20000 / copy: %.2f "
-                "(target <= 4)\n",
-                large / small, small / r.get("copyfloor", 20000));
+    // Against the copy floor of the same size, so the larger file's cache misses, which the floor
+    // has too, are not counted against the core.
+    const double small = r.get("readsave", 20000) / r.get("copyfloor", 20000);
+    const double large = r.get("readsave", 200000) / r.get("copyfloor", 200000);
+    std::printf("read+save 20000 / copy: %.2f (target <= 4); its ratio at 200000 / at 20000 lines: %.2f "
+                "(target <= 1.3)\n",
+                small, large / small);
     std::printf("fsync beside, 20000 lines on disk: plain write %.2f ms, with fsync %.2f ms, atomic save "
                 "%.2f ms\n",
                 r.get("diskplain", 20000), r.get("diskfsync", 20000), r.get("disksave", 20000));

@@ -4,6 +4,7 @@
 // Built with QUORVEL_BENCHMEM_EDITOR (quorvel_benchmemeditor), the process holds FILE open in the
 // editor window instead, started as the program starts, and the baseline is the empty editor.
 #include "handling/load.h"
+#include "tests/support/recorders.h"
 
 #ifdef QUORVEL_BENCHMEM_EDITOR
 #include "editor/gui.h"
@@ -20,12 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-struct nullview : handling::readerview {
-    void clearfields() override {}
-    void clearcarlist() override {}
-    void addtocarlist(const std::string&) override {}
-};
 
 // The peak resident size of this process. Not getrusage: its maximum survives execve, so a child
 // of a large parent would report the parent's peak.

@@ -142,19 +142,18 @@ int main(int argc, char* argv[]) {
         benchmark::RegisterBenchmark((std::string("findcarfloor/") + name).c_str(), bench::findcarfloor, path)
             ->Unit(benchmark::kMicrosecond);
     }
-    benchmark::RegisterBenchmark("starttodialog", bench::starttodialog)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(9)
-        ->ReportAggregatesOnly(true);
+    // A process each round, timed by the benchmark itself.
+    const auto eachinnewprocess = [](const char* name, void (*f)(benchmark::State&), int rounds) {
+        benchmark::RegisterBenchmark(name, f)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(rounds)
+            ->ReportAggregatesOnly(true);
+    };
+    eachinnewprocess("starttodialog", bench::starttodialog, 9);
     benchmark::RegisterBenchmark("readfloor", bench::readfloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-    benchmark::RegisterBenchmark("openfresh", bench::openfresh)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(1)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(true);
+    eachinnewprocess("openfresh", bench::openfresh, 3);
     benchmark::RegisterBenchmark("openinwindow", bench::openinwindow)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2.0);

@@ -5,6 +5,7 @@
 
 #include "editor/gui.h"
 #include "handling/load.h"
+#include "tests/support/recorders.h"
 #include "toolkit/toolkit.h"
 
 #include <QAction>
@@ -39,12 +40,6 @@ QByteArray bigbytes() {
     }
     return QByteArray::fromStdString(bytes);
 }
-
-struct nullview : handling::readerview {
-    void clearfields() override {}
-    void clearcarlist() override {}
-    void addtocarlist(const std::string& identifier) override { benchmark::DoNotOptimize(identifier.data()); }
-};
 
 } // namespace
 

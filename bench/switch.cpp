@@ -1,7 +1,7 @@
 // Choosing another vehicle in the list, as the user does: the window takes the shown values
 // over, looks the choice up and shows it, and its flag boxes change, so the flag panel's timer
 // ticks and writes the flags text. One round ends once that tick has run. The two vehicles are
-// the file's last, the worst case for the look-up, which scans the rows from the first.
+// the file's last two that the look-up finds at their own rows.
 #include "guibench.h"
 
 #include "editor/gui.h"

@@ -22,10 +22,6 @@ namespace {
 const char* const firstvehicle = "ADMIRAL";
 constexpr int abscolumn = 20;
 
-QString writefailure(const QString& path) {
-    return QStringLiteral("Fehler beim schreiben von ") + path + QLatin1Char('.');
-}
-
 QString filename(const QString& path) {
     return QFileInfo(path).fileName();
 }
@@ -121,7 +117,7 @@ bool gui::save() {
         takeover();
         return writeto(path);
     } catch (const std::exception&) {
-        toolkit::showerror(this, writefailure(path));
+        toolkit::showerror(this, handling::writemessage(path, {}));
         return false;
     }
 }
@@ -144,7 +140,7 @@ void gui::menusaveasclick() {
         writeto(path);
     } catch (const std::exception&) {
         dialog->setpath(heldpath);
-        toolkit::showerror(this, writefailure(path));
+        toolkit::showerror(this, handling::writemessage(path, {}));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "editor/layout.h"
 #include "editor/preview.h"
 #include "editor/recent.h"
+#include "editor/texts.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
 
@@ -31,43 +32,6 @@ QString utf8(const char* text) {
     return QString::fromUtf8(text);
 }
 
-QRect pixels(int left, int top, int width, int height) {
-    return QRect(px(left), px(top), px(width), px(height));
-}
-
-QFont standardfont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSizeF(8.25);
-    return font;
-}
-
-QFont arialfont(qreal points, bool bold) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-const framerow& framenamed(const char* name) {
-    for (const framerow& frame : frametable)
-        if (std::strcmp(frame.name, name) == 0)
-            return frame;
-    return frametable[0];
-}
-
-int frameindex(const char* name) {
-    return static_cast<int>(&framenamed(name) - frametable);
-}
-
-const labelrow* labelnamed(const char* name) {
-    if (!name)
-        return nullptr;
-    for (const labelrow& label : labeltable)
-        if (std::strcmp(label.name, name) == 0)
-            return &label;
-    return nullptr;
-}
-
 // What a screen reader says for a control: its caption in the window, without the colon.
 QString spokenname(const QString& caption) {
     QString name = caption.trimmed();
@@ -85,7 +49,7 @@ QString indexed(const char* array, int index) {
 gui::gui(handling::handlingdata& data, QWidget* parent) : QMainWindow(parent), data(data) {
     toolkit::substitutefonts();
     setObjectName(QStringLiteral("gui"));
-    setFont(standardfont());
+    setFont(toolkit::windowfont());
     setWindowIcon(infowindows::programicon());
     infowindows::closewith(this);
     // A fixed single border with a close box only.
@@ -94,7 +58,7 @@ gui::gui(handling::handlingdata& data, QWidget* parent) : QMainWindow(parent), d
 
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(px(clientwidth), px(clientheight));
+    client->setFixedSize(toolkit::px(clientwidth), toolkit::px(clientheight));
     setCentralWidget(client);
 
     buildmenus();
@@ -105,8 +69,8 @@ gui::gui(handling::handlingdata& data, QWidget* parent) : QMainWindow(parent), d
 
     auto* boatinfo = new toolkit::commandbutton(utf8(showboatinfotext), client);
     boatinfo->setObjectName(QStringLiteral("showboatinfo"));
-    boatinfo->setGeometry(pixels(layout::showboatinfo.left, layout::showboatinfo.top,
-                                 layout::showboatinfo.width, layout::showboatinfo.height));
+    boatinfo->setGeometry(toolkit::pixels(layout::showboatinfo.left, layout::showboatinfo.top,
+                                          layout::showboatinfo.width, layout::showboatinfo.height));
     boatinfo->setAutoDefault(false);
     connect(boatinfo, &QPushButton::clicked, this, &gui::showboatinfoclick);
 
@@ -222,7 +186,7 @@ void gui::buildstrip() {
     // Shape1 covers the window's background picture in the corner; it lies under everything.
     auto* shape = new QWidget(client);
     shape->setObjectName(QStringLiteral("Shape1"));
-    shape->setGeometry(pixels(shape1.left, shape1.top, shape1.width, shape1.height));
+    shape->setGeometry(toolkit::pixels(shape1.left, shape1.top, shape1.width, shape1.height));
     shape->setBackgroundRole(QPalette::Button);
     shape->setAutoFillBackground(true);
 
@@ -232,12 +196,12 @@ void gui::buildstrip() {
     line->setFrameShadow(QFrame::Plain);
     line->setLineWidth(1);
     line->setForegroundRole(QPalette::WindowText);
-    line->setGeometry(px(line1.left), px(line1.top), px(line1.width), 1);
+    line->setGeometry(toolkit::px(line1.left), toolkit::px(line1.top), toolkit::px(line1.width), 1);
 
     cardropdown = new toolkit::combobox(client);
     cardropdown->setObjectName(QStringLiteral("cardropdown"));
-    cardropdown->setGeometry(pixels(layout::cardropdown.left, layout::cardropdown.top,
-                                    layout::cardropdown.width, layout::cardropdown.height));
+    cardropdown->setGeometry(toolkit::pixels(layout::cardropdown.left, layout::cardropdown.top,
+                                             layout::cardropdown.width, layout::cardropdown.height));
     cardropdown->setsorted(true);
     cardropdown->setchoosesonenter(true);
     cardropdown->settext(utf8(cardropdowntext));
@@ -248,88 +212,89 @@ void gui::buildstrip() {
     // The title label lies in front of Line1, which shows through where it has no text.
     titlelabel = new QLabel(utf8(titlelabeltext), client);
     titlelabel->setObjectName(indexed("Label", 1));
-    titlelabel->setGeometry(pixels(layout::titlelabel.left, layout::titlelabel.top, layout::titlelabel.width,
-                                   layout::titlelabel.height));
+    titlelabel->setGeometry(toolkit::pixels(layout::titlelabel.left, layout::titlelabel.top,
+                                            layout::titlelabel.width, layout::titlelabel.height));
     titlelabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // Identifiers come from the file; none of them is markup.
     titlelabel->setTextFormat(Qt::PlainText);
-    titlelabel->setFont(arialfont(18, true));
+    titlelabel->setFont(toolkit::arialfont(18, true));
 }
 
 void gui::buildframes() {
     for (const framerow& row : frametable) {
         auto* frame = new QGroupBox(utf8(row.caption), client);
         frame->setObjectName(QLatin1String(row.name));
-        frame->setGeometry(pixels(row.left, row.top, row.width, row.height));
+        frame->setGeometry(toolkit::pixels(row.left, row.top, row.width, row.height));
         toolkit::captiononborder(frame);
         frames.push_back(frame);
     }
     for (const labelrow& row : labeltable) {
-        const framerow& frame = framenamed(row.frame);
+        const framerow& frame = *findframe(row.frame);
         auto* label = new QLabel(utf8(row.caption), frames[frameindex(row.frame)]);
         label->setObjectName(QLatin1String(row.name));
-        label->setGeometry(pixels(row.left, row.top, row.width, labelheight));
+        label->setGeometry(toolkit::pixels(row.left, row.top, row.width, labelheight));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (frame.labels == labelfont::arial9)
-            label->setFont(arialfont(9, false));
+            label->setFont(toolkit::arialfont(9, false));
     }
+}
+
+QWidget* gui::maketext(const fieldrow& row, QWidget* parent) {
+    const int c = row.column;
+    auto* box = new toolkit::textbox(parent);
+    box->setObjectName(indexed("Text", c));
+    if (c == handling::flagscolumn)
+        box->settypinglimit(flagstypinglimit);
+    connect(box, &QLineEdit::textChanged, this, [this, c] { textchange(c); });
+    connect(box, &QLineEdit::textEdited, this, [this, c] { useredit(c); });
+    if (row.rightaligned)
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    texts[c] = box;
+    return box;
+}
+
+QWidget* gui::makecombo(const fieldrow& row, QWidget* parent) {
+    const int c = row.column;
+    auto* box = new toolkit::combobox(parent);
+    box->setObjectName(indexed("combo", c));
+    for (int i = 0; i < row.choices->count; ++i)
+        box->additem(utf8(row.choices->pairs[i].text));
+    box->setCurrentIndex(-1);
+    box->settext(QString());
+    connect(box->edit(), &QLineEdit::textEdited, this, [this, c] { useredit(c); });
+    connect(box, &QComboBox::activated, this, [this, c] { useredit(c); });
+    combos[c] = box;
+    return box;
+}
+
+QWidget* gui::makecheck(const fieldrow& row, QWidget* parent) {
+    const int c = row.column;
+    abscheck = new QCheckBox(utf8(abscaption), parent);
+    abscheck->setObjectName(indexed("Check", c));
+    // The box stands to the right of its caption.
+    abscheck->setLayoutDirection(Qt::RightToLeft);
+    // A text other than "0" and "1" shows the box partly checked; the user's click leaves that
+    // third state for good.
+    connect(abscheck, &QAbstractButton::clicked, this, [this, c] {
+        if (abscheck->checkState() != Qt::PartiallyChecked)
+            abscheck->setTristate(false);
+        useredit(c);
+    });
+    return abscheck;
 }
 
 void gui::buildfields() {
     for (const fieldrow& row : fieldtable) {
-        const framerow& frame = framenamed(row.frame);
+        const framerow& frame = *findframe(row.frame);
         QWidget* parent = row.inframe ? static_cast<QWidget*>(frames[frameindex(row.frame)]) : client;
         const int c = row.column;
-        QWidget* control = nullptr;
-        QString caption;
-        switch (row.control) {
-        case kind::text: {
-            auto* box = new toolkit::textbox(parent);
-            box->setObjectName(indexed("Text", c));
-            if (c == handling::flagscolumn)
-                box->settypinglimit(flagstypinglimit);
-            connect(box, &QLineEdit::textChanged, this, [this, c] { textchange(c); });
-            connect(box, &QLineEdit::textEdited, this, [this, c] { useredit(c); });
-            texts[c] = box;
-            control = box;
-            break;
-        }
-        case kind::combo: {
-            auto* box = new toolkit::combobox(parent);
-            box->setObjectName(indexed("combo", c));
-            for (int i = 0; i < row.choices->count; ++i)
-                box->additem(utf8(row.choices->pairs[i].text));
-            box->setCurrentIndex(-1);
-            box->settext(QString());
-            connect(box->edit(), &QLineEdit::textEdited, this, [this, c] { useredit(c); });
-            connect(box, &QComboBox::activated, this, [this, c] { useredit(c); });
-            combos[c] = box;
-            control = box;
-            break;
-        }
-        case kind::check: {
-            abscheck = new QCheckBox(utf8(abscaption), parent);
-            abscheck->setObjectName(indexed("Check", c));
-            // The box stands to the right of its caption.
-            abscheck->setLayoutDirection(Qt::RightToLeft);
-            // A text other than "0" and "1" shows the box partly checked; the user's click
-            // leaves that third state for good.
-            connect(abscheck, &QAbstractButton::clicked, this, [this, c] {
-                if (abscheck->checkState() != Qt::PartiallyChecked)
-                    abscheck->setTristate(false);
-                useredit(c);
-            });
-            caption = utf8(abscaption);
-            control = abscheck;
-            break;
-        }
-        }
-        control->setGeometry(pixels(row.left, row.top, row.width, row.height));
+        QWidget* const control = (this->*kindof(row).make)(row, parent);
+        QString caption = row.control == kind::check ? utf8(abscaption) : QString();
+        control->setGeometry(toolkit::pixels(row.left, row.top, row.width, row.height));
         if (row.tooltip)
             control->setToolTip(utf8(row.tooltip));
-        if (row.rightaligned)
-            static_cast<QLineEdit*>(control)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (const labelrow* label = labelnamed(row.label)) {
+
+        if (const labelrow* label = findlabel(row.label)) {
             caption = utf8(label->caption);
             // The label stands in a labelled-by relation to its field for screen readers.
             findChild<QLabel*>(QLatin1String(label->name))->setBuddy(control);
@@ -348,7 +313,7 @@ void gui::buildfields() {
     std::array<QString, 34> named = stepnames;
     for (const fieldrow& row : fieldtable)
         if (std::count(named.begin(), named.end(), named[row.column]) > 1)
-            stepnames[row.column] += QStringLiteral(" (%1)").arg(utf8(framenamed(row.frame).caption));
+            stepnames[row.column] += QStringLiteral(" (%1)").arg(utf8(findframe(row.frame)->caption));
 }
 
 void gui::buildflags() {
@@ -356,11 +321,11 @@ void gui::buildflags() {
         const handling::flaginfo& info = handling::flagtable[row.index - 1];
         auto* box = new toolkit::checkbox(utf8(info.caption), client);
         box->setObjectName(indexed("flag", row.index));
-        box->setGeometry(pixels(row.left, row.top, row.width, flagheight));
+        box->setGeometry(toolkit::pixels(row.left, row.top, row.width, flagheight));
         if (*info.tooltip)
             box->setToolTip(utf8(info.tooltip));
         box->setAccessibleName(spokenname(utf8(info.caption)));
-        box->setAccessibleDescription(utf8(*info.tooltip ? info.tooltip : framenamed("Frame9").caption));
+        box->setAccessibleDescription(utf8(*info.tooltip ? info.tooltip : findframe("Frame9")->caption));
         const int k = row.index;
         connect(box, &QCheckBox::toggled, this, [this, k] { flagclick(k); });
         connect(box, &QAbstractButton::clicked, this, [this, k] { flaguserchange(k); });
@@ -389,9 +354,7 @@ void gui::buildtaborder() {
     for (QGroupBox* frame : frames)
         groups.push_back({frame->pos(), {}});
     for (const fieldrow& row : fieldtable) {
-        QWidget* control = texts[row.column]    ? static_cast<QWidget*>(texts[row.column])
-                           : combos[row.column] ? static_cast<QWidget*>(combos[row.column])
-                                                : abscheck;
+        QWidget* const control = (this->*kindof(row).widget)(row.column);
         groups[frameindex(row.frame)].stops.push_back({control, inwindow(control)});
     }
     for (int k = 1; k <= handling::flagcount; ++k)
@@ -429,19 +392,7 @@ void gui::showEvent(QShowEvent* e) {
 void gui::clearfields() {
     ++refreshing;
     for (const fieldrow& row : fieldtable) {
-        const int c = row.column;
-        switch (row.control) {
-        case kind::text:
-            texts[c]->settext(QString());
-            break;
-        case kind::combo:
-            combos[c]->settext(QString());
-            break;
-        case kind::check:
-            abscheck->setTristate(false);
-            abscheck->setChecked(false);
-            break;
-        }
+        (this->*kindof(row).clear)(row.column);
     }
     shown.fill(QString());
     shownabs = Qt::Unchecked;
@@ -472,6 +423,10 @@ void gui::menupreviewclick() {
 
 void gui::showerror(const QString& text) {
     toolkit::showerror(this, text);
+}
+
+void gui::showrefusal(const handling::handlingdata& shown, const handling::refusal& refused) {
+    toolkit::showerror(this, refusaltext(shown, refused));
 }
 
 } // namespace editor

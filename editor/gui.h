@@ -12,6 +12,7 @@
 #include <vector>
 
 class QCheckBox;
+class QWidget;
 class QCloseEvent;
 class QLabel;
 class QGroupBox;
@@ -27,6 +28,10 @@ class textbox;
 } // namespace toolkit
 
 namespace editor {
+
+namespace layout {
+struct fieldrow;
+}
 
 class recentmenu;
 
@@ -77,6 +82,7 @@ public:
 
     // messagesink
     void showerror(const QString& text) override;
+    void showrefusal(const handling::handlingdata& data, const handling::refusal& refused) override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -84,6 +90,33 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // One field's control by the kind of its row: made, cleared, shown a cell, taken over into
+    // the current row, and the widget itself. kindof gives the entry of a row's kind; the loops
+    // over the field table go through it instead of a switch each.
+    struct fieldkind {
+        QWidget* (gui::*make)(const layout::fieldrow& row, QWidget* parent);
+        void (gui::*clear)(int column);
+        void (gui::*show)(const layout::fieldrow& row, std::string_view cell);
+        void (gui::*takeover)(const layout::fieldrow& row, int carnr);
+        QWidget* (gui::*widget)(int column) const;
+    };
+    static const fieldkind& kindof(const layout::fieldrow& row);
+    QWidget* maketext(const layout::fieldrow& row, QWidget* parent);
+    QWidget* makecombo(const layout::fieldrow& row, QWidget* parent);
+    QWidget* makecheck(const layout::fieldrow& row, QWidget* parent);
+    void cleartext(int column);
+    void clearcombo(int column);
+    void clearcheck(int column);
+    void showtext(const layout::fieldrow& row, std::string_view cell);
+    void showcombo(const layout::fieldrow& row, std::string_view cell);
+    void showcheck(const layout::fieldrow& row, std::string_view cell);
+    void takeovertext(const layout::fieldrow& row, int carnr);
+    void takeovercombo(const layout::fieldrow& row, int carnr);
+    void takeovercheck(const layout::fieldrow& row, int carnr);
+    QWidget* textwidget(int column) const;
+    QWidget* combowidget(int column) const;
+    QWidget* checkwidget(int column) const;
+
     void buildmenus();
     void buildstrip();
     void buildframes();

@@ -5,12 +5,9 @@
 
 #include "handling/fieldcodes.h"
 
-namespace editor::layout {
+#include <string_view>
 
-constexpr int twipsperpixel = 15;
-constexpr int px(int twips) {
-    return twips / twipsperpixel;
-}
+namespace editor::layout {
 
 constexpr int clientwidth = 8430;
 constexpr int clientheight = 7695;
@@ -74,6 +71,10 @@ inline constexpr handling::codepair gearpairs[] = {
     {"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}};
 inline constexpr handling::codetable gearchoices = {gearpairs, 5};
 
+enum class place { window, frame }; // a child of the window, or of its frame and placed relative to it
+enum class align { left, right };
+enum class shows { column, codetexts }; // a combo box shows its column as it stands, or its codes' texts
+
 struct fieldrow {
     int column; // also the control's index: Text(2), combo(16), Check(20)
     kind control;
@@ -86,51 +87,61 @@ struct fieldrow {
     const handling::codetable* choices; // a combo box's list
     bool coded;                         // a combo box shows the display texts of its column's codes
 };
+
+// The rows are made by kind, so each states only what its kind has: a text box is a child of
+// the window and may be right-aligned; only a combo box has choices.
+constexpr fieldrow text(int column, const char* frame, box at, const char* label, const char* tooltip,
+                        align a = align::left) {
+    return {column,  kind::text,        frame,   false, at.left, at.top, at.width, at.height, label,
+            tooltip, a == align::right, nullptr, false};
+}
+constexpr fieldrow combo(int column, const char* frame, place p, box at, const char* label,
+                         const handling::codetable& choices, shows s) {
+    return {column,  kind::combo, frame,    p == place::frame,    at.left, at.top, at.width, at.height, label,
+            nullptr, false,       &choices, s == shows::codetexts};
+}
+constexpr fieldrow check(int column, const char* frame, place p, box at) {
+    return {column,  kind::check, frame, p == place::frame, at.left, at.top, at.width, at.height,
+            nullptr, nullptr,     false, nullptr,           false};
+}
+
 // Columns 2 to 33 in ascending order.
+// clang-format off
 constexpr fieldrow fieldtable[] = {
-    {2, kind::text, "Frame1", false, 2040, 3120, 1095, 285, "Label6", "[1.0 - 50000.0]", false, nullptr,
-     false},
-    {3, kind::text, "Frame2", false, 7320, 2400, 855, 285, "Label24", "[0.0 - 20.0]", false, nullptr, false},
-    {4, kind::text, "Frame2", false, 7320, 2760, 855, 285, "Label25", "[0.0 - 20.0]", false, nullptr, false},
-    {5, kind::text, "Frame2", false, 7320, 3120, 855, 285, "Label26", "[0.0 - 20.0]", false, nullptr, false},
-    {6, kind::text, "Frame3", false, 7440, 3840, 735, 285, "Label27", "[-10.0 - 10.0]", false, nullptr,
-     false},
-    {7, kind::text, "Frame3", false, 7440, 4200, 735, 285, "Label28", "[-10.0 - 10.0]", false, nullptr,
-     false},
-    {8, kind::text, "Frame3", false, 7440, 4560, 735, 285, "Label29", "[-10.0 - 10.0]", false, nullptr,
-     false},
-    {9, kind::text, "Frame1", false, 2040, 3510, 1095, 285, "Label7", "[10 - 120]", false, nullptr, false},
-    {10, kind::text, "Frame4", false, 7560, 960, 615, 285, "Label21", "[0.5 - 2.0]", false, nullptr, false},
-    {11, kind::text, "Frame4", false, 7560, 1320, 615, 285, "Label22", "[0.0 - 1.0]", false, nullptr, false},
-    {12, kind::text, "Frame4", false, 7560, 1680, 615, 285, "Label23", "[0.0 - 1.0]", false, nullptr, false},
-    {13, kind::combo, "Frame5", false, 2280, 960, 855, 315, "Label1", nullptr, false, &gearchoices, false},
-    {14, kind::text, "Frame5", false, 2280, 1320, 855, 285, "Label2", "[5.0 - 250.0]", true, nullptr, false},
-    {15, kind::text, "Frame5", false, 2280, 1680, 855, 285, "Label3", "[0.1 - 10.0]", true, nullptr, false},
-    {16, kind::combo, "Frame5", true, 2160, 1320, 855, 315, "Label4", nullptr, false, &handling::drivecodes,
-     true},
-    {17, kind::combo, "Frame5", true, 2160, 1680, 855, 315, "Label5", nullptr, false, &handling::enginecodes,
-     true},
-    {18, kind::text, "Frame6", false, 5280, 960, 735, 285, "Label12", "[0.1 - 15.0]", false, nullptr, false},
-    {19, kind::text, "Frame6", false, 5280, 1320, 735, 285, "Label13", "[0.0 - 1.0]", false, nullptr, false},
-    {20, kind::check, "Frame6", true, 120, 600, 735, 255, nullptr, nullptr, false, nullptr, false},
-    {21, kind::text, "Frame1", false, 2040, 3870, 1095, 285, "Label8", "[10.0 - 40.0]", false, nullptr,
-     false},
-    {22, kind::text, "Frame7", false, 5040, 2040, 975, 285, "Label15", "[0.0 - 3.0]", false, nullptr, false},
-    {23, kind::text, "Frame7", false, 5040, 2400, 975, 285, "Label16", "[0.0 - 0.2]", false, nullptr, false},
-    {24, kind::text, "Frame1", false, 2040, 4260, 1095, 285, "Label9", "[0.0 - 1.0]", false, nullptr, false},
-    {25, kind::text, "Frame1", false, 2040, 4650, 1095, 285, "Label10", "[0.2 - 5.0]", false, nullptr, false},
-    {26, kind::text, "Frame1", false, 2040, 5040, 1095, 285, "Label11", "[1 - 100000]", false, nullptr,
-     false},
-    {27, kind::text, "Frame7", false, 5040, 2760, 975, 285, "Label17", "[0.0 - 0.5]", false, nullptr, false},
-    {28, kind::text, "Frame7", false, 5040, 3120, 975, 285, "Label18", "[-0.5 - 0.0]", false, nullptr, false},
-    {29, kind::text, "Frame7", false, 5040, 3480, 975, 285, "Label19", "[0.0 - 1.0]", false, nullptr, false},
-    {30, kind::text, "Frame7", false, 5040, 3840, 975, 285, "Label20", "[0.0 - 1.0]", false, nullptr, false},
-    {31, kind::text, "Frame9", false, 1440, 5460, 780, 255, nullptr, "[HEX]", true, nullptr, false},
-    {32, kind::combo, "Frame8", true, 1080, 240, 1455, 315, "Label30", nullptr, false, &handling::lightcodes,
-     true},
-    {33, kind::combo, "Frame8", false, 4560, 5040, 1455, 315, "Label31", nullptr, false,
-     &handling::lightcodes, true},
+    text(2, "Frame1", {2040, 3120, 1095, 285}, "Label6", "[1.0 - 50000.0]"),
+    text(3, "Frame2", {7320, 2400, 855, 285}, "Label24", "[0.0 - 20.0]"),
+    text(4, "Frame2", {7320, 2760, 855, 285}, "Label25", "[0.0 - 20.0]"),
+    text(5, "Frame2", {7320, 3120, 855, 285}, "Label26", "[0.0 - 20.0]"),
+    text(6, "Frame3", {7440, 3840, 735, 285}, "Label27", "[-10.0 - 10.0]"),
+    text(7, "Frame3", {7440, 4200, 735, 285}, "Label28", "[-10.0 - 10.0]"),
+    text(8, "Frame3", {7440, 4560, 735, 285}, "Label29", "[-10.0 - 10.0]"),
+    text(9, "Frame1", {2040, 3510, 1095, 285}, "Label7", "[10 - 120]"),
+    text(10, "Frame4", {7560, 960, 615, 285}, "Label21", "[0.5 - 2.0]"),
+    text(11, "Frame4", {7560, 1320, 615, 285}, "Label22", "[0.0 - 1.0]"),
+    text(12, "Frame4", {7560, 1680, 615, 285}, "Label23", "[0.0 - 1.0]"),
+    combo(13, "Frame5", place::window, {2280, 960, 855, 315}, "Label1", gearchoices, shows::column),
+    text(14, "Frame5", {2280, 1320, 855, 285}, "Label2", "[5.0 - 250.0]", align::right),
+    text(15, "Frame5", {2280, 1680, 855, 285}, "Label3", "[0.1 - 10.0]", align::right),
+    combo(16, "Frame5", place::frame, {2160, 1320, 855, 315}, "Label4", handling::drivecodes, shows::codetexts),
+    combo(17, "Frame5", place::frame, {2160, 1680, 855, 315}, "Label5", handling::enginecodes, shows::codetexts),
+    text(18, "Frame6", {5280, 960, 735, 285}, "Label12", "[0.1 - 15.0]"),
+    text(19, "Frame6", {5280, 1320, 735, 285}, "Label13", "[0.0 - 1.0]"),
+    check(20, "Frame6", place::frame, {120, 600, 735, 255}),
+    text(21, "Frame1", {2040, 3870, 1095, 285}, "Label8", "[10.0 - 40.0]"),
+    text(22, "Frame7", {5040, 2040, 975, 285}, "Label15", "[0.0 - 3.0]"),
+    text(23, "Frame7", {5040, 2400, 975, 285}, "Label16", "[0.0 - 0.2]"),
+    text(24, "Frame1", {2040, 4260, 1095, 285}, "Label9", "[0.0 - 1.0]"),
+    text(25, "Frame1", {2040, 4650, 1095, 285}, "Label10", "[0.2 - 5.0]"),
+    text(26, "Frame1", {2040, 5040, 1095, 285}, "Label11", "[1 - 100000]"),
+    text(27, "Frame7", {5040, 2760, 975, 285}, "Label17", "[0.0 - 0.5]"),
+    text(28, "Frame7", {5040, 3120, 975, 285}, "Label18", "[-0.5 - 0.0]"),
+    text(29, "Frame7", {5040, 3480, 975, 285}, "Label19", "[0.0 - 1.0]"),
+    text(30, "Frame7", {5040, 3840, 975, 285}, "Label20", "[0.0 - 1.0]"),
+    text(31, "Frame9", {1440, 5460, 780, 255}, nullptr, "[HEX]", align::right),
+    combo(32, "Frame8", place::frame, {1080, 240, 1455, 315}, "Label30", handling::lightcodes, shows::codetexts),
+    combo(33, "Frame8", place::window, {4560, 5040, 1455, 315}, "Label31", handling::lightcodes, shows::codetexts),
 };
+// clang-format on
 constexpr const char* abscaption = "ABS:";
 constexpr int flagstypinglimit = 7;
 
@@ -191,5 +202,35 @@ constexpr flagrow flaglayout[] = {
     {21, 3960, 7200, 1575}, {22, 5880, 5760, 1815}, {23, 5880, 6000, 1935}, {24, 5880, 6240, 1575},
     {25, 5880, 6480, 1575}, {26, 5880, 6720, 1935}, {27, 5880, 6960, 1575}, {28, 5880, 7200, 1755},
 };
+
+// The frame and the label of a name; nullptr for a name no row has.
+constexpr const framerow* findframe(std::string_view name) {
+    for (const framerow& frame : frametable)
+        if (name == frame.name)
+            return &frame;
+    return nullptr;
+}
+constexpr const labelrow* findlabel(const char* name) {
+    if (name)
+        for (const labelrow& label : labeltable)
+            if (std::string_view(name) == label.name)
+                return &label;
+    return nullptr;
+}
+constexpr int frameindex(std::string_view name) {
+    return static_cast<int>(findframe(name) - frametable);
+}
+
+// Every frame a row names exists, and so does every label it names: a typo fails the build.
+constexpr bool namesresolve() {
+    for (const fieldrow& row : fieldtable)
+        if (!findframe(row.frame) || (row.label && !findlabel(row.label)))
+            return false;
+    for (const labelrow& label : labeltable)
+        if (!findframe(label.frame))
+            return false;
+    return true;
+}
+static_assert(namesresolve(), "a layout row names a frame or a label that no row has");
 
 } // namespace editor::layout

@@ -1,5 +1,7 @@
 #include "editor/preview.h"
 
+#include "editor/texts.h"
+
 #include "editor/gui.h"
 #include "handling/changes.h"
 #include "handling/fileio.h"
@@ -90,9 +92,9 @@ void changeswindow::refresh() {
             ondisk.clear();
         }
         changes = handling::changesonsave(data, ondisk);
-        const QString refused = handling::unsavablerow(data);
-        if (!refused.isEmpty())
-            notes << refused;
+        const handling::refusal refused = handling::unsavable(data);
+        if (refused.reason != handling::refusal::none)
+            notes << refusaltext(data, refused);
     }
 
     list->clear();

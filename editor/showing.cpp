@@ -25,6 +25,85 @@ Qt::CheckState absshown(std::string_view cell) {
 
 } // namespace
 
+const gui::fieldkind& gui::kindof(const layout::fieldrow& row) {
+    // In the order of layout::kind.
+    static const fieldkind kinds[] = {
+        {&gui::maketext, &gui::cleartext, &gui::showtext, &gui::takeovertext, &gui::textwidget},
+        {&gui::makecombo, &gui::clearcombo, &gui::showcombo, &gui::takeovercombo, &gui::combowidget},
+        {&gui::makecheck, &gui::clearcheck, &gui::showcheck, &gui::takeovercheck, &gui::checkwidget},
+    };
+    static_assert(int(kind::text) == 0 && int(kind::combo) == 1 && int(kind::check) == 2);
+    return kinds[int(row.control)];
+}
+
+void gui::cleartext(int column) {
+    texts[column]->settext(QString());
+}
+
+void gui::clearcombo(int column) {
+    combos[column]->settext(QString());
+}
+
+void gui::clearcheck(int) {
+    abscheck->setTristate(false);
+    abscheck->setChecked(false);
+}
+
+void gui::showtext(const layout::fieldrow& row, std::string_view cell) {
+    texts[row.column]->setbytes(cell);
+    shown[row.column] = texts[row.column]->text();
+}
+
+void gui::showcombo(const layout::fieldrow& row, std::string_view cell) {
+    toolkit::combobox* box = combos[row.column];
+    if (const auto text = row.coded ? handling::codetext(*row.choices, cell) : std::nullopt)
+        box->settext(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())));
+    else
+        box->setbytes(cell);
+    shown[row.column] = box->text();
+}
+
+void gui::showcheck(const layout::fieldrow&, std::string_view cell) {
+    shownabs = absshown(cell);
+    abscheck->setTristate(shownabs == Qt::PartiallyChecked);
+    abscheck->setCheckState(shownabs);
+}
+
+void gui::takeovertext(const layout::fieldrow& row, int carnr) {
+    const int c = row.column;
+    // The flags text box may have changed since it was shown, through the flag panel.
+    const QString before = c == handling::flagscolumn ? toolkit::totext(data.cell(carnr, c)) : shown[c];
+    if (texts[c]->text() != before)
+        data.setcell(carnr, c, texts[c]->bytes());
+}
+
+void gui::takeovercombo(const layout::fieldrow& row, int carnr) {
+    const int c = row.column;
+    if (combos[c]->text() == shown[c])
+        return;
+    if (!row.coded)
+        data.setcell(carnr, c, combos[c]->bytes());
+    else if (const auto code = handling::textcode(*row.choices, combos[c]->text().toStdString()))
+        data.setcell(carnr, c, *code);
+}
+
+void gui::takeovercheck(const layout::fieldrow& row, int carnr) {
+    if (abscheck->checkState() != shownabs && abscheck->checkState() != Qt::PartiallyChecked)
+        data.setcell(carnr, row.column, handling::abscode(abscheck->isChecked()));
+}
+
+QWidget* gui::textwidget(int column) const {
+    return texts[column];
+}
+
+QWidget* gui::combowidget(int column) const {
+    return combos[column];
+}
+
+QWidget* gui::checkwidget(int) const {
+    return abscheck;
+}
+
 void gui::update(int carnr) {
     if (carnr < 1 || carnr > data.carcount())
         return;
@@ -40,28 +119,8 @@ void gui::update(int carnr) {
     titlelabel->setText(caption);
 
     // A code that its table does not know is shown as it stands, so that taking over keeps it.
-    for (const layout::fieldrow& row : fieldtable) {
-        const int c = row.column;
-        const std::string_view cell = data.cell(carnr, c);
-        switch (row.control) {
-        case kind::text:
-            texts[c]->setbytes(cell);
-            shown[c] = texts[c]->text();
-            break;
-        case kind::combo:
-            if (const auto text = row.coded ? handling::codetext(*row.choices, cell) : std::nullopt)
-                combos[c]->settext(QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size())));
-            else
-                combos[c]->setbytes(cell);
-            shown[c] = combos[c]->text();
-            break;
-        case kind::check:
-            shownabs = absshown(cell);
-            abscheck->setTristate(shownabs == Qt::PartiallyChecked);
-            abscheck->setCheckState(shownabs);
-            break;
-        }
-    }
+    for (const layout::fieldrow& row : fieldtable)
+        (this->*kindof(row).show)(row, data.cell(carnr, row.column));
     flagsrefresh();
     --refreshing;
     syncsteps();
@@ -72,31 +131,8 @@ void gui::edited() {
     const int carnr = currentcar;
     // A control the user did not change leaves its cell as it is, whatever the cell holds; a
     // display text that its table does not know leaves it too.
-    for (const layout::fieldrow& row : fieldtable) {
-        const int c = row.column;
-        switch (row.control) {
-        case kind::text: {
-            // The flags text box may have changed since it was shown, through the flag panel.
-            const QString before =
-                c == handling::flagscolumn ? toolkit::totext(data.cell(carnr, c)) : shown[c];
-            if (texts[c]->text() != before)
-                data.setcell(carnr, c, texts[c]->bytes());
-            break;
-        }
-        case kind::combo:
-            if (combos[c]->text() == shown[c])
-                break;
-            if (!row.coded)
-                data.setcell(carnr, c, combos[c]->bytes());
-            else if (const auto code = handling::textcode(*row.choices, combos[c]->text().toStdString()))
-                data.setcell(carnr, c, *code);
-            break;
-        case kind::check:
-            if (abscheck->checkState() != shownabs && abscheck->checkState() != Qt::PartiallyChecked)
-                data.setcell(carnr, c, handling::abscode(abscheck->isChecked()));
-            break;
-        }
-    }
+    for (const layout::fieldrow& row : fieldtable)
+        (this->*kindof(row).takeover)(row, carnr);
     flagsrefresh();
     --refreshing;
 }

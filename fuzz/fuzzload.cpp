@@ -3,6 +3,7 @@
 // as it was, and a refused save must leave file and line store as they were.
 #include "handling/load.h"
 #include "handling/save.h"
+#include "tests/support/recorders.h"
 #include "tests/support/reference.h"
 
 #include <QDir>
@@ -26,19 +27,6 @@ void require(bool ok, const char* what) {
         std::abort();
     }
 }
-
-class nullview : public handling::readerview {
-public:
-    void clearfields() override {}
-    void clearcarlist() override {}
-    void addtocarlist(const std::string&) override {}
-};
-
-class recordingsink : public handling::messagesink {
-public:
-    void showerror(const QString& text) override { messages.append(text); }
-    QStringList messages;
-};
 
 // A folder in memory where one is at hand: the save's fsync would otherwise dominate.
 QString workfolder() {
@@ -121,17 +109,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size)
     handling::handlingdata expected = data;
     referencerebuild(expected);
 
-    const QString refusal = handling::unsavablerow(data);
+    const handling::refusal refusal = handling::unsavable(data);
+    const bool refuses = refusal.reason != handling::refusal::none;
     recordingsink sink;
     const bool saved = handling::savefile(data, target, sink);
     if (!saved) {
-        require(!refusal.isEmpty(), "a save failed that should have worked");
-        require(sink.messages == QStringList{refusal}, "a refused save did not name its reason once");
+        require(refuses, "a save failed that should have worked");
+        require(sink.texts.isEmpty() && sink.refusals.size() == 1 && sink.refusals[0].row == refusal.row &&
+                    sink.refusals[0].column == refusal.column && sink.refusals[0].reason == refusal.reason,
+                "a refused save did not name its reason once");
         require(lines(data) == before, "a refused save changed the line store");
         require(readall(target) == input, "a refused save changed the file");
         return 0;
     }
-    require(refusal.isEmpty() && sink.messages.isEmpty(), "a save went through that should be refused");
+    require(!refuses && sink.texts.isEmpty() && sink.refusals.empty(),
+            "a save went through that should be refused");
 
     const std::string written = readall(target);
     require(written == handling::filebytes(data), "the file differs from the line store");

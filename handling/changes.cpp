@@ -2,6 +2,8 @@
 
 #include "handling/load.h"
 #include "handling/save.h"
+#include "handling/storage.h"
+#include "handling/tokens.h"
 
 #include <algorithm>
 
@@ -65,7 +67,7 @@ savechanges changesonsave(const handlingdata& data, std::string_view ondisk) {
     const int count = data.linecount();
     std::vector<int> rowat(static_cast<std::size_t>(count) + 1);
     for (int row = 1; row <= data.carcount(); ++row)
-        if (const int slot = data.carline(row); slot >= 1 && slot <= count)
+        if (const int slot = storage::carline(data, row); slot >= 1 && slot <= count)
             rowat[slot] = row;
 
     savechanges changes;

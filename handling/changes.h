@@ -1,6 +1,9 @@
 #pragma once
 
-#include "handlingdata.h"
+// What a Save would change in the file on disk, line by line, for the editor's preview.
+// Included by the editor and tests.
+
+#include "handling/handlingdata.h"
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The Windows-1252 conversion between the file's bytes and text. Included by the writer and the
+// toolkit, where values enter and leave widgets.
+
 #include <QString>
 
 #include <string>

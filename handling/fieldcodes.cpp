@@ -56,44 +56,6 @@ const flaginfo flagtable[flagcount] = {
     {"NO DESCRIPTION", ""},
 };
 
-const columninfo columntable[35] = {
-    {"", ""},
-    {"Fahrzeug", ""},
-    {"Gewicht:", "Verschiedenes"},
-    {"X:", "Maße"},
-    {"Y:", "Maße"},
-    {"Z:", "Maße"},
-    {"X:", "Schwerpunkt"},
-    {"Y:", "Schwerpunkt"},
-    {"Z:", "Schwerpunkt"},
-    {"Untertauchen in %:", "Verschiedenes"},
-    {"Multiplikator:", "Traktion"},
-    {"Verlust:", "Traktion"},
-    {"Neigung:", "Traktion"},
-    {"Anzahl der Gänge:", "Übertragung"},
-    {"Höchsgeschwindigkeit:", "Übertragung"},
-    {"Beschleunigung:", "Übertragung"},
-    {"Antriebsräder:", "Übertragung"},
-    {"Motorart:", "Übertragung"},
-    {"Tempo-Verlust:", "Bremsen"},
-    {"Neigung:", "Bremsen"},
-    {"ABS:", "Bremsen"},
-    {"Radeinschlagwinkel:", "Verschiedenes"},
-    {"Kraft-Ebene:", "Aufhängung"},
-    {"Dämpfung:", "Aufhängung"},
-    {"Mitte-Sitz Distanz:", "Verschiedenes"},
-    {"Schadenszunahme:", "Verschiedenes"},
-    {"Geldwert:", "Verschiedenes"},
-    {"oberes Limit:", "Aufhängung"},
-    {"unteres Limit:", "Aufhängung"},
-    {"Neigung:", "Aufhängung"},
-    {"Anti-Dive:", "Aufhängung"},
-    {"Eigenschaften", ""},
-    {"Vorne:", "Scheinwerfer"},
-    {"Hinten:", "Scheinwerfer"},
-    {"", ""},
-};
-
 std::optional<flagset> hextoflags(std::string_view text) {
     if (text.size() > maxdigits)
         return std::nullopt;

@@ -1,5 +1,8 @@
 #pragma once
 
+// The field table, the flags of column 31 and the code tables of the coded columns. Included by
+// the writer, the editor, tests, benchmarks and fuzz targets.
+
 #include <QString>
 
 #include <cstdint>
@@ -44,12 +47,5 @@ std::optional<std::string_view> textcode(const codetable& table, std::string_vie
 // ABS text to check box state: true checked, false unchecked, nothing for "leave it".
 std::optional<bool> absstate(std::string_view text);
 std::string_view abscode(bool checked);
-
-// The caption of a column's field in the editor window and the frame it sits in (UTF-8).
-struct columninfo {
-    const char* caption;
-    const char* frame;
-};
-extern const columninfo columntable[35];
 
 } // namespace handling

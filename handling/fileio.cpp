@@ -293,21 +293,21 @@ fileresult readfilebytes(const QString& path, std::string& bytes, std::size_t ro
     // its own. O_NONBLOCK, and the second look, are for what takes its place meanwhile: a FIFO
     // must not wait for a writer.
     struct stat info;
-    if (::stat(name.constData(), &info) != 0)
-        return failure(errno, direction::reading, name);
-    if (S_ISDIR(info.st_mode))
-        return failure(EISDIR, direction::reading, name);
-    if (!S_ISREG(info.st_mode))
-        return notregular(direction::reading);
+    // A folder and whatever else is no regular file are refused.
+    const auto refused = [&](int looked) {
+        if (looked != 0)
+            return failure(errno, direction::reading, name);
+        if (S_ISDIR(info.st_mode))
+            return failure(EISDIR, direction::reading, name);
+        return S_ISREG(info.st_mode) ? fileresult{} : notregular(direction::reading);
+    };
+    if (fileresult first = refused(::stat(name.constData(), &info)); !first.ok)
+        return first;
     descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0)
         return failure(errno, direction::reading, name);
-    if (::fstat(file.get(), &info) != 0)
-        return failure(errno, direction::reading, name);
-    if (S_ISDIR(info.st_mode))
-        return failure(EISDIR, direction::reading, name);
-    if (!S_ISREG(info.st_mode))
-        return notregular(direction::reading);
+    if (fileresult opened = refused(::fstat(file.get(), &info)); !opened.ok)
+        return opened;
     if (std::size_t(info.st_size) > maxfilesize)
         return toolarge();
     // The size is a hint only: reading goes on to the end, and the one byte more lets a file of
@@ -372,12 +372,22 @@ fileresult writefilebytes(const QString& path, std::string_view bytes) {
     return writeinplace(target, bytes);
 }
 
+namespace {
+
+QString withcause(QString message, const fileresult& result) {
+    if (!result.cause.isEmpty())
+        message += QLatin1Char(' ') + result.cause;
+    return message;
+}
+
+} // namespace
+
 QString readmessage(const QString& path, const fileresult& result) {
-    return QStringLiteral("Fehler beim lesen von ") + path + QStringLiteral(". ") + result.cause;
+    return withcause(QStringLiteral("Fehler beim lesen von ") + path + QLatin1Char('.'), result);
 }
 
 QString writemessage(const QString& path, const fileresult& result) {
-    return QStringLiteral("Fehler beim schreiben von ") + path + QStringLiteral(". ") + result.cause;
+    return withcause(QStringLiteral("Fehler beim schreiben von ") + path + QLatin1Char('.'), result);
 }
 
 } // namespace handling

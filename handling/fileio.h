@@ -1,5 +1,9 @@
 #pragma once
 
+// Reading and writing whole files: the limits a file is held to, the result of a read or a
+// write with its cause, and the German messages for them. Included by the reader, the writer,
+// the editor and tests.
+
 #include <QFileDevice>
 #include <QString>
 
@@ -41,7 +45,8 @@ fileresult readfilebytes(const QString& path, std::string& bytes, std::size_t ro
 // and, after a rename, the folder synced; a failed sync is a failed write.
 fileresult writefilebytes(const QString& path, std::string_view bytes);
 
-// "Fehler beim lesen von <path>." and "Fehler beim schreiben von <path>.", then the cause.
+// "Fehler beim lesen von <path>." and "Fehler beim schreiben von <path>.", then the cause where
+// the result has one. The program's only wording of a failed read or write.
 QString readmessage(const QString& path, const fileresult& result);
 QString writemessage(const QString& path, const fileresult& result);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // What a file on disk was when the editor last read or wrote it, so that a save can tell when
-// another program has written or replaced it since.
+// another program has written or replaced it since. Included by the editor and tests.
 
 #include <QString>
 

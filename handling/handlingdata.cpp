@@ -1,5 +1,7 @@
 #include "handling/handlingdata.h"
 
+#include "handling/storage.h"
+
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
@@ -7,23 +9,23 @@
 namespace handling {
 
 void carrow::setcell(int column, std::string_view text) {
-    if (column < 0 || column >= columncount)
+    if (column < 1 || column >= columncount)
         return;
-    const int at = position(column);
+    const int at = column - 1;
     const std::uint32_t begin = at == 0 ? 0 : end(at - 1);
     const std::uint32_t oldsize = end(at) - begin;
     bytes.replace(begin, oldsize, text);
     if (!wide && bytes.size() > narrowlimit) {
-        auto ends = std::make_unique<std::uint32_t[]>(columncount);
+        auto ends = std::make_unique<std::uint32_t[]>(positions);
         std::copy(narrow.begin(), narrow.end(), ends.get());
         wide = std::move(ends);
     }
     const auto delta = static_cast<std::uint32_t>(text.size()) - oldsize; // wraps as intended
     if (wide)
-        for (int p = at; p < columncount; ++p)
+        for (int p = at; p < positions; ++p)
             wide[p] += delta;
     else
-        for (int p = at; p < columncount; ++p)
+        for (int p = at; p < positions; ++p)
             narrow[p] = static_cast<std::uint16_t>(narrow[p] + delta);
 }
 
@@ -31,10 +33,10 @@ void carrow::assignline(std::string_view line, const linetokens& tokens, std::st
     std::size_t tokenbytes = 0;
     for (int k = 0; k < tokens.count; ++k)
         tokenbytes += tokens.end[k] - tokens.begin[k];
-    const std::size_t end = tokenbytes + vehicleclass.size() + line.size();
-    if (end > narrowlimit) {
+    const std::size_t end = tokenbytes + vehicleclass.size();
+    if (end + overcopystep > narrowlimit) {
         if (!wide)
-            wide = std::make_unique<std::uint32_t[]>(columncount);
+            wide = std::make_unique<std::uint32_t[]>(positions);
     } else {
         wide.reset();
     }
@@ -51,45 +53,48 @@ void carrow::assignline(std::string_view line, const linetokens& tokens, std::st
         }
         for (; p < fieldcount; ++p)
             ends[p] = at;
-        ends[position(classcolumn)] = static_cast<offset>(tokenbytes + vehicleclass.size());
-        ends[position(0)] = static_cast<offset>(end);
+        ends[classcolumn - 1] = static_cast<offset>(end);
     };
     wide ? fill(wide.get()) : fill(narrow.data());
-    // Some room for the rebuilt line, mostly longer by its padding, so the first save need not
-    // move the row: at least 8 bytes, and what the allocator's 16-byte granule (with its 8 bytes
-    // of header and the string's terminator) leaves over, which costs nothing more.
-    constexpr std::size_t granule = 16, overhead = 8 + 1;
-    bytes.reserve((end + 8 + overhead + granule - 1) / granule * granule - overhead);
-    bytes.resize(end);
-    // The tokens come first and the line last, so where the row has 16 bytes after the tokens
-    // and the line 16 after a token's start, a short token is copied in a fixed step of 16, a
-    // pair of moves instead of a call: what it writes too far is overwritten by the next
-    // token, the class or the line.
-    constexpr std::size_t step = 16;
-    const bool roomy = end - tokenbytes >= step;
-    char* const out = bytes.data();
-    std::size_t put = 0;
+    tail = !tailof(line, tokens).empty();
+    // The tokens, then the class, then the overcopystep bytes every row ends in, which are also
+    // the room the tokens are copied in fixed steps with.
+    bytes.resize(end + overcopystep);
+    char* out = bytes.data();
     for (int k = 0; k < tokens.count; ++k) {
         const std::size_t size = tokens.end[k] - tokens.begin[k];
-        if (roomy && size <= step && line.size() - tokens.begin[k] >= step)
-            std::memcpy(out + put, line.data() + tokens.begin[k], step);
-        else
-            std::memcpy(out + put, line.data() + tokens.begin[k], size);
-        put += size;
+        out =
+            copycell(out, line.data() + tokens.begin[k], size, line.size() - tokens.begin[k] >= overcopystep);
     }
-    if (!vehicleclass.empty())
-        std::memcpy(out + put, vehicleclass.data(), vehicleclass.size());
-    if (!line.empty())
-        std::memcpy(out + end - line.size(), line.data(), line.size());
+    out = copycell(out, vehicleclass.data(), vehicleclass.size(), false);
+    std::memset(out, ' ', overcopystep);
 }
 
-handlingdata::handlingdata() : cardata(1), carslots(1, 0), touched(1, 0) {
-    filelines.spans.resize(1);
+handlingdata::handlingdata() : cardata(1), carslots(1, 0), touched(1, 0), linespans(1) {}
+handlingdata::handlingdata(const handlingdata&) = default;
+handlingdata::handlingdata(handlingdata&&) noexcept = default;
+handlingdata& handlingdata::operator=(const handlingdata&) = default;
+handlingdata& handlingdata::operator=(handlingdata&&) noexcept = default;
+handlingdata::~handlingdata() = default;
+
+std::string_view handlingdata::cell(int row, int column) const {
+    if (row < 0 || row > carcount())
+        return {};
+    if (column == 0)
+        return row == 0 ? std::string_view() : fileline(carslots[row]);
+    return cardata[row].cell(column);
 }
 
 void handlingdata::setcell(int row, int column, std::string_view text) {
     if (row < 0 || row > carcount())
         return;
+    if (column == 0) {
+        if (row != 0) {
+            setfileline(carslots[row], text);
+            cardata[row].settail(!tailof(text, findtokens(text)).empty());
+        }
+        return;
+    }
     if (column >= 2 && column <= fieldcount && !touched[row] && cardata[row].cell(column) != text)
         touched[row] = 1;
     cardata[row].setcell(column, text);
@@ -97,94 +102,35 @@ void handlingdata::setcell(int row, int column, std::string_view text) {
         carindexstale = true;
 }
 
-int handlingdata::addlinecar(std::string_view line, const linetokens& tokens, std::string_view vehicleclass,
-                             int slot) {
-    cardata.emplace_back(line, tokens, vehicleclass);
-    carslots.push_back(slot);
-    touched.push_back(0);
-    carindexstale = true;
-    return carcount();
-}
-
-void handlingdata::untouchcars() {
-    std::fill(touched.begin(), touched.end(), 0);
-}
-
 std::string_view handlingdata::fileline(int slot) const {
-    if (slot < 0 || slot >= static_cast<int>(filelines.spans.size()))
+    if (slot < 0 || slot >= static_cast<int>(linespans.size()))
         return {};
-    const linespan& span = filelines.spans[slot];
-    return std::string_view(filelines.bytes).substr(span.begin, span.size);
+    const linespan& span = linespans[slot];
+    return std::string_view(linebytes).substr(span.begin, span.size);
 }
 
-void handlingdata::setfileline(int slot, std::string text) {
+void handlingdata::setfileline(int slot, std::string_view text) {
     if (slot < 0)
         return;
-    if (slot >= static_cast<int>(filelines.spans.size()))
-        filelines.spans.resize(static_cast<std::size_t>(slot) + 1);
-    linespan& span = filelines.spans[slot];
+    if (slot >= static_cast<int>(linespans.size()))
+        linespans.resize(static_cast<std::size_t>(slot) + 1);
+    linespan& span = linespans[slot];
     // A slot's range is its own, so a text that fits goes in place; a longer one goes to the end
     // and leaves its old range unused until the next rebuild or read makes a new buffer.
     if (text.size() > span.size) {
-        span.begin = filelines.bytes.size();
-        filelines.bytes.append(text);
+        span.begin = linebytes.size();
+        linebytes.append(text);
     } else {
-        filelines.bytes.replace(span.begin, text.size(), text);
+        linebytes.replace(span.begin, text.size(), text);
     }
     span.size = text.size();
-}
-
-void handlingdata::reserve(int lines, int cars) {
-    filelines.spans.reserve(static_cast<std::size_t>(lines) + 1);
-    cardata.reserve(static_cast<std::size_t>(cars) + 1);
-    carslots.reserve(static_cast<std::size_t>(cars) + 1);
-    touched.reserve(static_cast<std::size_t>(cars) + 1);
-}
-
-std::size_t handlingdata::keptbytes(int count) const {
-    std::size_t size = filelines.spans[0].size;
-    for (std::size_t slot = static_cast<std::size_t>(count) + 1; slot < filelines.spans.size(); ++slot)
-        size += filelines.spans[slot].size;
-    return size;
-}
-
-void handlingdata::replacelines(linestore next, int count) {
-    filelines = withkeptlines(std::move(next), count);
-    lines = count;
-}
-
-linestore handlingdata::withkeptlines(linestore next, int count) const {
-    const std::size_t slots = std::max(static_cast<std::size_t>(count) + 1, filelines.spans.size());
-    next.spans.reserve(slots);
-    const std::size_t bytes = next.bytes.size() + keptbytes(count);
-    if (bytes > next.bytes.capacity())
-        next.bytes.reserve(bytes);
-    next.spans.resize(static_cast<std::size_t>(count) + 1);
-    const auto keep = [&](std::size_t slot, linespan& span) {
-        const linespan old = filelines.spans[slot];
-        span = {next.bytes.size(), old.size};
-        next.bytes.append(filelines.bytes, old.begin, old.size);
-    };
-    keep(0, next.spans[0]);
-    for (std::size_t slot = next.spans.size(); slot < filelines.spans.size(); ++slot)
-        keep(slot, next.spans.emplace_back());
-    return next;
-}
-
-void handlingdata::takefile(handlingdata& next, linestore store, int count) noexcept {
-    std::swap(cardata[0], next.cardata[0]);
-    cardata.swap(next.cardata);
-    carslots.swap(next.carslots);
-    touched.swap(next.touched);
-    filelines = std::move(store);
-    lines = count;
-    carindexstale = true;
 }
 
 void handlingdata::clearcars() {
     cardata.resize(1);
     carslots.resize(1);
     touched.resize(1);
+    cars = 0;
     lines = 0;
     carindexstale = true;
 }
@@ -223,6 +169,69 @@ int handlingdata::findcarafter(std::string_view id, int row) const {
         if (cardata[r].cell(1) == id)
             return r;
     return 0;
+}
+
+int storage::addlinecar(handlingdata& data, std::string_view line, const linetokens& tokens,
+                        std::string_view vehicleclass, int slot) {
+    data.cardata.emplace_back(line, tokens, vehicleclass);
+    data.carslots.push_back(slot);
+    data.touched.push_back(0);
+    data.carindexstale = true;
+    return ++data.cars;
+}
+
+void storage::reserve(handlingdata& data, int cars) {
+    data.cardata.reserve(static_cast<std::size_t>(cars) + 1);
+    data.carslots.reserve(static_cast<std::size_t>(cars) + 1);
+    data.touched.reserve(static_cast<std::size_t>(cars) + 1);
+}
+
+void storage::untouchcars(handlingdata& data) {
+    std::fill(data.touched.begin(), data.touched.end(), 0);
+}
+
+std::size_t storage::keptbytes(const handlingdata& data, int count) {
+    std::size_t size = data.linespans[0].size;
+    for (std::size_t slot = static_cast<std::size_t>(count) + 1; slot < data.linespans.size(); ++slot)
+        size += data.linespans[slot].size;
+    return size;
+}
+
+void storage::replacelines(handlingdata& data, linestore next, int count) {
+    linestore kept = withkeptlines(data, std::move(next), count);
+    data.linebytes = std::move(kept.bytes);
+    data.linespans = std::move(kept.spans);
+    data.lines = count;
+}
+
+linestore storage::withkeptlines(const handlingdata& data, linestore next, int count) {
+    const std::vector<linespan>& old = data.linespans;
+    const std::size_t slots = std::max(static_cast<std::size_t>(count) + 1, old.size());
+    next.spans.reserve(slots);
+    const std::size_t bytes = next.bytes.size() + keptbytes(data, count);
+    if (bytes > next.bytes.capacity())
+        next.bytes.reserve(bytes);
+    next.spans.resize(static_cast<std::size_t>(count) + 1);
+    const auto keep = [&](std::size_t slot, linespan& span) {
+        span = {next.bytes.size(), old[slot].size};
+        next.bytes.append(data.linebytes, old[slot].begin, old[slot].size);
+    };
+    keep(0, next.spans[0]);
+    for (std::size_t slot = next.spans.size(); slot < old.size(); ++slot)
+        keep(slot, next.spans.emplace_back());
+    return next;
+}
+
+void storage::takefile(handlingdata& data, handlingdata& next, linestore store, int count) noexcept {
+    std::swap(data.cardata[0], next.cardata[0]);
+    data.cardata.swap(next.cardata);
+    data.carslots.swap(next.carslots);
+    data.touched.swap(next.touched);
+    std::swap(data.cars, next.cars);
+    data.linebytes = std::move(store.bytes);
+    data.linespans = std::move(store.spans);
+    data.lines = count;
+    data.carindexstale = true;
 }
 
 } // namespace handling

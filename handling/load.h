@@ -1,6 +1,10 @@
 #pragma once
 
-#include "handlingdata.h"
+// The reader: loadfile and loadbytes, with the view they fill, and what they tell of a line.
+// Included by the editor, tests, benchmarks and fuzz targets.
+
+#include "handling/fileio.h"
+#include "handling/handlingdata.h"
 
 #include <QString>
 
@@ -25,7 +29,8 @@ public:
 // Reads the file at path into data. The whole file is read and checked before anything
 // changes: when it cannot be read, is no regular file, is over the limits of fileio.h or does
 // not fit in memory, false is returned, message says why, and neither data nor the view was
-// touched.
+// touched. result says what failed, with the system's error.
+bool loadfile(handlingdata& data, const QString& path, readerview& view, fileresult& result);
 bool loadfile(handlingdata& data, const QString& path, readerview& view, QString& message);
 bool loadfile(handlingdata& data, const QString& path, readerview& view);
 
@@ -40,19 +45,10 @@ struct rawline {
 };
 std::vector<rawline> splitlines(std::string_view bytes);
 
-// The two characters that separate tokens: the space and the tab.
-inline bool isblank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 // A line whose first character is ';', '%', '!' or '$'.
 bool ismarkerline(std::string_view line);
 // "CAR", "BIKE", "BOAT", "FLY" or empty, from the line's identifier padded with spaces to 8
 // characters; empty unless the line begins with a letter "A" to "Z".
 std::string_view vehicleclass(std::string_view line);
-// Where a vehicle line's tokens for columns 1 to 33 lie; the reader stores them without making
-// cells first. The bytes from line.data() up to readable may be read, which spares a copy near
-// the line's end.
-linetokens findtokens(std::string_view line, std::size_t readable = 0);
 
 } // namespace handling

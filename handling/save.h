@@ -1,34 +1,40 @@
 #pragma once
 
-#include "handlingdata.h"
+// The writer: which lines a save rebuilds, whether every row would read back, and the save of
+// the whole file. Included by the editor, tests, benchmarks and fuzz targets.
+
+#include "handling/fileio.h"
+#include "handling/handlingdata.h"
 
 #include <QString>
 
 #include <string>
-#include <string_view>
 
 namespace handling {
 
-// How the core shows a failure to the user; the editor implements it with its message box.
+struct linestore;
+
+// Why a row's line would not read back as its columns 1 to 33: a field with a blank or a line
+// break in it, or an empty field before a filled one.
+struct refusal {
+    enum kind { none, blank, gap };
+    kind reason = none;
+    int row = 0;
+    int column = 0;
+};
+
+// How the core shows a failure to the user; the editor implements it with its message box. A
+// refused save comes as data, which the editor words from its own tables.
 class messagesink {
 public:
     virtual ~messagesink() = default;
     virtual void showerror(const QString& text) = 0;
+    virtual void showrefusal(const handlingdata& data, const refusal& refused) = 0;
 };
 
-// Whether the vehicle line beginning at line's start belongs to a row with this identifier:
-// its first 8 characters are the identifier padded with spaces, and the identifier is the
-// line's whole first token.
-bool linematches(std::string_view line, std::string_view identifier);
-
-// The line written for a row: identifier left-justified in 14, mass right-justified in 8,
-// then one space before each of columns 3 to 33, then, where the row's line had more than 33
-// fields, one space and the rest of that line from its 34th field on.
-std::string rebuiltline(const handlingdata& data, int row);
-
-// Rebuilds each vehicle line from the row read from it, when the line begins with its padded
-// identifier (linematches) or when the row's columns 2 to 33 differ from the line; every other
-// line stays as read. A rebuilt line also goes into column 0 of its row.
+// Rebuilds each vehicle line from the row read from it (writerowline), when the line begins
+// with its padded identifier (linematches) or when the row's columns 2 to 33 differ from the
+// line; every other line stays as read.
 void rebuildlines(handlingdata& data);
 
 // The lines a Save would write now, in slots 1 to linecount() of a store of their own, each
@@ -38,16 +44,14 @@ linestore savedlines(const handlingdata& data);
 // The bytes of slots 1 to linecount(), each followed by CR LF.
 std::string filebytes(const handlingdata& data);
 
-// Empty when every line that would be written reads back as its row's columns 1 to 33;
-// otherwise the message that names the vehicle and the field that would not.
-QString unsavablerow(const handlingdata& data);
+// The first row, in the order of the lines, whose rebuilt line would not read back.
+refusal unsavable(const handlingdata& data);
 
 // Rebuilds the lines and writes the file at path (writefilebytes). A row that would not read
-// back refuses the save before anything changes; every failure, running out of memory too, is
-// shown through sink with its cause and returns false.
+// back refuses the save before anything changes (sink.showrefusal); every other failure,
+// running out of memory too, is shown through sink with its cause. Both return false, with
+// result saying what failed; a refusal is no file error and keeps QFileDevice::NoError.
+bool savefile(handlingdata& data, const QString& path, messagesink& sink, fileresult& result);
 bool savefile(handlingdata& data, const QString& path, messagesink& sink);
-
-// The message for a file the user may not write.
-QString writeerror(const QString& path);
 
 } // namespace handling

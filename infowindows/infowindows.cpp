@@ -1,5 +1,7 @@
 #include "infowindows/infowindows.h"
 
+#include "toolkit/toolkit.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
@@ -25,7 +27,6 @@ static void initresources() {
 namespace infowindows {
 namespace {
 
-constexpr char apptitle[] = "Quorvel";
 constexpr int versionmajor = QUORVEL_VERSION_MAJOR;
 constexpr int versionminor = QUORVEL_VERSION_MINOR;
 constexpr char commentstext[] = "Neue Versionen gibt es unter quorvel.example.org";
@@ -39,30 +40,16 @@ constexpr char disclaimer[] = "Ich bin nicht für Schäden verantwortlich, die d
 QStringList iconfiles() {
     static const bool loaded = (initresources(), true);
     (void)loaded;
-    return {":/quorvel/quorvel.png", ":/quorvel/quorvel-48.png", ":/quorvel/quorvel-64.png",
-            ":/quorvel/quorvel-128.png", ":/quorvel/quorvel-256.png"};
+    return {QStringLiteral(":/quorvel/quorvel.png"), QStringLiteral(":/quorvel/quorvel-48.png"),
+            QStringLiteral(":/quorvel/quorvel-64.png"), QStringLiteral(":/quorvel/quorvel-128.png"),
+            QStringLiteral(":/quorvel/quorvel-256.png")};
 }
 
-// The layouts are kept in twips; 15 of them make a pixel at 96 dots per inch.
-constexpr int px(int twips) {
-    return (twips + 7) / 15;
-}
+using toolkit::pixels;
+using toolkit::px;
 
-QRect pxrect(int left, int top, int width, int height) {
-    return QRect(px(left), px(top), px(width), px(height));
-}
-
-// The windows' default font. The family of the layouts is mapped to a face that Debian
-// ships; inserting the substitution again is harmless, so the editor may do it too.
 QFont windowfont(bool underline = false) {
-    static const bool substituted = [] {
-        QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
-        return true;
-    }();
-    (void)substituted;
-    QFont font("MS Sans Serif");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
+    QFont font = toolkit::windowfont();
     font.setUnderline(underline);
     return font;
 }
@@ -104,7 +91,8 @@ void skiptaskbar(QWidget* w) {
 #ifdef QUORVEL_HAVE_XCB
     // The offscreen platform answers for X11 too, with no connection.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 && QGuiApplication::platformName() == "xcb" ? x11->connection() : nullptr;
+    xcb_connection_t* c =
+        x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
     if (!c)
         return;
     auto atom = [c](const char* name) {
@@ -190,7 +178,7 @@ public:
         for (const line& l : aboutlines)
             new linewidget(l, this);
         for (const control& c : aboutcontrols) {
-            const QRect box = pxrect(c.left, c.top, c.width, c.height);
+            const QRect box = pixels(c.left, c.top, c.width, c.height);
             QWidget* w = nullptr;
             if (c.what == kind::picture) {
                 auto* picture = new QLabel(this);
@@ -213,7 +201,7 @@ public:
             w->setObjectName(c.name);
         }
         ok->setFocus();
-        widentofit(findChild<QLabel*>("lblDisclaimer"), ok->x() - 4);
+        widentofit(findChild<QLabel*>(QStringLiteral("lblDisclaimer")), ok->x() - 4);
         const QPoint pos(px(2340), px(1935));
         placewindow(this, QSize(px(5730), px(3015)), &pos);
         setFixedSize(px(5730), px(3015));
@@ -242,11 +230,11 @@ protected:
 
 private:
     void load() {
-        setWindowTitle(QString::fromUtf8("Über ") + apptitle);
-        findChild<QLabel*>("lblVersion")
-            ->setText(QString("Version %1.%2").arg(versionmajor).arg(versionminor));
-        findChild<QLabel*>("lblTitle")->setText(apptitle);
-        findChild<QLabel*>("Label1")->setText(commentstext);
+        setWindowTitle(QStringLiteral("Über ") + toolkit::applicationtitle());
+        findChild<QLabel*>(QStringLiteral("lblVersion"))
+            ->setText(QStringLiteral("Version %1.%2").arg(versionmajor).arg(versionminor));
+        findChild<QLabel*>(QStringLiteral("lblTitle"))->setText(toolkit::applicationtitle());
+        findChild<QLabel*>(QStringLiteral("Label1"))->setText(QString::fromUtf8(commentstext));
     }
 
     QPushButton* ok = nullptr;
@@ -297,13 +285,13 @@ public:
         setFont(windowfont());
         setWindowIcon(programicon());
         for (const tiplabel& t : tiplabels) {
-            QLabel* label = addlabel(this, "", t.caption, pxrect(t.left, t.top, t.width, t.height));
-            label->setObjectName(QString("Label1(%1)").arg(t.index));
+            QLabel* label = addlabel(this, "", t.caption, pixels(t.left, t.top, t.width, t.height));
+            label->setObjectName(QStringLiteral("Label1(%1)").arg(t.index));
             if (t.heading)
                 label->setFont(windowfont(true));
         }
         const QSize client(px(4425), px(4260));
-        widentofit(findChild<QLabel*>("Label1(0)"), client.width() - px(240));
+        widentofit(findChild<QLabel*>(QStringLiteral("Label1(0)")), client.width() - px(240));
         placewindow(this, client, nullptr);
         load();
     }
@@ -318,7 +306,7 @@ protected:
     }
 
 private:
-    void load() { setWindowTitle(apptitle); }
+    void load() { setWindowTitle(toolkit::applicationtitle()); }
 };
 
 QPointer<QWidget> aboutwindow;

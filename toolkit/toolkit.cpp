@@ -20,6 +20,24 @@ void substitutefonts() {
             QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Liberation Sans"));
 }
 
+QFont windowfont() {
+    static const bool substituted = (substitutefonts(), true);
+    (void)substituted;
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+QFont arialfont(qreal points, bool bold) {
+    static const bool substituted = (substitutefonts(), true);
+    (void)substituted;
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
 QString totext(std::string_view bytes) {
     return handling::decodebytes(bytes);
 }

@@ -29,6 +29,8 @@
 #include "toolkit/frame.h"
 #include "toolkit/messagebox.h"
 
+#include <QFont>
+#include <QRect>
 #include <QString>
 
 #include <string>
@@ -42,6 +44,19 @@ QString applicationtitle();
 // Where "MS Sans Serif" or "Arial" are missing, maps them to Liberation Sans, which has the
 // metrics of Arial, so that the fixed layouts fit. Safe to call more than once.
 void substitutefonts();
+// The windows' own font, MS Sans Serif at 8.25 points, and Arial at a size; both substituted.
+QFont windowfont();
+QFont arialfont(qreal points, bool bold);
+
+// The layouts are kept in twips; 15 of them make a pixel at 96 dots per inch. A twip count
+// between two pixels goes to the nearer.
+constexpr int twipsperpixel = 15;
+constexpr int px(int twips) {
+    return (twips + twipsperpixel / 2) / twipsperpixel;
+}
+inline QRect pixels(int left, int top, int width, int height) {
+    return QRect(px(left), px(top), px(width), px(height));
+}
 
 // The file's Windows-1252 bytes as the text a widget shows, and back. Used where a value
 // enters or leaves a widget, nowhere else.

@@ -3,6 +3,7 @@
 
 #include "handling/load.h"
 #include "handling/save.h"
+#include "tests/support/recorders.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -31,12 +32,12 @@ QString writeerror(const QString& path, const QString& cause) {
 const QString nofilename = QStringLiteral("Es ist kein Dateiname angegeben.");
 
 // Reads a written file back into a table of its own.
-struct readback : handling::readerview {
+struct readback {
     handling::handlingdata data;
-    explicit readback(const QString& path) { handling::loadfile(data, path, *this); }
-    void clearfields() override {}
-    void clearcarlist() override {}
-    void addtocarlist(const std::string&) override {}
+    explicit readback(const QString& path) {
+        nullview view;
+        handling::loadfile(data, path, view);
+    }
     std::string_view cell(int row, int column) const { return data.cell(row, column); }
 };
 
@@ -49,14 +50,14 @@ private slots:
     void startupcancelled();
     void openshowsadmiral();
     void openwithoutadmiral();
-    void cancelledopenlater();
+    void cancelleddialog_data();
+    void cancelleddialog();
     void failedread_data();
     void failedread();
     void savebeforeanyfile();
     void saveasthensave();
     void saveasfailing();
     void saveastakesovertheshownvalues();
-    void cancelledsaveas();
     void refusedsaveisreportedonce();
     void listissorted();
     void choosingtakesover();
@@ -123,16 +124,24 @@ void tst_commands::openwithoutadmiral() {
     QCOMPARE(saved.cell(2, 2), "1650.0");
 }
 
-void tst_commands::cancelledopenlater() {
+void tst_commands::cancelleddialog_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Öffnen") << QStringLiteral("menuopen");
+    QTest::newRow("Speichern Unter") << QStringLiteral("menusaveas");
+}
+
+void tst_commands::cancelleddialog() {
+    QFETCH(QString, action);
     editorwindow w;
     const QString path = w.openbytes(threecars);
     const QByteArray before = w.read(path);
     w.dialogs.cancel();
-    w.trigger("menuopen");
+    w.trigger(action.toLatin1().constData());
     QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
     QCOMPARE(w.window->currentcarnr(), 2);
     QCOMPARE(w.text(2)->text(), QStringLiteral("1650.0"));
     QCOMPARE(w.cardropdown()->count(), 3);
+    QCOMPARE(w.read(path), before);
     // The window still holds its file: Save writes it.
     QCOMPARE(w.dialog()->path(), path);
     w.text(2)->selectAll();
@@ -140,7 +149,6 @@ void tst_commands::cancelledopenlater() {
     w.trigger("menusave");
     QCOMPARE(w.messages.take(), QStringList());
     QCOMPARE(readback(path).cell(2, 2), "1651.0");
-    (void)before;
 }
 
 void tst_commands::failedread_data() {
@@ -234,19 +242,6 @@ void tst_commands::saveastakesovertheshownvalues() {
     QVERIFY(!w.window->isWindowModified());
 }
 
-void tst_commands::cancelledsaveas() {
-    editorwindow w;
-    const QString path = w.openbytes(threecars);
-    const QByteArray before = w.read(path);
-    w.dialogs.cancel();
-    w.trigger("menusaveas");
-    QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
-    QCOMPARE(w.dialog()->path(), path);
-    QCOMPARE(w.read(path), before);
-    w.trigger("menusave");
-    QCOMPARE(w.messages.take(), QStringList());
-}
-
 // savefile reports a row it cannot write; the window adds no report of its own.
 void tst_commands::refusedsaveisreportedonce() {
     editorwindow w;
@@ -255,9 +250,9 @@ void tst_commands::refusedsaveisreportedonce() {
     w.text(3)->selectAll();
     QTest::keyClicks(w.text(3), QStringLiteral("2 2"));
     w.trigger("menusave");
-    const QStringList shown = w.messages.take();
-    QCOMPARE(shown.size(), 1);
-    QVERIFY(shown.first().contains(QStringLiteral("ADMIRAL")));
+    QCOMPARE(w.messages.take(), QStringList{QStringLiteral(
+                                    "Das Fahrzeug ADMIRAL kann nicht gespeichert werden: Das Feld „X:“ im "
+                                    "Rahmen „Maße“ enthält ein Leerzeichen. Es wurde nichts gespeichert.")});
     QCOMPARE(w.read(path), before);
 }
 

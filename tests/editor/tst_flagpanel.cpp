@@ -34,9 +34,9 @@ class tst_flagpanel : public QObject {
 private slots:
     void clickfollowsatnexttick();
     void clicksinarow();
-    void typedleadingzerogoesatnexttick();
+    void typedleadingzero();
     void emptiedtextbecomeszero();
-    void nondigitwithoutcheckedboxstays();
+    void nondigitwithnobox();
     void nondigitafterflagsbecomeszero();
     void shownleadingzerosstay();
     void shownzerosafternoflagsstay();
@@ -51,7 +51,7 @@ private slots:
     void tickwhilemessageboxisopen();
 };
 
-// Sequence 1: a click arms the timer; the tick writes the boxes' canonical text. The clicks
+// A click arms the timer; the tick writes the boxes' canonical text. The clicks
 // that the tick's own refresh raises are absorbed by the same run.
 void tst_flagpanel::clickfollowsatnexttick() {
     editorwindow w;
@@ -92,8 +92,8 @@ void tst_flagpanel::clicksinarow() {
     QCOMPARE(w.checkedflags(), QList<int>{26});
 }
 
-// Sequence 2: a typed text goes into column 31 and the boxes at once.
-void tst_flagpanel::typedleadingzerogoesatnexttick() {
+// A typed text goes into column 31 and the boxes at once.
+void tst_flagpanel::typedleadingzero() {
     editorwindow w;
     w.openbytes(flagsfile);
     w.window->update(2); // C0VAN
@@ -119,8 +119,8 @@ void tst_flagpanel::emptiedtextbecomeszero() {
     QCOMPARE(w.flagscell(), QStringLiteral("0"));
 }
 
-// Sequence 3: a character that is no digit unchecks every box and warns.
-void tst_flagpanel::nondigitwithoutcheckedboxstays() {
+// A character that is no digit unchecks every box and warns.
+void tst_flagpanel::nondigitwithnobox() {
     editorwindow w; // no file: the scratch row
     w.typeflags(QStringLiteral("c"));
     QCOMPARE(w.messages.take(), QStringList{hexerror});

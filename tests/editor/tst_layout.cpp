@@ -2,6 +2,9 @@
 // puts them, their captions, fonts and state, what a screen reader says, and the Tab order.
 #include "fixture.h"
 
+#include "editor/texts.h"
+#include "tests/support/recorders.h"
+
 #include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -27,6 +30,8 @@ private slots:
     void accessiblenames_data();
     void accessiblenames();
     void taborder();
+    void refusalnamesthefield_data();
+    void refusalnamesthefield();
 };
 
 void tst_layout::windowisfixedandcentred() {
@@ -272,6 +277,41 @@ void tst_layout::taborder() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(walked, expected);
+}
+
+void tst_layout::refusalnamesthefield_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("gap") << 5 << int(handling::refusal::gap)
+                         << QStringLiteral(
+                                "Das Fahrzeug ADMIRAL kann nicht gespeichert werden: Das Feld „Z:“ im "
+                                "Rahmen „Maße“ ist leer, aber ein Feld dahinter nicht. Es wurde nichts "
+                                "gespeichert.");
+    QTest::newRow("blank in a cell")
+        << 2 << int(handling::refusal::blank)
+        << QStringLiteral("Das Fahrzeug ADMIRAL kann nicht gespeichert werden: Das Feld „Gewicht:“ im Rahmen "
+                          "„Verschiedenes“ enthält ein Leerzeichen. Es wurde nichts gespeichert.");
+    QTest::newRow("the ABS box") << 20 << int(handling::refusal::blank)
+                                 << QStringLiteral(
+                                        "Das Fahrzeug ADMIRAL kann nicht gespeichert werden: Das Feld "
+                                        "„ABS:“ im Rahmen „Bremsen“ enthält ein Leerzeichen. Es wurde "
+                                        "nichts gespeichert.");
+    QTest::newRow("the flags, named by their frame")
+        << 31 << int(handling::refusal::blank)
+        << QStringLiteral(
+               "Das Fahrzeug ADMIRAL kann nicht gespeichert werden: Das Feld „Eigenschaften“ enthält "
+               "ein Leerzeichen. Es wurde nichts gespeichert.");
+}
+
+void tst_layout::refusalnamesthefield() {
+    QFETCH(int, column);
+    QFETCH(int, reason);
+    QFETCH(QString, expected);
+    handling::handlingdata data;
+    loadtext(data, "ADMIRAL 1650.0\r\n");
+    const handling::refusal refused{handling::refusal::kind(reason), 1, column};
+    QCOMPARE(editor::refusaltext(data, refused), expected);
 }
 
 QTEST_MAIN(tst_layout)

@@ -26,6 +26,9 @@ struct printingsink : handling::messagesink {
         std::fputs(text.toUtf8().constData(), stdout);
         std::fputc('\n', stdout);
     }
+    void showrefusal(const handling::handlingdata&, const handling::refusal& refused) override {
+        std::printf("refused: row %d, column %d\n", refused.row, refused.column);
+    }
 };
 
 // The address space in use, from /proc: the limit is set this much above it.
@@ -56,7 +59,7 @@ int main(int argc, char** argv) {
     const long long smallroom = argc == 5 ? std::atoll(argv[4]) << 20 : 0;
     const QString first = QString::fromLocal8Bit(argv[2]);
     const QString second = QString::fromLocal8Bit(argv[3]);
-    faults::countingview view;
+    recordingview view;
     handling::handlingdata data;
     if (!handling::loadfile(data, first, view))
         return 3;
@@ -84,7 +87,7 @@ int main(int argc, char** argv) {
     const bool limited = std::strcmp(argv[1], "loadlimited") == 0;
     if (limited || std::strcmp(argv[1], "load") == 0) {
         const QByteArray before = faults::snapshot(data);
-        view.calls = 0;
+        view.forget();
         if (limited && (smallroom <= 0 || !limitmemory(smallroom)))
             return 3;
         QString message;
@@ -94,7 +97,7 @@ int main(int argc, char** argv) {
         if (read)
             return 0;
         sink.showerror(message);
-        if (faults::snapshot(data) != before || view.calls != 0)
+        if (faults::snapshot(data) != before || !view.untouched())
             return 4;
         if (limited && !handling::loadfile(data, second, view))
             return 5;

@@ -24,20 +24,6 @@
 
 namespace faults {
 
-struct countingview : handling::readerview {
-    int calls = 0;
-    QStringList carlist;
-    void clearfields() override { ++calls; }
-    void clearcarlist() override {
-        ++calls;
-        carlist.clear();
-    }
-    void addtocarlist(const std::string& identifier) override {
-        ++calls;
-        carlist << QString::fromStdString(identifier);
-    }
-};
-
 // Everything a read or a save could touch, as one byte string to compare.
 inline QByteArray snapshot(const handling::handlingdata& data) {
     QByteArray out = QByteArray::number(data.carcount()) + ' ' + QByteArray::number(data.linecount()) + '\n';

@@ -65,7 +65,7 @@ QByteArray trace(const QString& path) {
 
 // What a save writes for the sample with ADMIRAL's mass typed over, as the core alone makes it.
 QByteArray expectedsave(const QString& source) {
-    countingview view;
+    recordingview view;
     handling::handlingdata data;
     if (!handling::loadfile(data, source, view))
         return "<unreadable source>";
@@ -255,8 +255,7 @@ void tst_editorfaults::savefaults() {
     }
     const bool unprivileged = kind == readonlyfile;
     if (unprivileged) {
-        if (!canrununprivileged())
-            QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");
+        skipunlessunprivileged();
         QVERIFY(setmode(target, 0444) && setmode(dir.filePath("locked"), 0777));
     }
     const QByteArray before = trace(target);
@@ -284,8 +283,7 @@ void tst_editorfaults::openunreadable() {
     QFETCH(QString, cause);
     const QString target = dir.filePath(name);
     if (kind == noread) {
-        if (!canrununprivileged())
-            QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");
+        skipunlessunprivileged();
         QVERIFY(setmode(target, 0200) && setmode(dir.filePath("locked"), 0755));
     }
     if (kind == special) {
@@ -341,7 +339,7 @@ void tst_editorfaults::openhostile() {
     }
 
     // Save As writes what the core alone writes for the same file, or refuses as it does.
-    countingview view;
+    recordingview view;
     handling::handlingdata data;
     QVERIFY(handling::loadfile(data, hostile, view));
     const QString saved = dir.filePath("good/saved.cfg");

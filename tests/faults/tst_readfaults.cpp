@@ -69,7 +69,7 @@ void tst_readfaults::hostilecontent() {
     const QString path = dir.filePath("hostile.cfg");
     QVERIFY(writefile(path, bytes));
 
-    countingview view;
+    recordingview view;
     handling::handlingdata data;
     QVERIFY(handling::loadfile(data, path, view));
     const QByteArray lines = normalized(bytes);
@@ -113,17 +113,22 @@ void tst_readfaults::unreadable() {
     QFETCH(QString, cause);
     QVERIFY(QDir(dir.path()).mkpath("folder"));
     QVERIFY(writefile(dir.filePath("plain.cfg"), "A 1\r\n"));
-    countingview view;
+    recordingview view;
     handling::handlingdata data;
     QVERIFY(handling::loadfile(data, QUORVEL_EXAMPLES "/handling.cfg", view));
     data.setcell(0, 2, "scratch");
     const QByteArray before = snapshot(data);
-    view.calls = 0;
+    view.forget();
     const QString path = name.isEmpty() ? QString() : dir.filePath(name);
     QString message;
     QVERIFY(!handling::loadfile(data, path, view, message));
     QCOMPARE(message, readerror(path, cause));
-    QCOMPARE(view.calls, 0);
+    handling::fileresult result;
+    QVERIFY(!handling::loadfile(data, path, view, result));
+    QCOMPARE(result.error, QFileDevice::ReadError);
+    QVERIFY(!result.errorstring.isEmpty());
+    QCOMPARE(result.cause, cause);
+    QVERIFY(view.untouched());
     QCOMPARE(snapshot(data), before);
 }
 
@@ -192,11 +197,11 @@ void tst_readfaults::limits() {
     QFETCH(bool, fits);
     const QString path = dir.filePath("limit.cfg");
     QVERIFY(writefile(path, unit.repeated(count)));
-    countingview view;
+    recordingview view;
     handling::handlingdata data;
     QVERIFY(handling::loadfile(data, QUORVEL_EXAMPLES "/handling.cfg", view));
     const QByteArray before = snapshot(data);
-    view.calls = 0;
+    view.forget();
     QString message;
     const bool read = handling::loadfile(data, path, view, message);
     QFile::remove(path);
@@ -208,7 +213,7 @@ void tst_readfaults::limits() {
     }
     QVERIFY(!read);
     QCOMPARE(message, readerror(path, toolarge));
-    QCOMPARE(view.calls, 0);
+    QVERIFY(view.untouched());
     QCOMPARE(snapshot(data), before);
 }
 
@@ -237,7 +242,7 @@ void tst_readfaults::sparsefiles() {
         // Past the end, a hole: the file takes no room on the disk.
         QVERIFY(file.resize(size));
     }
-    countingview view;
+    recordingview view;
     handling::handlingdata data;
     QString message;
     const bool read = handling::loadfile(data, path, view, message);
@@ -265,8 +270,7 @@ void tst_readfaults::outofmemory() {
 }
 
 void tst_readfaults::noreadpermission() {
-    if (!canrununprivileged())
-        QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");
+    skipunlessunprivileged();
     const QString locked = dir.filePath("locked.cfg");
     const QString good = dir.filePath("good.cfg");
     QVERIFY(writefile(locked, "ADMIRAL  1650.0\r\n"));

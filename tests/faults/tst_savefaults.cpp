@@ -27,7 +27,7 @@ bool setmode(const QString& path, mode_t mode) {
 
 // What a save of source writes, as the core makes it.
 QByteArray savedbytes(const QString& source) {
-    countingview view;
+    recordingview view;
     handling::handlingdata data;
     if (!handling::loadfile(data, source, view))
         return "<unreadable source>";
@@ -89,18 +89,20 @@ void tst_savefaults::checkstillsaves(handling::handlingdata& data) {
 void tst_savefaults::badtarget_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("cause");
+    QTest::addColumn<QFileDevice::FileError>("error");
     QTest::newRow("folder that does not exist") << "nowhere/handling.cfg"
-                                                << "Der Ordner existiert nicht.";
+                                                << "Der Ordner existiert nicht." << QFileDevice::WriteError;
     QTest::newRow("a file as folder") << "afolder/inside.cfg/handling.cfg"
-                                      << "Der Ordner existiert nicht.";
+                                      << "Der Ordner existiert nicht." << QFileDevice::WriteError;
     QTest::newRow("path is a folder") << "afolder"
-                                      << "Der Pfad ist ein Ordner.";
-    QTest::newRow("path is a folder with a trailing slash") << "afolder/"
-                                                            << "Der Pfad ist ein Ordner.";
+                                      << "Der Pfad ist ein Ordner." << QFileDevice::WriteError;
+    QTest::newRow("path is a folder with a trailing slash")
+        << "afolder/"
+        << "Der Pfad ist ein Ordner." << QFileDevice::WriteError;
     QTest::newRow("a FIFO") << "fifo"
-                            << "Der Pfad ist keine gewöhnliche Datei.";
+                            << "Der Pfad ist keine gewöhnliche Datei." << QFileDevice::OpenError;
     QTest::newRow("empty path") << ""
-                                << "Es ist kein Dateiname angegeben.";
+                                << "Es ist kein Dateiname angegeben." << QFileDevice::WriteError;
 }
 
 void tst_savefaults::badtarget() {
@@ -112,14 +114,20 @@ void tst_savefaults::badtarget() {
     const QString target = name.isEmpty() ? QString() : dir.filePath(name);
     const QStringList before = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
-    countingview view;
+    recordingview view;
     handling::handlingdata data;
     QVERIFY(handling::loadfile(data, QUORVEL_EXAMPLES "/handling.cfg", view));
+    QFETCH(QFileDevice::FileError, error);
     recordingsink sink;
-    QVERIFY(!handling::savefile(data, target, sink));
+    handling::fileresult result;
+    QVERIFY(!handling::savefile(data, target, sink, result));
     QCOMPARE(sink.texts, QStringList{writeerror(target, cause)});
+    QCOMPARE(result.error, error);
+    QVERIFY(!result.errorstring.isEmpty());
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     QCOMPARE(filecontent(dir.filePath("afolder/inside.cfg")), sample);
+    QCOMPARE(QDir(dir.filePath("afolder")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"inside.cfg"});
     QVERIFY(!QFileInfo::exists(dir.filePath("nowhere")));
     checkstillsaves(data);
 }
@@ -133,8 +141,7 @@ void tst_savefaults::unwritabletarget_data() {
 
 void tst_savefaults::unwritabletarget() {
     QFETCH(bool, folderwritable);
-    if (!canrununprivileged())
-        QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");
+    skipunlessunprivileged();
     const QString folder = dir.filePath("locked");
     const QString target = folder + "/handling.cfg";
     const QString source = dir.filePath("source.cfg");
@@ -183,7 +190,7 @@ void tst_savefaults::fulldisk() {
     const QStringList entries =
         QDir(mountpoint).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
-    countingview view;
+    recordingview view;
     handling::handlingdata data;
     const QString big = dir.filePath("big.cfg");
     QVERIFY(writefile(big, generatedfile(lines)));
@@ -396,7 +403,7 @@ void tst_savefaults::killedsave() {
     qInfo("killed saves: %d kept the old bytes, %d had the complete new bytes", keptold, gotnew);
 
     // A later save to the same path is not tripped by anything a killed one left.
-    countingview view;
+    recordingview view;
     handling::handlingdata data;
     QVERIFY(handling::loadfile(data, source, view));
     recordingsink sink;

@@ -23,8 +23,6 @@ private slots:
     void findcarfollowschanges();
     void secondreadleavesnothingbehind();
     void talkstotheview();
-    void failedreadchangesnothing_data();
-    void failedreadchangesnothing();
     void readslargefiles();
     void cellsacrossrowsizes_data();
     void cellsacrossrowsizes();
@@ -240,28 +238,9 @@ void tst_reading::talkstotheview() {
     handling::loadbytes(data, "A 1\r\n", view);
     handling::loadbytes(data, "B 1\r\n B\r\n;x\r\nB 2\r\n", view);
     QCOMPARE(view.carsatclear, 1);
-    QCOMPARE(view.calls.back(), std::string("clearcarlist"));
+    QCOMPARE(view.calls, (std::vector<std::string>{"clearfields", "clearcarlist", "carlistdone",
+                                                   "clearfields", "clearcarlist", "carlistdone"}));
     QCOMPARE(view.carlist, (std::vector<std::string>{"B", "", "B"}));
-}
-
-void tst_reading::failedreadchangesnothing_data() {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("missing file") << QStringLiteral("missing.cfg");
-    QTest::newRow("folder") << QStringLiteral("folder");
-}
-
-void tst_reading::failedreadchangesnothing() {
-    QFETCH(QString, name);
-    QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir("folder"));
-    handlingdata data;
-    loadtext(data, "KEEP 1 2\r\n;c\r\n");
-    recordingview view;
-    QVERIFY(!handling::loadfile(data, dir.filePath(name), view));
-    QVERIFY(view.calls.empty());
-    QCOMPARE(data.linecount(), 2);
-    QCOMPARE(data.findcar("KEEP"), 1);
-    QCOMPARE(data.cell(1, 3), "2");
 }
 
 void tst_reading::readslargefiles() {

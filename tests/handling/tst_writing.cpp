@@ -1,16 +1,14 @@
 #include "tests/support/recorders.h"
 #include "tests/support/reference.h"
-#include "tests/support/unprivileged.h"
 
 #include "handling/changes.h"
 #include "handling/fieldcodes.h"
+#include "handling/rowline.h"
+#include "handling/storage.h"
 
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <unistd.h>
 
 using handling::handlingdata;
 
@@ -45,12 +43,9 @@ private slots:
     void savedbytes_data();
     void savedbytes();
     void rebuildequalsreference();
-    void refusesrowsthatwouldnotreadback_data();
-    void refusesrowsthatwouldnotreadback();
-    void failedsavekeepsthefile_data();
-    void failedsavekeepsthefile();
-    void refusesfileuser_maynotwrite();
-    void keepspermissionsandwritesnolinesbeyondcount();
+    void refusesunreadablerows_data();
+    void refusesunreadablerows();
+    void keepsmodeandstaleslots();
     void savedlinestouchnothing();
     void changesagainstthedisk();
 };
@@ -281,30 +276,20 @@ void tst_writing::rebuildequalsreference() {
     }
 }
 
-void tst_writing::refusesrowsthatwouldnotreadback_data() {
+void tst_writing::refusesunreadablerows_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("gap") << 5 << QByteArray("")
-                         << QStringLiteral(
-                                "Das Fahrzeug ADMIRAL kann nicht gespeichert werden: Das Feld „Z:“ im "
-                                "Rahmen „Maße“ ist leer, aber ein Feld dahinter nicht. Es wurde nichts "
-                                "gespeichert.");
-    QTest::newRow("blank in a cell")
-        << 2 << QByteArray("16 50")
-        << QStringLiteral("Das Fahrzeug ADMIRAL kann nicht gespeichert werden: Das Feld „Gewicht:“ im Rahmen "
-                          "„Verschiedenes“ enthält ein Leerzeichen. Es wurde nichts gespeichert.");
-    QTest::newRow("tab in the flags")
-        << 31 << QByteArray("1\t0")
-        << QStringLiteral("Das Fahrzeug ADMIRAL kann nicht gespeichert werden: Das "
-                          "Feld „Eigenschaften“ enthält ein Leerzeichen. Es wurde "
-                          "nichts gespeichert.");
+    QTest::addColumn<int>("reason");
+    QTest::newRow("gap") << 5 << QByteArray("") << int(handling::refusal::gap);
+    QTest::newRow("blank in a cell") << 2 << QByteArray("16 50") << int(handling::refusal::blank);
+    QTest::newRow("tab in the flags") << 31 << QByteArray("1\t0") << int(handling::refusal::blank);
+    QTest::newRow("line break") << 9 << QByteArray("1\r\n2") << int(handling::refusal::blank);
 }
 
-void tst_writing::refusesrowsthatwouldnotreadback() {
+void tst_writing::refusesunreadablerows() {
     QFETCH(int, column);
     QFETCH(QByteArray, text);
-    QFETCH(QString, expected);
+    QFETCH(int, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath("handling.cfg");
     const QByteArray original = vehicleline("ADMIRAL ", "1650.0").toLatin1() + "\r\n;end\r\n";
@@ -314,8 +299,14 @@ void tst_writing::refusesrowsthatwouldnotreadback() {
     QVERIFY(handling::loadfile(data, path, view));
     data.setcell(1, column, text.toStdString());
     recordingsink sink;
-    QVERIFY(!handling::savefile(data, path, sink));
-    QCOMPARE(sink.texts, QStringList{expected});
+    handling::fileresult result;
+    QVERIFY(!handling::savefile(data, path, sink, result));
+    QVERIFY(sink.texts.isEmpty());
+    QCOMPARE(sink.refusals.size(), std::size_t(1));
+    QCOMPARE(int(sink.refusals[0].reason), reason);
+    QCOMPARE(sink.refusals[0].row, 1);
+    QCOMPARE(sink.refusals[0].column, column);
+    QCOMPARE(result.error, QFileDevice::NoError); // a refusal is no file error
     QCOMPARE(filecontent(path), original);
     QCOMPARE(bytesof(data.fileline(1)) + "\r\n;end\r\n", original); // the line store is untouched too
     // Trailing empty columns are fine and round-trip.
@@ -323,70 +314,11 @@ void tst_writing::refusesrowsthatwouldnotreadback() {
     for (int c = 20; c <= handling::fieldcount; ++c)
         data.setcell(1, c, "");
     QVERIFY(handling::savefile(data, path, sink));
-    QCOMPARE(sink.texts.size(), 1);
+    QCOMPARE(sink.refusals.size(), std::size_t(1));
+    QVERIFY(sink.texts.isEmpty());
 }
 
-void tst_writing::failedsavekeepsthefile_data() {
-    QTest::addColumn<QString>("target"); // relative to the temporary folder; "" is the empty path
-    QTest::addColumn<QString>("cause");
-    QTest::newRow("missing folder") << QStringLiteral("nothere/handling.cfg")
-                                    << "Der Ordner existiert nicht.";
-    QTest::newRow("path is a folder") << QStringLiteral("folder") << "Der Pfad ist ein Ordner.";
-    QTest::newRow("empty path") << QString() << "Es ist kein Dateiname angegeben.";
-}
-
-void tst_writing::failedsavekeepsthefile() {
-    QFETCH(QString, target);
-    QFETCH(QString, cause);
-    QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir("folder"));
-    const QString source = dir.filePath("handling.cfg");
-    const QByteArray original = "ADMIRAL  1 2 3\r\n";
-    QVERIFY(writefile(source, original));
-    handlingdata data;
-    recordingview view;
-    QVERIFY(handling::loadfile(data, source, view));
-    const QString path = target.isEmpty() ? QString() : dir.filePath(target);
-    recordingsink sink;
-    QVERIFY(!handling::savefile(data, path, sink));
-    QCOMPARE(sink.texts, QStringList{QStringLiteral("Fehler beim schreiben von %1. %2").arg(path, cause)});
-    QCOMPARE(filecontent(source), original);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             (QStringList{"folder", "handling.cfg"}));
-    QVERIFY(QDir(dir.filePath("folder")).isEmpty());
-}
-
-void tst_writing::refusesfileuser_maynotwrite() {
-    // The folder is writable, the file is not: an atomic replace must not swap it out.
-    QTemporaryDir dir;
-    const QString path = dir.filePath("handling.cfg");
-    const QByteArray original = "ADMIRAL  1 2 3\r\n;c\r\n";
-    QVERIFY(writefile(path, original));
-    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
-    QVERIFY(QFile::setPermissions(path,
-                                  QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    QString output;
-    if (::geteuid() == 0) {
-        if (!canrununprivileged())
-            QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");
-        const programresult child =
-            runprogram(QCoreApplication::applicationFilePath(), {"--save-as-child", path}, true);
-        output = child.output;
-        QCOMPARE(child.exitcode, 0);
-    } else {
-        handlingdata data;
-        recordingview view;
-        QVERIFY(handling::loadfile(data, path, view));
-        recordingsink sink;
-        QVERIFY(!handling::savefile(data, path, sink));
-        output = sink.texts.join('\n');
-    }
-    QCOMPARE(output, handling::writeerror(path));
-    QCOMPARE(filecontent(path), original);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"handling.cfg"});
-}
-
-void tst_writing::keepspermissionsandwritesnolinesbeyondcount() {
+void tst_writing::keepsmodeandstaleslots() {
     QTemporaryDir dir;
     const QString path = dir.filePath("handling.cfg");
     QVERIFY(writefile(path, "A 1\r\nB 2\r\nC 3\r\n"));
@@ -417,7 +349,7 @@ void tst_writing::savedlinestouchnothing() {
     const handling::linestore saved = handling::savedlines(data);
     QCOMPARE(handling::filebytes(data), before);
     QCOMPARE(std::string(data.cell(1, 0)), column0);
-    QVERIFY(data.cartouched(1));
+    QVERIFY(handling::storage::cartouched(data, 1));
     handling::rebuildlines(data);
     QCOMPARE(bytesof(saved.bytes), bytesof(handling::filebytes(data)));
 }
@@ -449,26 +381,6 @@ void tst_writing::changesagainstthedisk() {
     QVERIFY(handling::changesonsave(data, handling::filebytes(data)).empty());
 }
 
-// Run by refusesfileuser_maynotwrite as another user: reads and saves the file, prints the message.
-static int saveaschild(const QString& path) {
-    handlingdata data;
-    recordingview view;
-    if (!handling::loadfile(data, path, view))
-        return 3;
-    recordingsink sink;
-    const bool saved = handling::savefile(data, path, sink);
-    printf("%s\n", sink.texts.join('\n').toUtf8().constData());
-    return saved ? 2 : 0;
-}
-
-int main(int argc, char** argv) {
-    if (argc == 3 && qstrcmp(argv[1], "--save-as-child") == 0) {
-        QCoreApplication app(argc, argv);
-        return saveaschild(QString::fromLocal8Bit(argv[2]));
-    }
-    QCoreApplication app(argc, argv);
-    tst_writing test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_GUILESS_MAIN(tst_writing)
 
 #include "tst_writing.moc"

@@ -11,7 +11,17 @@
 #include <string>
 #include <vector>
 
-// A readerview that records what the reader asked of it.
+// The views and sinks of the tests, benchmarks and fuzz targets.
+
+// A readerview that does nothing.
+struct nullview : handling::readerview {
+    void clearfields() override {}
+    void clearcarlist() override {}
+    void addtocarlist(const std::string&) override {}
+};
+
+// A readerview that records what the reader asked of it: the calls other than addtocarlist in
+// order, and the list as it stands.
 struct recordingview : handling::readerview {
     std::vector<std::string> calls;
     std::vector<std::string> carlist;
@@ -21,15 +31,26 @@ struct recordingview : handling::readerview {
         carlist.clear();
     }
     void addtocarlist(const std::string& identifier) override { carlist.push_back(identifier); }
+    void carlistdone() override { calls.push_back("carlistdone"); }
+    void forget() {
+        calls.clear();
+        carlist.clear();
+    }
+    // Whether no call came since the view was made or forgot.
+    bool untouched() const { return calls.empty() && carlist.empty(); }
 };
 
 struct recordingsink : handling::messagesink {
     QStringList texts;
+    std::vector<handling::refusal> refusals;
     void showerror(const QString& text) override { texts << text; }
+    void showrefusal(const handling::handlingdata&, const handling::refusal& refused) override {
+        refusals.push_back(refused);
+    }
 };
 
 inline void loadtext(handling::handlingdata& data, std::string_view bytes) {
-    recordingview view;
+    nullview view;
     handling::loadbytes(data, bytes, view);
 }
 

@@ -21,6 +21,13 @@ inline bool canrununprivileged() {
     return !isroot() || !QStandardPaths::findExecutable("setpriv").isEmpty();
 }
 
+// Skips the running test where no user whom permissions apply to is at hand.
+#define skipunlessunprivileged()                                                                             \
+    do {                                                                                                     \
+        if (!canrununprivileged())                                                                           \
+            QSKIP("running as root without setpriv: cannot drop to a user that permissions apply to");       \
+    } while (false)
+
 struct programresult {
     int exitcode = -1; // -1: it could not start, crashed or did not end within a minute
     QString output;    // standard output, trimmed
