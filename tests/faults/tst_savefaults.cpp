@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -397,7 +398,14 @@ void tst_savefaults::killedsave() {
         QVERIFY2(now == old || now == complete,
                  qPrintable(QStringLiteral("round %1: %2 bytes, a mix").arg(round).arg(now.size())));
         (now == old ? keptold : gotnew)++;
-        const QStringList left = dir.entryList(QDir::Files | QDir::Hidden);
+        // The new file is unnamed until it is complete; only a kill between giving it its short
+        // temporary name and the rename over the target leaves it, whole, under that name.
+        QStringList left = dir.entryList(QDir::Files | QDir::Hidden);
+        for (const QString& name : left.filter(QRegularExpression(QStringLiteral("^\\.quorvel-")))) {
+            QCOMPARE(filecontent(dir.filePath(name)), complete);
+            QVERIFY(QFile::remove(dir.filePath(name)));
+            left.removeOne(name);
+        }
         QCOMPARE(left, (QStringList{"handling.cfg", "source.cfg"}));
     }
     qInfo("killed saves: %d kept the old bytes, %d had the complete new bytes", keptold, gotnew);
