@@ -20,7 +20,6 @@ namespace editor {
 namespace {
 
 const char* const firstvehicle = "ADMIRAL";
-constexpr int abscolumn = 20;
 
 QString filename(const QString& path) {
     return QFileInfo(path).fileName();
@@ -185,24 +184,24 @@ void gui::closeEvent(QCloseEvent* e) {
         e->ignore();
 }
 
+namespace {
+
+const layout::fieldrow& fieldrowof(int column) {
+    for (const layout::fieldrow& row : layout::fieldtable)
+        if (row.column == column)
+            return row;
+    return layout::fieldtable[0]; // every caller passes a field's column
+}
+
+} // namespace
+
 QString gui::controltext(int c) const {
-    if (texts[c])
-        return texts[c]->text();
-    if (combos[c])
-        return combos[c]->text();
-    switch (abscheck->checkState()) {
-    case Qt::Checked:
-        return QStringLiteral("1");
-    case Qt::PartiallyChecked:
-        return QStringLiteral("2");
-    default:
-        return QStringLiteral("0");
-    }
+    return (this->*kindof(fieldrowof(c)).value)(c);
 }
 
 void gui::syncsteps() {
     for (const layout::fieldrow& row : layout::fieldtable)
-        stepbase[row.column] = controltext(row.column);
+        stepbase[row.column] = (this->*kindof(row).value)(row.column);
 }
 
 void gui::useredit(int c) {
@@ -215,7 +214,7 @@ void gui::useredit(int c) {
     const QString name = stepnames[c] + QStringLiteral(" von ") + toolkit::totext(data.cell(currentcar, 1));
     steps->push(
         new fieldstep([this](int row, int column, const QString& value) { applystep(row, column, value); },
-                      currentcar, c, before, after, name, c != abscolumn));
+                      currentcar, c, before, after, name, fieldrowof(c).control != layout::kind::check));
 }
 
 void gui::closeflagstep() {
@@ -237,17 +236,7 @@ void gui::applystep(int row, int column, const QString& value) {
     if (row != currentcar)
         showvehicle(row);
     ++refreshing;
-    if (texts[column]) {
-        texts[column]->settext(value);
-    } else if (combos[column]) {
-        combos[column]->settext(value);
-    } else {
-        const Qt::CheckState state = value == QLatin1String("1")   ? Qt::Checked
-                                     : value == QLatin1String("2") ? Qt::PartiallyChecked
-                                                                   : Qt::Unchecked;
-        abscheck->setTristate(state == Qt::PartiallyChecked);
-        abscheck->setCheckState(state);
-    }
+    (this->*kindof(fieldrowof(column)).setvalue)(column, value);
     --refreshing;
     if (column == handling::flagscolumn)
         flagsedited = false; // the text is the step's, not the boxes'

@@ -99,6 +99,10 @@ private:
         void (gui::*show)(const layout::fieldrow& row, std::string_view cell);
         void (gui::*takeover)(const layout::fieldrow& row, int carnr);
         QWidget* (gui::*widget)(int column) const;
+        // What an undo step holds of the control, and sets back: the text, or "0", "1", "2" for
+        // the check box's states.
+        QString (gui::*value)(int column) const;
+        void (gui::*setvalue)(int column, const QString& value);
     };
     static const fieldkind& kindof(const layout::fieldrow& row);
     QWidget* maketext(const layout::fieldrow& row, QWidget* parent);
@@ -116,6 +120,12 @@ private:
     QWidget* textwidget(int column) const;
     QWidget* combowidget(int column) const;
     QWidget* checkwidget(int column) const;
+    QString textvalue(int column) const;
+    QString combovalue(int column) const;
+    QString checkvalue(int column) const;
+    void settextvalue(int column, const QString& value);
+    void setcombovalue(int column, const QString& value);
+    void setcheckvalue(int column, const QString& value);
 
     void buildmenus();
     void buildstrip();
@@ -151,6 +161,7 @@ private:
     void applystep(int row, int column, const QString& value);
     // Shows row as if chosen in the vehicle list.
     void showvehicle(int row);
+    // The undo value of the control of column c, through its kind.
     QString controltext(int c) const;
     void syncsteps();
     void buildeditmenu();

@@ -28,9 +28,12 @@ Qt::CheckState absshown(std::string_view cell) {
 const gui::fieldkind& gui::kindof(const layout::fieldrow& row) {
     // In the order of layout::kind.
     static const fieldkind kinds[] = {
-        {&gui::maketext, &gui::cleartext, &gui::showtext, &gui::takeovertext, &gui::textwidget},
-        {&gui::makecombo, &gui::clearcombo, &gui::showcombo, &gui::takeovercombo, &gui::combowidget},
-        {&gui::makecheck, &gui::clearcheck, &gui::showcheck, &gui::takeovercheck, &gui::checkwidget},
+        {&gui::maketext, &gui::cleartext, &gui::showtext, &gui::takeovertext, &gui::textwidget,
+         &gui::textvalue, &gui::settextvalue},
+        {&gui::makecombo, &gui::clearcombo, &gui::showcombo, &gui::takeovercombo, &gui::combowidget,
+         &gui::combovalue, &gui::setcombovalue},
+        {&gui::makecheck, &gui::clearcheck, &gui::showcheck, &gui::takeovercheck, &gui::checkwidget,
+         &gui::checkvalue, &gui::setcheckvalue},
     };
     static_assert(int(kind::text) == 0 && int(kind::combo) == 1 && int(kind::check) == 2);
     return kinds[int(row.control)];
@@ -102,6 +105,41 @@ QWidget* gui::combowidget(int column) const {
 
 QWidget* gui::checkwidget(int) const {
     return abscheck;
+}
+
+QString gui::textvalue(int column) const {
+    return texts[column]->text();
+}
+
+QString gui::combovalue(int column) const {
+    return combos[column]->text();
+}
+
+QString gui::checkvalue(int) const {
+    switch (abscheck->checkState()) {
+    case Qt::Checked:
+        return QStringLiteral("1");
+    case Qt::PartiallyChecked:
+        return QStringLiteral("2");
+    default:
+        return QStringLiteral("0");
+    }
+}
+
+void gui::settextvalue(int column, const QString& value) {
+    texts[column]->settext(value);
+}
+
+void gui::setcombovalue(int column, const QString& value) {
+    combos[column]->settext(value);
+}
+
+void gui::setcheckvalue(int, const QString& value) {
+    const Qt::CheckState state = value == QLatin1String("1")   ? Qt::Checked
+                                 : value == QLatin1String("2") ? Qt::PartiallyChecked
+                                                               : Qt::Unchecked;
+    abscheck->setTristate(state == Qt::PartiallyChecked);
+    abscheck->setCheckState(state);
 }
 
 void gui::update(int carnr) {
