@@ -26,7 +26,9 @@ namespace {
 constexpr int sizes[] = {500, 20000, 200000};
 
 struct failingsink : handling::messagesink {
-    void showerror(const QString& text) override { qFatal("%s", qPrintable(text)); }
+    void showfailure(const QString& path, const handling::fileresult& result) override {
+        qFatal("%s: %s", qPrintable(path), qPrintable(result.errorstring));
+    }
     void showrefusal(const handling::handlingdata&, const handling::refusal& refused) override {
         qFatal("refused: row %d, column %d", refused.row, refused.column);
     }

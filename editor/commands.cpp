@@ -1,6 +1,7 @@
 #include "editor/gui.h"
 
 #include "editor/layout.h"
+#include "editor/messages.h"
 #include "editor/recent.h"
 #include "editor/undo.h"
 
@@ -54,9 +55,9 @@ void gui::menuopenclick() {
 bool gui::openpath(const QString& path) {
     // Taken before the read: a write by another program during it shows as a change.
     const handling::filestamp stamp = handling::stampof(path);
-    QString failure;
-    if (!handling::loadfile(data, path, *this, failure)) {
-        toolkit::showerror(this, failure);
+    handling::fileresult result;
+    if (!handling::loadfile(data, path, *this, result)) {
+        toolkit::showerror(this, readmessage(path, result));
         return false;
     }
     heldpath = path;
@@ -89,12 +90,8 @@ bool gui::writeto(const QString& path) {
     if (samefile(path, heldpath)) {
         const handling::filestamp now = handling::stampof(heldpath);
         if (now.exists && now != heldstamp) {
-            const QString question =
-                QStringLiteral("Die Datei %1 wurde außerhalb von Quorvel geändert. Trotzdem "
-                               "überschreiben?")
-                    .arg(filename(heldpath));
-            if (toolkit::ask(this, question,
-                             {QStringLiteral("Überschreiben"), QStringLiteral("Abbrechen")}) != 0)
+            const question overwrite = overwritequestion(filename(heldpath));
+            if (toolkit::ask(this, overwrite.text, overwrite.buttons) != 0)
                 return false;
         }
     }
@@ -116,7 +113,7 @@ bool gui::save() {
         takeover();
         return writeto(path);
     } catch (const std::exception&) {
-        toolkit::showerror(this, handling::writemessage(path, {}));
+        toolkit::showerror(this, writemessage(path, {}));
         return false;
     }
 }
@@ -139,7 +136,7 @@ void gui::menusaveasclick() {
         writeto(path);
     } catch (const std::exception&) {
         dialog->setpath(heldpath);
-        toolkit::showerror(this, handling::writemessage(path, {}));
+        toolkit::showerror(this, writemessage(path, {}));
     }
 }
 
@@ -163,11 +160,8 @@ void gui::cardropdownclick(int index) {
 bool gui::maybesave() {
     if (!isWindowModified())
         return true;
-    const QString question =
-        QStringLiteral("Sollen die Änderungen an %1 gespeichert werden?").arg(filename(heldpath));
-    switch (toolkit::ask(
-        this, question,
-        {QStringLiteral("Speichern"), QStringLiteral("Verwerfen"), QStringLiteral("Abbrechen")})) {
+    const question keep = savequestion(filename(heldpath));
+    switch (toolkit::ask(this, keep.text, keep.buttons)) {
     case 0:
         return save();
     case 1:

@@ -1,4 +1,5 @@
 #include "editor/gui.h"
+#include "editor/messages.h"
 
 #include "handling/fieldcodes.h"
 #include "toolkit/toolkit.h"
@@ -16,7 +17,7 @@ void gui::flagsrefresh() {
     const std::string_view text = data.cell(currentcar, handling::flagscolumn);
     const std::optional<handling::flagset> set = handling::hextoflags(text);
     if (!set) {
-        toolkit::showerror(this, handling::hexerror());
+        toolkit::showerror(this, hexmessage());
         return;
     }
     const int digits = static_cast<int>(text.size());

@@ -1,9 +1,9 @@
 #include "editor/gui.h"
 
 #include "editor/layout.h"
+#include "editor/messages.h"
 #include "editor/preview.h"
 #include "editor/recent.h"
-#include "editor/texts.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
 
@@ -421,12 +421,12 @@ void gui::menupreviewclick() {
     window->open();
 }
 
-void gui::showerror(const QString& text) {
-    toolkit::showerror(this, text);
+void gui::showfailure(const QString& path, const handling::fileresult& result) {
+    toolkit::showerror(this, writemessage(path, result));
 }
 
 void gui::showrefusal(const handling::handlingdata& shown, const handling::refusal& refused) {
-    toolkit::showerror(this, refusaltext(shown, refused));
+    toolkit::showerror(this, refusalmessage(shown, refused));
 }
 
 } // namespace editor

@@ -81,7 +81,7 @@ public:
     void carlistdone() override;
 
     // messagesink
-    void showerror(const QString& text) override;
+    void showfailure(const QString& path, const handling::fileresult& result) override;
     void showrefusal(const handling::handlingdata& data, const handling::refusal& refused) override;
 
 protected:

@@ -1,6 +1,6 @@
 #include "editor/preview.h"
 
-#include "editor/texts.h"
+#include "editor/messages.h"
 
 #include "editor/gui.h"
 #include "handling/changes.h"
@@ -88,13 +88,13 @@ void changeswindow::refresh() {
         std::string ondisk;
         const handling::fileresult read = handling::readfilebytes(path, ondisk);
         if (!read.ok) {
-            notes << handling::readmessage(path, read);
+            notes << readmessage(path, read);
             ondisk.clear();
         }
         changes = handling::changesonsave(data, ondisk);
         const handling::refusal refused = handling::unsavable(data);
         if (refused.reason != handling::refusal::none)
-            notes << refusaltext(data, refused);
+            notes << refusalmessage(data, refused);
     }
 
     list->clear();

@@ -1,5 +1,6 @@
 #include "editor/startup.h"
 
+#include "editor/messages.h"
 #include "toolkit/toolkit.h"
 
 #include <QCommandLineParser>
@@ -88,12 +89,7 @@ commandline parsecommandline(const QStringList& arguments, bool infoonly) {
     } else if (infoonly) {
         return result;
     } else if (!parsed || parser.positionalArguments().size() > 1) {
-        const QStringList unknown = parser.unknownOptionNames();
-        const QString what = !unknown.isEmpty()
-                                 ? QStringLiteral("Unbekannte Option: ") + unknown.join(QStringLiteral(", "))
-                                 : QStringLiteral("Es kann nur eine Datei geöffnet werden.");
-        print(stderr,
-              what + QStringLiteral("\nAufruf: quorvel [Datei]; quorvel --help zeigt die Optionen.\n"));
+        print(stderr, commandlinemessage(parser.unknownOptionNames()));
         result.exitcode = 2;
     } else if (!parser.positionalArguments().isEmpty()) {
         // As the open dialog would give it.

@@ -115,14 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size)
     const bool saved = handling::savefile(data, target, sink);
     if (!saved) {
         require(refuses, "a save failed that should have worked");
-        require(sink.texts.isEmpty() && sink.refusals.size() == 1 && sink.refusals[0].row == refusal.row &&
+        require(sink.failures.empty() && sink.refusals.size() == 1 && sink.refusals[0].row == refusal.row &&
                     sink.refusals[0].column == refusal.column && sink.refusals[0].reason == refusal.reason,
                 "a refused save did not name its reason once");
         require(lines(data) == before, "a refused save changed the line store");
         require(readall(target) == input, "a refused save changed the file");
         return 0;
     }
-    require(!refuses && sink.texts.isEmpty() && sink.refusals.empty(),
+    require(!refuses && sink.failures.empty() && sink.refusals.empty(),
             "a save went through that should be refused");
 
     const std::string written = readall(target);

@@ -81,10 +81,6 @@ std::string flagstohex(flagset flags) {
     return first == std::string::npos ? "0" : text.substr(first);
 }
 
-QString hexerror() {
-    return QStringLiteral("Hier darf nur Hexadezimal geschrieben werden");
-}
-
 std::optional<std::string_view> codetext(const codetable& table, std::string_view code) {
     for (int i = 0; i < table.count; ++i)
         if (code == table.pairs[i].code)

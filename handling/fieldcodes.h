@@ -3,8 +3,6 @@
 // The field table, the flags of column 31 and the code tables of the coded columns. Included by
 // the writer, the editor, tests, benchmarks and fuzz targets.
 
-#include <QString>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,8 +17,6 @@ using flagset = std::uint32_t; // flag k is bit k - 1
 std::optional<flagset> hextoflags(std::string_view text);
 // Canonical flags text: upper case, no leading zeros, "0" for no flag.
 std::string flagstohex(flagset flags);
-// The message shown when hextoflags refuses a text.
-QString hexerror();
 
 struct flaginfo {
     const char* caption;

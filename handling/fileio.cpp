@@ -22,44 +22,35 @@ namespace {
 
 enum class direction { reading, writing };
 
-QString systemreason(int error) {
-    QString text = QString::fromLocal8Bit(std::strerror(error));
-    if (!text.endsWith(QLatin1Char('.')))
-        text += QLatin1Char('.');
-    return text;
-}
-
-// The sentence for the user; the folder is looked at only to tell a missing file from a
-// missing folder.
-QString causeof(int error, direction way, const QByteArray& name) {
+// What the user is told; the folder is looked at only to tell a missing file from a missing
+// folder.
+filecause causeof(int error, direction way, const QByteArray& name) {
     switch (error) {
     case EACCES:
     case EPERM:
     case EROFS:
-        return way == direction::writing ? QStringLiteral("Die Datei ist anscheinend schreibgeschützt.")
-                                         : QStringLiteral("Die Datei ist anscheinend lesegeschützt.");
+        return filecause::denied;
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("Der Datenträger ist voll.");
+        return filecause::diskfull;
     case EISDIR:
-        return QStringLiteral("Der Pfad ist ein Ordner.");
+        return filecause::isfolder;
     case ENOTDIR:
-        return QStringLiteral("Der Ordner existiert nicht.");
+        return filecause::nofolder;
     case ENOENT: {
         if (name.isEmpty())
-            return QStringLiteral("Es ist kein Dateiname angegeben.");
+            return filecause::noname;
         if (way == direction::writing)
-            return QStringLiteral("Der Ordner existiert nicht.");
+            return filecause::nofolder;
         struct stat folder;
         const QByteArray parent = QFile::encodeName(QFileInfo(QFile::decodeName(name)).absolutePath());
-        return ::stat(parent.constData(), &folder) == 0 && S_ISDIR(folder.st_mode)
-                   ? QStringLiteral("Die Datei existiert nicht.")
-                   : QStringLiteral("Der Ordner existiert nicht.");
+        return ::stat(parent.constData(), &folder) == 0 && S_ISDIR(folder.st_mode) ? filecause::nofile
+                                                                                   : filecause::nofolder;
     }
     case ENOMEM:
-        return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
+        return filecause::outofmemory;
     default:
-        return systemreason(error);
+        return filecause::system;
     }
 }
 
@@ -79,7 +70,7 @@ fileresult notregular(direction way) {
     result.ok = false;
     result.error = way == direction::writing ? QFileDevice::OpenError : QFileDevice::ReadError;
     result.errorstring = QStringLiteral("not a regular file");
-    result.cause = QStringLiteral("Der Pfad ist keine gewöhnliche Datei.");
+    result.cause = filecause::notregular;
     return result;
 }
 
@@ -274,7 +265,7 @@ fileresult toolarge() {
     result.ok = false;
     result.error = QFileDevice::ReadError;
     result.errorstring = QStringLiteral("file too large");
-    result.cause = QStringLiteral("Die Datei ist zu groß.");
+    result.cause = filecause::toolarge;
     return result;
 }
 
@@ -283,7 +274,7 @@ fileresult outofmemory(QFileDevice::FileError error) {
     result.ok = false;
     result.error = error;
     result.errorstring = QString::fromLocal8Bit(std::strerror(ENOMEM));
-    result.cause = QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
+    result.cause = filecause::outofmemory;
     return result;
 }
 
@@ -370,24 +361,6 @@ fileresult writefilebytes(const QString& path, std::string_view bytes) {
             return tried.result;
     }
     return writeinplace(target, bytes);
-}
-
-namespace {
-
-QString withcause(QString message, const fileresult& result) {
-    if (!result.cause.isEmpty())
-        message += QLatin1Char(' ') + result.cause;
-    return message;
-}
-
-} // namespace
-
-QString readmessage(const QString& path, const fileresult& result) {
-    return withcause(QStringLiteral("Fehler beim lesen von ") + path + QLatin1Char('.'), result);
-}
-
-QString writemessage(const QString& path, const fileresult& result) {
-    return withcause(QStringLiteral("Fehler beim schreiben von ") + path + QLatin1Char('.'), result);
 }
 
 } // namespace handling

@@ -1,8 +1,8 @@
 #pragma once
 
-// Reading and writing whole files: the limits a file is held to, the result of a read or a
-// write with its cause, and the German messages for them. Included by the reader, the writer,
-// the editor and tests.
+// Reading and writing whole files: the limits a file is held to and the result of a read or a
+// write with its cause, which the editor words. Included by the reader, the writer, the editor
+// and tests.
 
 #include <QFileDevice>
 #include <QString>
@@ -20,13 +20,27 @@ constexpr std::size_t maxlines = 10'000'000;
 constexpr std::size_t maxvehiclelines = 1'000'000;
 constexpr std::size_t maxlinesize = std::size_t(16) << 20;
 
-// How a read or a write of a file went: the system's error and one German sentence that names
-// the cause for the user.
+// Why a read or a write failed, as the user is told it.
+enum class filecause {
+    none,
+    denied,      // the file is read- or write-protected, as the direction has it
+    diskfull,    // no room or quota left
+    isfolder,    // the path is a folder
+    nofolder,    // the folder does not exist, or a file stands in its place
+    nofile,      // the folder exists, the file does not
+    noname,      // an empty path
+    notregular,  // a FIFO, a device, a socket
+    toolarge,    // over maxfilesize, maxlines, maxvehiclelines or maxlinesize
+    outofmemory, // the system's or our own allocation failed
+    system,      // any other system error: errorstring names it
+};
+
+// How a read or a write of a file went: the system's error and the cause for the user.
 struct fileresult {
     bool ok = true;
     QFileDevice::FileError error = QFileDevice::NoError;
-    QString errorstring; // the system's text, for logs and tests
-    QString cause;       // empty when ok
+    QString errorstring; // the system's text, or a short one of ours where it gave none
+    filecause cause = filecause::none;
 };
 
 // The failures that are no system error.
@@ -44,10 +58,5 @@ fileresult readfilebytes(const QString& path, std::string& bytes, std::size_t ro
 // write, an owner the user cannot give), it is written in place. Both ways end with the data
 // and, after a rename, the folder synced; a failed sync is a failed write.
 fileresult writefilebytes(const QString& path, std::string_view bytes);
-
-// "Fehler beim lesen von <path>." and "Fehler beim schreiben von <path>.", then the cause where
-// the result has one. The program's only wording of a failed read or write.
-QString readmessage(const QString& path, const fileresult& result);
-QString writemessage(const QString& path, const fileresult& result);
 
 } // namespace handling

@@ -168,16 +168,9 @@ bool loadfile(handlingdata& data, const QString& path, readerview& view, fileres
     return result.ok;
 }
 
-bool loadfile(handlingdata& data, const QString& path, readerview& view, QString& message) {
-    fileresult result;
-    const bool read = loadfile(data, path, view, result);
-    message = read ? QString() : readmessage(path, result);
-    return read;
-}
-
 bool loadfile(handlingdata& data, const QString& path, readerview& view) {
-    QString message;
-    return loadfile(data, path, view, message);
+    fileresult result;
+    return loadfile(data, path, view, result);
 }
 
 std::vector<rawline> splitlines(std::string_view bytes) {

@@ -28,10 +28,9 @@ public:
 
 // Reads the file at path into data. The whole file is read and checked before anything
 // changes: when it cannot be read, is no regular file, is over the limits of fileio.h or does
-// not fit in memory, false is returned, message says why, and neither data nor the view was
-// touched. result says what failed, with the system's error.
+// not fit in memory, false is returned, result says why, with the system's error, and neither
+// data nor the view was touched.
 bool loadfile(handlingdata& data, const QString& path, readerview& view, fileresult& result);
-bool loadfile(handlingdata& data, const QString& path, readerview& view, QString& message);
 bool loadfile(handlingdata& data, const QString& path, readerview& view);
 
 // The same from bytes already in memory; it fails only over the limits or out of memory.

@@ -225,7 +225,7 @@ bool savefile(handlingdata& data, const QString& path, messagesink& sink, filere
         result = outofmemory(QFileDevice::WriteError);
     }
     if (!result.ok) {
-        sink.showerror(writemessage(path, result));
+        sink.showfailure(path, result);
         return false;
     }
     return true;

@@ -23,12 +23,13 @@ struct refusal {
     int column = 0;
 };
 
-// How the core shows a failure to the user; the editor implements it with its message box. A
-// refused save comes as data, which the editor words from its own tables.
+// How the core shows a failed save to the user; the editor implements it with its message box.
+// Both come as data, which the editor words: a write that failed, with its path and result,
+// and a refused save, from the editor's own tables.
 class messagesink {
 public:
     virtual ~messagesink() = default;
-    virtual void showerror(const QString& text) = 0;
+    virtual void showfailure(const QString& path, const fileresult& result) = 0;
     virtual void showrefusal(const handlingdata& data, const refusal& refused) = 0;
 };
 
@@ -49,7 +50,7 @@ refusal unsavable(const handlingdata& data);
 
 // Rebuilds the lines and writes the file at path (writefilebytes). A row that would not read
 // back refuses the save before anything changes (sink.showrefusal); every other failure,
-// running out of memory too, is shown through sink with its cause. Both return false, with
+// running out of memory too, is shown through sink.showfailure. Both return false, with
 // result saying what failed; a refusal is no file error and keeps QFileDevice::NoError.
 bool savefile(handlingdata& data, const QString& path, messagesink& sink, fileresult& result);
 bool savefile(handlingdata& data, const QString& path, messagesink& sink);

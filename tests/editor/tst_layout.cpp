@@ -2,7 +2,7 @@
 // puts them, their captions, fonts and state, what a screen reader says, and the Tab order.
 #include "fixture.h"
 
-#include "editor/texts.h"
+#include "editor/messages.h"
 #include "tests/support/recorders.h"
 
 #include <QApplication>
@@ -311,7 +311,7 @@ void tst_layout::refusalnamesthefield() {
     handling::handlingdata data;
     loadtext(data, "ADMIRAL 1650.0\r\n");
     const handling::refusal refused{handling::refusal::kind(reason), 1, column};
-    QCOMPARE(editor::refusaltext(data, refused), expected);
+    QCOMPARE(editor::refusalmessage(data, refused), expected);
 }
 
 QTEST_MAIN(tst_layout)

@@ -9,8 +9,8 @@
 //                                             refused with TARGET unchanged, then saved
 //   faulthelper loadlimited GOOD PATH MB      read GOOD, then PATH so, then with enough; 1
 //                                             refused with nothing changed, then read
-// Exit code 3: the helper's own set-up failed, 5: the second try failed. Messages go to
-// standard output.
+// Exit code 3: the helper's own set-up failed, 5: the second try failed. Failures go to
+// standard output as failureline has them.
 #include "faulttools.h"
 
 #include <sys/resource.h>
@@ -22,8 +22,8 @@
 namespace {
 
 struct printingsink : handling::messagesink {
-    void showerror(const QString& text) override {
-        std::fputs(text.toUtf8().constData(), stdout);
+    void showfailure(const QString& path, const handling::fileresult& result) override {
+        std::fputs(faults::failureline(path, result.cause).toUtf8().constData(), stdout);
         std::fputc('\n', stdout);
     }
     void showrefusal(const handling::handlingdata&, const handling::refusal& refused) override {
@@ -90,13 +90,13 @@ int main(int argc, char** argv) {
         view.forget();
         if (limited && (smallroom <= 0 || !limitmemory(smallroom)))
             return 3;
-        QString message;
-        const bool read = handling::loadfile(data, second, view, message);
+        handling::fileresult result;
+        const bool read = handling::loadfile(data, second, view, result);
         if (limited && !limitmemory(0))
             return 3;
         if (read)
             return 0;
-        sink.showerror(message);
+        sink.showfailure(second, result);
         if (faults::snapshot(data) != before || !view.untouched())
             return 4;
         if (limited && !handling::loadfile(data, second, view))

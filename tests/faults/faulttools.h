@@ -48,6 +48,11 @@ inline QByteArray normalized(const QByteArray& bytes) {
 
 using helperresult = programresult;
 
+// How the helper prints a failed read or save: the path and the cause, as data.
+inline QString failureline(const QString& path, handling::filecause cause) {
+    return path + QStringLiteral(": cause ") + QString::number(int(cause));
+}
+
 #ifdef QUORVEL_FAULTHELPER
 
 // Runs the suite's helper, see runprogram.

@@ -13,16 +13,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace {
-
-QString readerror(const QString& path, const QString& cause) {
-    return QStringLiteral("Fehler beim lesen von ") + path + QStringLiteral(". ") + cause;
-}
-
-const QString toolarge = QStringLiteral("Die Datei ist zu groß.");
-
-} // namespace
-
 using namespace faults;
 
 class tst_readfaults : public QObject {
@@ -85,7 +75,7 @@ void tst_readfaults::hostilecontent() {
     recordingsink sink;
     const QString saved = dir.filePath("saved.cfg");
     QVERIFY(handling::savefile(data, saved, sink));
-    QCOMPARE(sink.texts, QStringList());
+    QVERIFY(sink.failures.empty());
     handling::handlingdata again;
     QVERIFY(handling::loadfile(again, saved, view));
     QCOMPARE(again.linecount(), data.linecount());
@@ -95,22 +85,17 @@ void tst_readfaults::hostilecontent() {
 
 void tst_readfaults::unreadable_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("cause");
-    QTest::newRow("missing file") << "missing.cfg"
-                                  << "Die Datei existiert nicht.";
-    QTest::newRow("missing folder") << "missing/handling.cfg"
-                                    << "Der Ordner existiert nicht.";
-    QTest::newRow("a file as folder") << "plain.cfg/handling.cfg"
-                                      << "Der Ordner existiert nicht.";
-    QTest::newRow("a folder") << "folder"
-                              << "Der Pfad ist ein Ordner.";
-    QTest::newRow("empty path") << ""
-                                << "Es ist kein Dateiname angegeben.";
+    QTest::addColumn<handling::filecause>("cause");
+    QTest::newRow("missing file") << "missing.cfg" << handling::filecause::nofile;
+    QTest::newRow("missing folder") << "missing/handling.cfg" << handling::filecause::nofolder;
+    QTest::newRow("a file as folder") << "plain.cfg/handling.cfg" << handling::filecause::nofolder;
+    QTest::newRow("a folder") << "folder" << handling::filecause::isfolder;
+    QTest::newRow("empty path") << "" << handling::filecause::noname;
 }
 
 void tst_readfaults::unreadable() {
     QFETCH(QString, name);
-    QFETCH(QString, cause);
+    QFETCH(handling::filecause, cause);
     QVERIFY(QDir(dir.path()).mkpath("folder"));
     QVERIFY(writefile(dir.filePath("plain.cfg"), "A 1\r\n"));
     recordingview view;
@@ -120,9 +105,6 @@ void tst_readfaults::unreadable() {
     const QByteArray before = snapshot(data);
     view.forget();
     const QString path = name.isEmpty() ? QString() : dir.filePath(name);
-    QString message;
-    QVERIFY(!handling::loadfile(data, path, view, message));
-    QCOMPARE(message, readerror(path, cause));
     handling::fileresult result;
     QVERIFY(!handling::loadfile(data, path, view, result));
     QCOMPARE(result.error, QFileDevice::ReadError);
@@ -170,7 +152,7 @@ void tst_readfaults::specialfiles() {
     const helperresult result = runhelper({"load", here.filePath("good.cfg"), target}, false);
     QCOMPARE(result.exitcode, exitcode);
     if (exitcode == 1)
-        QCOMPARE(result.output, readerror(target, "Der Pfad ist keine gewöhnliche Datei."));
+        QCOMPARE(result.output, failureline(target, handling::filecause::notregular));
 }
 
 void tst_readfaults::limits_data() {
@@ -202,17 +184,17 @@ void tst_readfaults::limits() {
     QVERIFY(handling::loadfile(data, QUORVEL_EXAMPLES "/handling.cfg", view));
     const QByteArray before = snapshot(data);
     view.forget();
-    QString message;
-    const bool read = handling::loadfile(data, path, view, message);
+    handling::fileresult result;
+    const bool read = handling::loadfile(data, path, view, result);
     QFile::remove(path);
     if (fits) {
-        QVERIFY2(read, qPrintable(message));
+        QVERIFY2(read, qPrintable(result.errorstring));
         const bool oneline = !unit.contains('\n') && !unit.contains('\r');
         QCOMPARE(data.linecount(), oneline ? 1 : count);
         return;
     }
     QVERIFY(!read);
-    QCOMPARE(message, readerror(path, toolarge));
+    QCOMPARE(result.cause, handling::filecause::toolarge);
     QVERIFY(view.untouched());
     QCOMPARE(snapshot(data), before);
 }
@@ -244,14 +226,14 @@ void tst_readfaults::sparsefiles() {
     }
     recordingview view;
     handling::handlingdata data;
-    QString message;
-    const bool read = handling::loadfile(data, path, view, message);
+    handling::fileresult result;
+    const bool read = handling::loadfile(data, path, view, result);
     QFile::remove(path);
     QCOMPARE(read, fits);
     if (fits)
         QCOMPARE(data.linecount(), int(size / 1024));
     else
-        QCOMPARE(message, readerror(path, toolarge));
+        QCOMPARE(result.cause, handling::filecause::toolarge);
 }
 
 // An allocation failure for real: the child reads with only a little address space to spare.
@@ -265,7 +247,7 @@ void tst_readfaults::outofmemory() {
     QVERIFY(writefile(big, generatedfile(100000)));
     // 24 MiB holds the 13 MB of bytes but not the rows: the read fails half-way through them.
     const helperresult result = runhelper({"loadlimited", good, big, "24"}, false);
-    QCOMPARE(result.output, readerror(big, "Der Arbeitsspeicher reicht nicht aus."));
+    QCOMPARE(result.output, failureline(big, handling::filecause::outofmemory));
     QCOMPARE(result.exitcode, 1);
 }
 
@@ -281,7 +263,7 @@ void tst_readfaults::noreadpermission() {
     // The helper reads the good file first, then must refuse the locked one with nothing changed.
     const helperresult result = runhelper({"load", good, locked}, true);
     QCOMPARE(result.exitcode, 1);
-    QCOMPARE(result.output, readerror(locked, "Die Datei ist anscheinend lesegeschützt."));
+    QCOMPARE(result.output, failureline(locked, handling::filecause::denied));
 }
 
 QTEST_GUILESS_MAIN(tst_readfaults)

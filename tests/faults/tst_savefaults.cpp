@@ -36,13 +36,6 @@ QByteArray savedbytes(const QString& source) {
     return QByteArray::fromStdString(handling::filebytes(data));
 }
 
-QString writeerror(const QString& path, const QString& cause) {
-    return QStringLiteral("Fehler beim schreiben von ") + path + QStringLiteral(". ") + cause;
-}
-
-const QString readonly = QStringLiteral("Die Datei ist anscheinend schreibgeschützt.");
-const QString diskfull = QStringLiteral("Der Datenträger ist voll.");
-
 } // namespace
 
 class tst_savefaults : public QObject {
@@ -82,33 +75,30 @@ void tst_savefaults::checkstillsaves(handling::handlingdata& data) {
     const QString good = dir.filePath("good.cfg");
     recordingsink sink;
     QVERIFY(handling::savefile(data, good, sink));
-    QCOMPARE(sink.texts, QStringList());
+    QVERIFY(sink.failures.empty());
     const std::string expected = handling::filebytes(data);
     QCOMPARE(filecontent(good), QByteArray::fromStdString(expected));
 }
 
 void tst_savefaults::badtarget_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("cause");
+    QTest::addColumn<handling::filecause>("cause");
     QTest::addColumn<QFileDevice::FileError>("error");
-    QTest::newRow("folder that does not exist") << "nowhere/handling.cfg"
-                                                << "Der Ordner existiert nicht." << QFileDevice::WriteError;
-    QTest::newRow("a file as folder") << "afolder/inside.cfg/handling.cfg"
-                                      << "Der Ordner existiert nicht." << QFileDevice::WriteError;
-    QTest::newRow("path is a folder") << "afolder"
-                                      << "Der Pfad ist ein Ordner." << QFileDevice::WriteError;
+    using handling::filecause;
+    QTest::newRow("folder that does not exist")
+        << "nowhere/handling.cfg" << filecause::nofolder << QFileDevice::WriteError;
+    QTest::newRow("a file as folder")
+        << "afolder/inside.cfg/handling.cfg" << filecause::nofolder << QFileDevice::WriteError;
+    QTest::newRow("path is a folder") << "afolder" << filecause::isfolder << QFileDevice::WriteError;
     QTest::newRow("path is a folder with a trailing slash")
-        << "afolder/"
-        << "Der Pfad ist ein Ordner." << QFileDevice::WriteError;
-    QTest::newRow("a FIFO") << "fifo"
-                            << "Der Pfad ist keine gewöhnliche Datei." << QFileDevice::OpenError;
-    QTest::newRow("empty path") << ""
-                                << "Es ist kein Dateiname angegeben." << QFileDevice::WriteError;
+        << "afolder/" << filecause::isfolder << QFileDevice::WriteError;
+    QTest::newRow("a FIFO") << "fifo" << filecause::notregular << QFileDevice::OpenError;
+    QTest::newRow("empty path") << "" << filecause::noname << QFileDevice::WriteError;
 }
 
 void tst_savefaults::badtarget() {
     QFETCH(QString, name);
-    QFETCH(QString, cause);
+    QFETCH(handling::filecause, cause);
     QVERIFY(dir.mkpath("afolder"));
     QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0644) == 0);
     QVERIFY(writefile(dir.filePath("afolder/inside.cfg"), sample));
@@ -122,7 +112,10 @@ void tst_savefaults::badtarget() {
     recordingsink sink;
     handling::fileresult result;
     QVERIFY(!handling::savefile(data, target, sink, result));
-    QCOMPARE(sink.texts, QStringList{writeerror(target, cause)});
+    QCOMPARE(sink.failures.size(), std::size_t(1));
+    QCOMPARE(sink.failures[0].path, target);
+    QCOMPARE(sink.failures[0].result.cause, cause);
+    QCOMPARE(result.cause, cause);
     QCOMPARE(result.error, error);
     QVERIFY(!result.errorstring.isEmpty());
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
@@ -156,7 +149,7 @@ void tst_savefaults::unwritabletarget() {
 
     const helperresult result = runhelper({"save", source, target}, true);
     QCOMPARE(result.exitcode, 1);
-    QCOMPARE(result.output, "loaded\n" + writeerror(target, readonly));
+    QCOMPARE(result.output, "loaded\n" + failureline(target, handling::filecause::denied));
     QCOMPARE(filecontent(target), old);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"handling.cfg"});
@@ -198,7 +191,9 @@ void tst_savefaults::fulldisk() {
     QVERIFY(handling::loadfile(data, big, view));
     recordingsink sink;
     QVERIFY(!handling::savefile(data, target, sink));
-    QCOMPARE(sink.texts, QStringList{writeerror(target, diskfull)});
+    QCOMPARE(sink.failures.size(), std::size_t(1));
+    QCOMPARE(sink.failures[0].path, target);
+    QCOMPARE(sink.failures[0].result.cause, handling::filecause::diskfull);
     QCOMPARE(filecontent(target), sample);
     QCOMPARE(QDir(mountpoint).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entries);
 
@@ -206,7 +201,7 @@ void tst_savefaults::fulldisk() {
     for (const QString& name : entries)
         if (name != "handling.cfg")
             QVERIFY(QFile::remove(mountpoint + "/" + name));
-    sink.texts.clear();
+    sink.failures.clear();
     QVERIFY(handling::savefile(data, target, sink));
     QCOMPARE(filecontent(target), QByteArray::fromStdString(handling::filebytes(data)));
     checkstillsaves(data);
@@ -355,7 +350,7 @@ void tst_savefaults::outofmemory() {
     // 8 MiB cannot hold the 13 MB of new lines; the helper checks that the target was not touched
     // and that the same save then goes through.
     const helperresult result = runhelper({"savelimited", source, target, "8"}, false);
-    QCOMPARE(result.output, writeerror(target, "Der Arbeitsspeicher reicht nicht aus."));
+    QCOMPARE(result.output, failureline(target, handling::filecause::outofmemory));
     QCOMPARE(result.exitcode, 1);
     QCOMPARE(filecontent(target), savedbytes(source));
 }

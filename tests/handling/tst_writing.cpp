@@ -60,7 +60,7 @@ void tst_writing::savesexampleunchanged() {
     QVERIFY(handling::loadfile(data, path, view));
     recordingsink sink;
     QVERIFY(handling::savefile(data, path, sink));
-    QVERIFY(sink.texts.isEmpty());
+    QVERIFY(sink.failures.empty());
     const QByteArray expected = filecontent(QUORVEL_TESTDATA "/handling.saved.cfg");
     QCOMPARE(filecontent(path), expected);
     // A second save without edits writes the same bytes.
@@ -211,7 +211,7 @@ void tst_writing::savedbytes() {
     applyedits(data, edits);
     recordingsink sink;
     QVERIFY(handling::savefile(data, path, sink));
-    QCOMPARE(sink.texts, QStringList());
+    QVERIFY(sink.failures.empty());
     QCOMPARE(filecontent(path), expected);
     // Read back and saved again, nothing moves.
     QVERIFY(handling::loadfile(data, path, view));
@@ -301,7 +301,7 @@ void tst_writing::refusesunreadablerows() {
     recordingsink sink;
     handling::fileresult result;
     QVERIFY(!handling::savefile(data, path, sink, result));
-    QVERIFY(sink.texts.isEmpty());
+    QVERIFY(sink.failures.empty());
     QCOMPARE(sink.refusals.size(), std::size_t(1));
     QCOMPARE(int(sink.refusals[0].reason), reason);
     QCOMPARE(sink.refusals[0].row, 1);
@@ -315,7 +315,7 @@ void tst_writing::refusesunreadablerows() {
         data.setcell(1, c, "");
     QVERIFY(handling::savefile(data, path, sink));
     QCOMPARE(sink.refusals.size(), std::size_t(1));
-    QVERIFY(sink.texts.isEmpty());
+    QVERIFY(sink.failures.empty());
 }
 
 void tst_writing::keepsmodeandstaleslots() {
@@ -336,7 +336,7 @@ void tst_writing::keepsmodeandstaleslots() {
     loadtext(data, "");
     QVERIFY(handling::savefile(data, path, sink));
     QCOMPARE(filecontent(path), QByteArray());
-    QVERIFY(sink.texts.isEmpty());
+    QVERIFY(sink.failures.empty());
 }
 
 void tst_writing::savedlinestouchnothing() {

@@ -40,10 +40,17 @@ struct recordingview : handling::readerview {
     bool untouched() const { return calls.empty() && carlist.empty(); }
 };
 
+// A messagesink that records what it was asked to show.
 struct recordingsink : handling::messagesink {
-    QStringList texts;
+    struct failure {
+        QString path;
+        handling::fileresult result;
+    };
+    std::vector<failure> failures;
     std::vector<handling::refusal> refusals;
-    void showerror(const QString& text) override { texts << text; }
+    void showfailure(const QString& path, const handling::fileresult& result) override {
+        failures.push_back({path, result});
+    }
     void showrefusal(const handling::handlingdata&, const handling::refusal& refused) override {
         refusals.push_back(refused);
     }
