@@ -48,7 +48,7 @@ class tst_commands : public QObject {
 
 private slots:
     void startupcancelled();
-    void openshowsadmiral();
+    void openadmiral();
     void openwithoutadmiral();
     void cancelleddialog_data();
     void cancelleddialog();
@@ -57,19 +57,19 @@ private slots:
     void savebeforeanyfile();
     void saveasthensave();
     void saveasfailing();
-    void saveastakesovertheshownvalues();
-    void refusedsaveisreportedonce();
-    void listissorted();
-    void choosingtakesover();
+    void saveastakesover();
+    void refusedsave();
+    void sortedlist();
+    void choosing();
     void typedvehiclename();
-    void infowindowsopen();
+    void infowindows();
     void examplefileroundtrip();
-    void wheelneedsthefocus();
+    void wheelfocus();
     void modifiedmark();
     void askbeforeclosing_data();
     void askbeforeclosing();
     void askbeforeopening();
-    void fileschangedondisk();
+    void outsidechange();
 };
 
 void tst_commands::startupcancelled() {
@@ -87,7 +87,7 @@ void tst_commands::startupcancelled() {
     QVERIFY(w.messages.texts().isEmpty());
 }
 
-void tst_commands::openshowsadmiral() {
+void tst_commands::openadmiral() {
     editorwindow w(false);
     const QString path =
         w.write(QStringLiteral("handling.cfg"), threecars + lines({vehicle("ADMIRAL", {{2, "9.0"}})}));
@@ -226,7 +226,8 @@ void tst_commands::saveasfailing() {
     QVERIFY(!QFileInfo::exists(nowhere));
 }
 
-void tst_commands::saveastakesovertheshownvalues() {
+// Save As takes the values shown over first, a clicked flag box among them.
+void tst_commands::saveastakesover() {
     editorwindow w;
     const QString path = w.openbytes(threecars);
     const QByteArray before = w.read(path);
@@ -243,7 +244,7 @@ void tst_commands::saveastakesovertheshownvalues() {
 }
 
 // savefile reports a row it cannot write; the window adds no report of its own.
-void tst_commands::refusedsaveisreportedonce() {
+void tst_commands::refusedsave() {
     editorwindow w;
     const QString path = w.openbytes(threecars);
     const QByteArray before = w.read(path);
@@ -256,7 +257,7 @@ void tst_commands::refusedsaveisreportedonce() {
     QCOMPARE(w.read(path), before);
 }
 
-void tst_commands::listissorted() {
+void tst_commands::sortedlist() {
     editorwindow w;
     w.openbytes(lines({vehicle("ZEBRA"), "; marker", vehicle("ADMIRAL"), vehicle("MOPED"), vehicle("BIKE"),
                        vehicle("MOPED")}));
@@ -273,7 +274,8 @@ void tst_commands::listissorted() {
     QCOMPARE(w.window->currentcarnr(), 3);
 }
 
-void tst_commands::choosingtakesover() {
+// Choosing a vehicle takes the shown values over first, also when it is the one shown.
+void tst_commands::choosing() {
     editorwindow w;
     w.openbytes(threecars);
     w.text(2)->selectAll();
@@ -322,7 +324,7 @@ void tst_commands::typedvehiclename() {
     QCOMPARE(list->itemText(list->currentIndex()), QStringLiteral("KESTREL"));
 }
 
-void tst_commands::infowindowsopen() {
+void tst_commands::infowindows() {
     editorwindow w;
     const auto toplevel = [](const char* name) -> QWidget* {
         for (QWidget* window : QApplication::topLevelWidgets())
@@ -374,7 +376,7 @@ const QString savequestion = QStringLiteral("Sollen die Änderungen an handling.
 } // namespace
 
 // A wheel turned over a combo box on the way through the window changes nothing.
-void tst_commands::wheelneedsthefocus() {
+void tst_commands::wheelfocus() {
     editorwindow w;
     w.openbytes(threecars);
     QApplication::setActiveWindow(w.window.get());
@@ -463,7 +465,8 @@ void tst_commands::askbeforeopening() {
     QVERIFY(!w.window->isWindowModified());
 }
 
-void tst_commands::fileschangedondisk() {
+// Another program changed the file since its own save: Save and Save As ask first.
+void tst_commands::outsidechange() {
     editorwindow w;
     const QString path = w.openbytes(threecars);
     w.text(3)->end(false); // a value set by the program shows, and so is typed into, from its start

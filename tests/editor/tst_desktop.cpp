@@ -63,19 +63,19 @@ private slots:
 
     void shortcuts_data();
     void shortcuts();
-    void beendencloses();
-    void infowindowsclosewitheditor();
+    void beenden();
+    void closeeditor();
     void enteronboatinfo();
 
     void commandlineparse_data();
     void commandlineparse();
-    void startupopensfile();
-    void startupunreadablefile();
-    void infooptionsprint_data();
-    void infooptionsprint();
+    void startupfile();
+    void startupunreadable();
+    void infooptions_data();
+    void infooptions();
 
     void recentacrossruns();
-    void recentkeepseight();
+    void recentlimit();
     void recentmissingfolder();
 
     void qttextsgerman_data();
@@ -140,7 +140,8 @@ void tst_desktop::shortcuts() {
         QVERIFY(w.window->isVisible());
 }
 
-void tst_desktop::beendencloses() {
+// Beenden closes the window without a message.
+void tst_desktop::beenden() {
     editorwindow w;
     w.trigger("menuquit");
     QVERIFY(!w.window->isVisible());
@@ -148,7 +149,7 @@ void tst_desktop::beendencloses() {
 }
 
 // Closing the editor ends the program: the About and the watercraft window go with it.
-void tst_desktop::infowindowsclosewitheditor() {
+void tst_desktop::closeeditor() {
     editorwindow w;
     w.trigger("menuabout");
     QTest::mouseClick(w.named<QPushButton>(QStringLiteral("showboatinfo")), Qt::LeftButton);
@@ -204,7 +205,7 @@ void tst_desktop::commandlineparse() {
 }
 
 // A file named on the command line opens as if chosen in the open dialog, which is not shown.
-void tst_desktop::startupopensfile() {
+void tst_desktop::startupfile() {
     editorwindow w(false);
     const QString path = w.write(QStringLiteral("handling.cfg"), onecar);
     w.window->load(path);
@@ -217,7 +218,7 @@ void tst_desktop::startupopensfile() {
 }
 
 // A file that cannot be read: the read message, then the window with no file.
-void tst_desktop::startupunreadablefile() {
+void tst_desktop::startupunreadable() {
     editorwindow w(false);
     const QString path = w.dir.filePath(QStringLiteral("fehlt.cfg"));
     w.window->load(path);
@@ -232,7 +233,7 @@ void tst_desktop::startupunreadablefile() {
     QVERIFY(editor::recentmenu::files().isEmpty());
 }
 
-void tst_desktop::infooptionsprint_data() {
+void tst_desktop::infooptions_data() {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QStringList>("printed");
     QTest::newRow("--version") << "--version" << QStringList{"Quorvel 1.0\n"};
@@ -244,7 +245,7 @@ void tst_desktop::infooptionsprint_data() {
 }
 
 // The real program prints and ends, without a display to open windows on.
-void tst_desktop::infooptionsprint() {
+void tst_desktop::infooptions() {
     QFETCH(QString, option);
     QFETCH(QStringList, printed);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -319,7 +320,8 @@ void tst_desktop::recentacrossruns() {
     QCOMPARE(second.text(2)->text(), QStringLiteral("1650.05"));
 }
 
-void tst_desktop::recentkeepseight() {
+// The list keeps the eight newest files.
+void tst_desktop::recentlimit() {
     editorwindow w;
     QStringList opened;
     for (int i = 1; i <= 10; ++i) {

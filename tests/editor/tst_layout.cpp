@@ -19,22 +19,23 @@ class tst_layout : public QObject {
     Q_OBJECT
 
 private slots:
-    void windowisfixedandcentred();
+    void windowframe();
     void menus();
     void controls_data();
     void controls();
-    void everyfieldcontrolexists();
+    void fieldcontrols();
     void captionsandtooltips();
     void fonts();
     void stateatstart();
     void accessiblenames_data();
     void accessiblenames();
     void taborder();
-    void refusalnamesthefield_data();
-    void refusalnamesthefield();
+    void refusals_data();
+    void refusals();
 };
 
-void tst_layout::windowisfixedandcentred() {
+// The window is fixed in size, has no minimise or maximise button and opens centred.
+void tst_layout::windowframe() {
     editorwindow w;
     editor::gui* g = w.window.get();
     QCOMPARE(g->objectName(), QStringLiteral("gui"));
@@ -133,7 +134,8 @@ void tst_layout::controls() {
     QVERIFY(control->isVisible());
 }
 
-void tst_layout::everyfieldcontrolexists() {
+// Every column from 2 to 33 has one control, and the flag boxes and frames stand where they should.
+void tst_layout::fieldcontrols() {
     editorwindow w;
     int texts = 0;
     for (int c = 2; c <= 33; ++c) {
@@ -279,7 +281,7 @@ void tst_layout::taborder() {
     QCOMPARE(walked, expected);
 }
 
-void tst_layout::refusalnamesthefield_data() {
+void tst_layout::refusals_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("reason");
     QTest::addColumn<QString>("expected");
@@ -304,7 +306,8 @@ void tst_layout::refusalnamesthefield_data() {
                "ein Leerzeichen. Es wurde nichts gespeichert.");
 }
 
-void tst_layout::refusalnamesthefield() {
+// A refused save names the field by its caption and frame.
+void tst_layout::refusals() {
     QFETCH(int, column);
     QFETCH(int, reason);
     QFETCH(QString, expected);

@@ -53,13 +53,14 @@ class tst_preview : public QObject {
     Q_OBJECT
 
 private slots:
-    void showswhatsavewrites();
-    void spacingonlyiscounted();
+    void differences();
+    void spacingonly();
     void nothingtochange();
-    void failedsavestaysopen();
+    void failedsave();
 };
 
-void tst_preview::showswhatsavewrites() {
+// The window lists what a Save writes differently from the file on disk.
+void tst_preview::differences() {
     editorwindow w;
     // KESTREL has a tab behind its identifier, as shipped files do; it is written as read until
     // it is edited. The marker line has an LF only.
@@ -106,7 +107,8 @@ void tst_preview::showswhatsavewrites() {
     QCOMPARE(written.count("\r\n"), 4);
 }
 
-void tst_preview::spacingonlyiscounted() {
+// Lines that change only in their spacing or terminator are counted too.
+void tst_preview::spacingonly() {
     editorwindow w;
     // Three lines that only change their terminator or the blanks between fields, a lone CR, and
     // a last line without a terminator; the tab line is written as read.
@@ -154,7 +156,7 @@ void tst_preview::nothingtochange() {
     QCOMPARE(w.read(path).count("1650.0"), 2);
 }
 
-void tst_preview::failedsavestaysopen() {
+void tst_preview::failedsave() {
     // A field with a blank refuses the save: the window says so first, and stays listing.
     editorwindow w;
     w.openbytes(lines({vehicle("ADMIRAL")}));

@@ -20,10 +20,10 @@ private slots:
     void keepsbytes();
     void findcar_data();
     void findcar();
-    void findcarfollowschanges();
-    void secondreadleavesnothingbehind();
-    void talkstotheview();
-    void readslargefiles();
+    void findcarindex();
+    void secondread();
+    void viewcalls();
+    void largefiles();
     void cellsacrossrowsizes_data();
     void cellsacrossrowsizes();
 };
@@ -170,7 +170,7 @@ void tst_reading::findcar() {
 }
 
 // findcar keeps an index; it must answer as a scan from row 1 would after every change.
-void tst_reading::findcarfollowschanges() {
+void tst_reading::findcarindex() {
     handlingdata data;
     const auto scan = [&](std::string_view id) {
         for (int r = 1; r <= data.carcount(); ++r)
@@ -202,7 +202,8 @@ void tst_reading::findcarfollowschanges() {
     QCOMPARE(data.findcar("V3"), 0);
 }
 
-void tst_reading::secondreadleavesnothingbehind() {
+// A second read leaves nothing of the first behind but the slots above linecount.
+void tst_reading::secondread() {
     handlingdata data;
     data.setcell(0, 5, "scratch");
     loadtext(data, "A 1\r\nB 2\r\n;x\r\nC 3 4 5\r\n");
@@ -222,7 +223,7 @@ void tst_reading::secondreadleavesnothingbehind() {
     QCOMPARE(data.fileline(1), "D 9");
 }
 
-void tst_reading::talkstotheview() {
+void tst_reading::viewcalls() {
     // The fields are emptied and the table cleared before the first entry is listed; the list
     // takes every vehicle line's identifier, duplicates and the empty one included.
     struct orderview : recordingview {
@@ -243,7 +244,7 @@ void tst_reading::talkstotheview() {
     QCOMPARE(view.carlist, (std::vector<std::string>{"B", "", "B"}));
 }
 
-void tst_reading::readslargefiles() {
+void tst_reading::largefiles() {
     // Far beyond the 500 lines and 300 vehicles of the original format. The vehicle lines are in
     // the written layout already, so the saved file must equal the read one byte for byte.
     QTemporaryDir dir;

@@ -322,7 +322,8 @@ private slots:
         QTRY_VERIFY(info.isNull() && other.isNull());
     }
 
-    void escapeclosesboattip() {
+    // Escape without a modifier closes the watercraft window.
+    void boattipescape() {
         QPointer<QWidget> tip = infowindows::showboattip();
         QVERIFY(QTest::qWaitForWindowExposed(tip));
         QTest::keyClick(tip, Qt::Key_Escape, Qt::ShiftModifier);
