@@ -4,6 +4,7 @@
 #include "handling/load.h"
 #include "handling/save.h"
 #include "tests/support/recorders.h"
+#include "tests/support/texts.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -109,7 +110,7 @@ void tst_commands::openwithoutadmiral() {
     w.open(other);
     QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + other + QStringLiteral("[*]"));
     QCOMPARE(w.cardropdown()->text(), QStringLiteral("ADMIRAL"));
-    QCOMPARE(w.cardropdown()->entries(), (QStringList{"BIKE", "MOPED"}));
+    QCOMPARE(w.cardropdown()->entries(), texts({"BIKE", "MOPED"}));
     QCOMPARE(w.window->currentcarnr(), 0);
     QCOMPARE(w.titlelabel()->text(), QString()); // names no vehicle until one is chosen
     QCOMPARE(w.text(2)->text(), QString());
@@ -169,8 +170,8 @@ void tst_commands::failedread() {
     QVERIFY(QDir(w.dir.path()).mkdir(QStringLiteral("folder.cfg")));
     const QString unreadable = w.dir.filePath(name);
     w.open(unreadable);
-    QCOMPARE(w.messages.take(),
-             QStringList{QStringLiteral("Fehler beim lesen von ") + unreadable + ". " + cause});
+    QCOMPARE(w.messages.take(), QStringList{QStringLiteral("Fehler beim lesen von ") + unreadable +
+                                            QStringLiteral(". ") + cause});
     QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
     QCOMPARE(w.titlelabel()->text(), QStringLiteral("ADMIRAL"));
     QCOMPARE(w.window->currentcarnr(), 2);
@@ -261,7 +262,7 @@ void tst_commands::sortedlist() {
     editorwindow w;
     w.openbytes(lines({vehicle("ZEBRA"), "; marker", vehicle("ADMIRAL"), vehicle("MOPED"), vehicle("BIKE"),
                        vehicle("MOPED")}));
-    QCOMPARE(w.cardropdown()->entries(), (QStringList{"ADMIRAL", "BIKE", "MOPED", "MOPED", "ZEBRA"}));
+    QCOMPARE(w.cardropdown()->entries(), texts({"ADMIRAL", "BIKE", "MOPED", "MOPED", "ZEBRA"}));
     QCOMPARE(w.cardropdown()->text(), QStringLiteral("ADMIRAL"));
     // Each entry of a repeated identifier reaches its own row: the second MOPED is row 5.
     w.cardropdown()->setFocus();

@@ -4,6 +4,7 @@
 
 #include "editor/recent.h"
 #include "editor/startup.h"
+#include "tests/support/texts.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -129,11 +130,11 @@ void tst_desktop::shortcuts() {
     QCOMPARE(triggered.size(), 1);
     QCOMPARE(w.questions.asked().size(), asks ? 1 : 0);
     if (action == QLatin1String("menuopen"))
-        QCOMPARE(w.dialogs.asked(), (QStringList{"open", "open"}));
+        QCOMPARE(w.dialogs.asked(), texts({"open", "open"}));
     if (action == QLatin1String("menusave"))
         QVERIFY(w.read(path).contains("1650.05"));
     if (action == QLatin1String("menusaveas"))
-        QCOMPARE(w.dialogs.asked(), (QStringList{"open", "save"}));
+        QCOMPARE(w.dialogs.asked(), texts({"open", "save"}));
     if (action == QLatin1String("menuquit"))
         QVERIFY(!w.window->isVisible());
     else
@@ -183,16 +184,16 @@ void tst_desktop::commandlineparse_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("exitcode"); // -1: the program goes on
     const QString here = QDir::current().absoluteFilePath(QStringLiteral("handling.cfg"));
-    QTest::newRow("nothing") << QStringList{"quorvel"} << QString() << -1;
-    QTest::newRow("a relative file") << QStringList{"quorvel", "handling.cfg"} << here << -1;
+    QTest::newRow("nothing") << texts({"quorvel"}) << QString() << -1;
+    QTest::newRow("a relative file") << texts({"quorvel", "handling.cfg"}) << here << -1;
     QTest::newRow("an absolute file")
-        << QStringList{"quorvel", "/data/handling.cfg"} << "/data/handling.cfg" << -1;
-    QTest::newRow("a file after --") << QStringList{"quorvel", "--", "-x.cfg"}
+        << texts({"quorvel", "/data/handling.cfg"}) << "/data/handling.cfg" << -1;
+    QTest::newRow("a file after --") << texts({"quorvel", "--", "-x.cfg"})
                                      << QDir::current().absoluteFilePath(QStringLiteral("-x.cfg")) << -1;
-    QTest::newRow("two files") << QStringList{"quorvel", "a.cfg", "b.cfg"} << QString() << 2;
-    QTest::newRow("an unknown option") << QStringList{"quorvel", "--fast"} << QString() << 2;
-    QTest::newRow("--version") << QStringList{"quorvel", "--version"} << QString() << 0;
-    QTest::newRow("-h") << QStringList{"quorvel", "-h", "a.cfg"} << QString() << 0;
+    QTest::newRow("two files") << texts({"quorvel", "a.cfg", "b.cfg"}) << QString() << 2;
+    QTest::newRow("an unknown option") << texts({"quorvel", "--fast"}) << QString() << 2;
+    QTest::newRow("--version") << texts({"quorvel", "--version"}) << QString() << 0;
+    QTest::newRow("-h") << texts({"quorvel", "-h", "a.cfg"}) << QString() << 0;
 }
 
 void tst_desktop::commandlineparse() {
@@ -236,12 +237,12 @@ void tst_desktop::startupunreadable() {
 void tst_desktop::infooptions_data() {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QStringList>("printed");
-    QTest::newRow("--version") << "--version" << QStringList{"Quorvel 1.0\n"};
-    QTest::newRow("-v") << "-v" << QStringList{"Quorvel 1.0\n"};
+    QTest::newRow("--version") << "--version" << texts({"Quorvel 1.0\n"});
+    QTest::newRow("-v") << "-v" << texts({"Quorvel 1.0\n"});
     QTest::newRow("--help") << "--help"
-                            << QStringList{"Aufruf: ",   " [Optionen] [Datei]",
-                                           "-h, --help", "Zeigt die Versionsnummer an.",
-                                           "Datei ",     "Die handling.cfg, die beim Start geöffnet wird."};
+                            << texts({"Aufruf: ", " [Optionen] [Datei]", "-h, --help",
+                                      "Zeigt die Versionsnummer an.", "Datei ",
+                                      "Die handling.cfg, die beim Start geöffnet wird."});
 }
 
 // The real program prints and ends, without a display to open windows on.
@@ -295,14 +296,14 @@ void tst_desktop::recentacrossruns() {
     QStringList entries;
     for (QAction* a : menu->actions())
         entries << a->text();
-    QCOMPARE(entries, (QStringList{"&1 " + newer, "&2 " + older}));
+    QCOMPARE(entries, (QStringList{QStringLiteral("&1 ") + newer, QStringLiteral("&2 ") + older}));
 
     second.dialogs.cancel();
     second.window->load();
     QCOMPARE(second.dialogs.startfolders(), QStringList{files.filePath(QStringLiteral("neu"))});
 
     second.named<QAction>(QStringLiteral("recent(2)"))->trigger();
-    QCOMPARE(second.dialogs.asked(), QStringList{"open"});
+    QCOMPARE(second.dialogs.asked(), texts({"open"}));
     QCOMPARE(second.window->windowTitle(), QStringLiteral("Quorvel - ") + older + QStringLiteral("[*]"));
     QCOMPARE(second.text(2)->text(), QStringLiteral("1650.0"));
     QCOMPARE(editor::recentmenu::files(), (QStringList{older, newer}));

@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "handling/load.h"
+#include "tests/support/texts.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -87,7 +88,7 @@ void tst_preview::differences() {
     QVERIFY(shown.lines[5].contains(QLatin1Char('\t')));
     // The marker line's terminator and STALLION's layout change, nothing of theirs is listed.
     QCOMPARE(shown.lines[8], QStringLiteral("2 Zeilen ändern nur Zeilenende oder Abstände."));
-    QCOMPARE(shown.marks, (QStringList{"alt: 1650.0", "neu: 1700.0", "alt: 165.0", "neu: 190.0"}));
+    QCOMPARE(shown.marks, texts({"alt: 1650.0", "neu: 1700.0", "alt: 165.0", "neu: 190.0"}));
 
     // Save from the window writes exactly the lines it showed.
     QVERIFY(previewbutton(w, "previewsave")->isEnabled());

@@ -30,14 +30,16 @@ QString writeerror(const QString& path, const QString& cause) {
 
 // Everything the window shows, one line per item, to compare before and after a fault.
 QStringList shown(const fixture::editorwindow& w) {
-    QStringList out{"caption " + w.window->windowTitle(), "title " + w.titlelabel()->text(),
-                    "list " + w.cardropdown()->text() + (w.cardropdown()->isEnabled() ? "" : " (disabled)"),
-                    "entries " + w.cardropdown()->entries().join(QLatin1Char('|')),
-                    "current " + QString::number(w.window->currentcarnr())};
+    QStringList out{QStringLiteral("caption ") + w.window->windowTitle(),
+                    QStringLiteral("title ") + w.titlelabel()->text(),
+                    QStringLiteral("list ") + w.cardropdown()->text() +
+                        (w.cardropdown()->isEnabled() ? QString() : QStringLiteral(" (disabled)")),
+                    QStringLiteral("entries ") + w.cardropdown()->entries().join(QLatin1Char('|')),
+                    QStringLiteral("current ") + QString::number(w.window->currentcarnr())};
     QStringList flags;
     for (int k : w.checkedflags())
         flags << QString::number(k);
-    out << "flags " + flags.join(QLatin1Char(','));
+    out << QStringLiteral("flags ") + flags.join(QLatin1Char(','));
     for (int column = 2; column <= 33; ++column) {
         if (const auto* box = w.text(column))
             out << QStringLiteral("Text(%1) %2").arg(column).arg(box->text());
@@ -54,7 +56,7 @@ QByteArray trace(const QString& path) {
     const auto entries = [](const QString& folder) {
         return QDir(folder)
             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
-            .join('|')
+            .join(QLatin1Char('|'))
             .toUtf8();
     };
     QByteArray out = info.isDir()    ? "folder " + entries(path)
@@ -90,7 +92,7 @@ void checkusable(fixture::editorwindow& w, const QString& source, const QString&
     w.choose(QStringLiteral("KESTREL"));
     w.settle();
     QCOMPARE(w.window->currentcarnr(), w.data.findcar("KESTREL"));
-    QVERIFY2(w.titlelabel()->text().startsWith("KESTREL"), qPrintable(w.titlelabel()->text()));
+    QVERIFY2(w.titlelabel()->text().startsWith(QLatin1String("KESTREL")), qPrintable(w.titlelabel()->text()));
     w.choose(QStringLiteral("ADMIRAL"));
     w.settle();
     QCOMPARE(w.window->currentcarnr(), w.data.findcar("ADMIRAL"));
@@ -121,7 +123,8 @@ void savescenario(const QString& source, const QString& target, const QString& g
     w.settle();
     QCOMPARE(w.messages.take(), QStringList{writeerror(target, cause)});
     // Nothing was written, so the window stays on its own file; all else stays.
-    QCOMPARE(w.window->windowTitle(), toolkit::applicationtitle() + " - " + source + "[*]");
+    QCOMPARE(w.window->windowTitle(),
+             toolkit::applicationtitle() + QStringLiteral(" - ") + source + QStringLiteral("[*]"));
     QCOMPARE(w.dialog()->path(), source);
     QCOMPARE(shown(w).mid(1), before.mid(1));
     checkusable(w, source, goodfolder);
@@ -145,17 +148,18 @@ void openscenario(const QString& source, const QString& target, const QString& g
     // The window stays on the file it holds, so a Save can never write over the one that could
     // not be read.
     QCOMPARE(w.dialog()->path(), source);
-    QCOMPARE(w.window->windowTitle(), toolkit::applicationtitle() + " - " + source + "[*]");
+    QCOMPARE(w.window->windowTitle(),
+             toolkit::applicationtitle() + QStringLiteral(" - ") + source + QStringLiteral("[*]"));
     checkusable(w, source, goodfolder);
 }
 
 void runscenario(const QStringList& args) {
-    if (args.value(0) == "save")
+    if (args.value(0) == QLatin1String("save"))
         savescenario(args.value(1), args.value(2), args.value(3), args.value(4));
-    else if (args.value(0) == "open")
+    else if (args.value(0) == QLatin1String("open"))
         openscenario(args.value(1), args.value(2), args.value(3), args.value(4));
     else
-        QFAIL(qPrintable("unknown scenario " + args.value(0)));
+        QFAIL(qPrintable(QStringLiteral("unknown scenario ") + args.value(0)));
 }
 
 bool setmode(const QString& path, mode_t mode) {
@@ -203,12 +207,14 @@ void tst_editorfaults::init() {
     tempdir = std::make_unique<QTemporaryDir>();
     QVERIFY(tempdir->isValid());
     dir = QDir(tempdir->path());
-    source = dir.filePath("source.cfg");
-    good = dir.filePath("good");
-    QVERIFY(writefile(source, filecontent(QUORVEL_EXAMPLES "/handling.cfg")));
-    QVERIFY(dir.mkpath("good") && dir.mkpath("afolder") && dir.mkpath("locked"));
-    QVERIFY(writefile(dir.filePath("afolder/inside.cfg"), "; inside\r\n"));
-    QVERIFY(writefile(dir.filePath("locked/handling.cfg"), "; old bytes\r\nOLD      1.0\r\n"));
+    source = dir.filePath(QStringLiteral("source.cfg"));
+    good = dir.filePath(QStringLiteral("good"));
+    QVERIFY(writefile(source, filecontent(QStringLiteral(QUORVEL_EXAMPLES "/handling.cfg"))));
+    QVERIFY(dir.mkpath(QStringLiteral("good")) && dir.mkpath(QStringLiteral("afolder")) &&
+            dir.mkpath(QStringLiteral("locked")));
+    QVERIFY(writefile(dir.filePath(QStringLiteral("afolder/inside.cfg")), "; inside\r\n"));
+    QVERIFY(
+        writefile(dir.filePath(QStringLiteral("locked/handling.cfg")), "; old bytes\r\nOLD      1.0\r\n"));
     // Readable for the child that runs as nobody, and the good folder writable for it.
     QVERIFY(setmode(dir.path(), 0755) && setmode(source, 0644) && setmode(good, 0777));
 }
@@ -218,8 +224,8 @@ void tst_editorfaults::run(const QStringList& args, bool unprivileged) {
         runscenario(args);
         return;
     }
-    const helperresult result =
-        runprogram(QCoreApplication::applicationFilePath(), QStringList{childoption} + args, true);
+    const helperresult result = runprogram(QCoreApplication::applicationFilePath(),
+                                           QStringList{QString::fromLatin1(childoption)} + args, true);
     QVERIFY2(
         result.exitcode == 0,
         qPrintable(
@@ -246,8 +252,8 @@ void tst_editorfaults::savefaults() {
     const QString target = dir.filePath(name);
     std::unique_ptr<tinytmpfs> disk;
     if (kind == fulldisk) {
-        QVERIFY(dir.mkpath("small"));
-        disk = std::make_unique<tinytmpfs>(dir.filePath("small"));
+        QVERIFY(dir.mkpath(QStringLiteral("small")));
+        disk = std::make_unique<tinytmpfs>(dir.filePath(QStringLiteral("small")));
         if (!disk->error().isEmpty())
             QSKIP(qPrintable(disk->error()));
         QVERIFY(writefile(target, filecontent(source)));
@@ -256,10 +262,10 @@ void tst_editorfaults::savefaults() {
     const bool unprivileged = kind == readonlyfile;
     if (unprivileged) {
         skipunlessunprivileged();
-        QVERIFY(setmode(target, 0444) && setmode(dir.filePath("locked"), 0777));
+        QVERIFY(setmode(target, 0444) && setmode(dir.filePath(QStringLiteral("locked")), 0777));
     }
     const QByteArray before = trace(target);
-    run({"save", source, target, good, cause}, unprivileged);
+    run({QStringLiteral("save"), source, target, good, cause}, unprivileged);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(trace(target), before);
@@ -284,17 +290,17 @@ void tst_editorfaults::openunreadable() {
     const QString target = dir.filePath(name);
     if (kind == noread) {
         skipunlessunprivileged();
-        QVERIFY(setmode(target, 0200) && setmode(dir.filePath("locked"), 0755));
+        QVERIFY(setmode(target, 0200) && setmode(dir.filePath(QStringLiteral("locked")), 0755));
     }
     if (kind == special) {
         // A read that blocked would hang the window: the scenario runs in a child with a timeout.
-        if (!QFileInfo::exists(dir.filePath("fifo")))
-            QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0644) == 0);
-        run({"open", source, target, good, cause}, true);
+        if (!QFileInfo::exists(dir.filePath(QStringLiteral("fifo"))))
+            QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0644) == 0);
+        run({QStringLiteral("open"), source, target, good, cause}, true);
         return;
     }
     const QByteArray before = trace(target);
-    run({"open", source, target, good, cause}, kind == noread);
+    run({QStringLiteral("open"), source, target, good, cause}, kind == noread);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(trace(target), before);
@@ -314,14 +320,15 @@ void tst_editorfaults::openhostile_data() {
 // found, and writes them back as the core alone would, or says why it cannot.
 void tst_editorfaults::openhostile() {
     QFETCH(QByteArray, bytes);
-    const QString hostile = dir.filePath("hostile.cfg");
+    const QString hostile = dir.filePath(QStringLiteral("hostile.cfg"));
     QVERIFY(writefile(hostile, bytes));
     fixture::editorwindow w;
     w.open(source);
     w.open(hostile);
     w.settle();
     QCOMPARE(w.messages.take(), QStringList());
-    QCOMPARE(w.window->windowTitle(), toolkit::applicationtitle() + " - " + hostile + "[*]");
+    QCOMPARE(w.window->windowTitle(),
+             toolkit::applicationtitle() + QStringLiteral(" - ") + hostile + QStringLiteral("[*]"));
     QStringList ids;
     for (int row = 1; row <= w.data.carcount(); ++row)
         ids << w.cell(row, 1);
@@ -342,12 +349,12 @@ void tst_editorfaults::openhostile() {
     recordingview view;
     handling::handlingdata data;
     QVERIFY(handling::loadfile(data, hostile, view));
-    const QString saved = dir.filePath("good/saved.cfg");
+    const QString saved = dir.filePath(QStringLiteral("good/saved.cfg"));
     recordingsink sink;
     try {
         handling::savefile(data, saved, sink);
     } catch (const std::exception&) {
-        sink.texts << "Fehler beim schreiben von " + saved + ".";
+        sink.texts << QStringLiteral("Fehler beim schreiben von ") + saved + QStringLiteral(".");
     }
     const QByteArray expected = trace(saved);
     QFile::remove(saved);

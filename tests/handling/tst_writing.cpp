@@ -53,15 +53,15 @@ private slots:
 void tst_writing::unchangedexample() {
     // Markers and the tab line come back as they were, vehicle lines in the rebuilt layout.
     QTemporaryDir dir;
-    const QString path = dir.filePath("handling.cfg");
-    QVERIFY(QFile::copy(QUORVEL_EXAMPLES "/handling.cfg", path));
+    const QString path = dir.filePath(QStringLiteral("handling.cfg"));
+    QVERIFY(QFile::copy(QStringLiteral(QUORVEL_EXAMPLES "/handling.cfg"), path));
     handlingdata data;
     recordingview view;
     QVERIFY(handling::loadfile(data, path, view));
     recordingsink sink;
     QVERIFY(handling::savefile(data, path, sink));
     QVERIFY(sink.texts.isEmpty());
-    const QByteArray expected = filecontent(QUORVEL_TESTDATA "/handling.saved.cfg");
+    const QByteArray expected = filecontent(QStringLiteral(QUORVEL_TESTDATA "/handling.saved.cfg"));
     QCOMPARE(filecontent(path), expected);
     // A second save without edits writes the same bytes.
     QVERIFY(handling::savefile(data, path, sink));
@@ -203,7 +203,7 @@ void tst_writing::savedbytes() {
     QFETCH(QByteArray, edits);
     QFETCH(QByteArray, expected);
     QTemporaryDir dir;
-    const QString path = dir.filePath("handling.cfg");
+    const QString path = dir.filePath(QStringLiteral("handling.cfg"));
     QVERIFY(writefile(path, file));
     handlingdata data;
     recordingview view;
@@ -292,7 +292,7 @@ void tst_writing::refusedrows() {
     QFETCH(QByteArray, text);
     QFETCH(int, reason);
     QTemporaryDir dir;
-    const QString path = dir.filePath("handling.cfg");
+    const QString path = dir.filePath(QStringLiteral("handling.cfg"));
     const QByteArray original = vehicleline("ADMIRAL ", "1650.0").toLatin1() + "\r\n;end\r\n";
     QVERIFY(writefile(path, original));
     handlingdata data;
@@ -322,7 +322,7 @@ void tst_writing::refusedrows() {
 // A save keeps the mode and writes nothing of the slots a shorter read left behind.
 void tst_writing::modeandslots() {
     QTemporaryDir dir;
-    const QString path = dir.filePath("handling.cfg");
+    const QString path = dir.filePath(QStringLiteral("handling.cfg"));
     QVERIFY(writefile(path, "A 1\r\nB 2\r\nC 3\r\n"));
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     QVERIFY(QFile::setPermissions(path, mode));

@@ -1,4 +1,5 @@
 // The toolkit's notification rules and its two modal services, through real widgets.
+#include "tests/support/texts.h"
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
@@ -220,7 +221,7 @@ void tst_toolkit::sortedentries() {
     box.setsorted(true);
     for (const char* id : {"STALLION", "admiral", "BIKE", "ADMIRAL", "", "MOPED", "BIKE"})
         box.additem(QString::fromLatin1(id));
-    const QStringList expected = {"", "ADMIRAL", "admiral", "BIKE", "BIKE", "MOPED", "STALLION"};
+    const QStringList expected = texts({"", "ADMIRAL", "admiral", "BIKE", "BIKE", "MOPED", "STALLION"});
     QCOMPARE(box.entries(), expected);
     // The list never changes the text the box shows.
     box.settext(QStringLiteral("Fahrzeug auswählen"));
@@ -236,12 +237,12 @@ void tst_toolkit::bulkentries() {
     box.additem(QStringLiteral("MOPED"));
     box.settext(QStringLiteral("x"));
     box.additems({QStringLiteral("ZEBRA"), QStringLiteral("ADMIRAL"), QStringLiteral("KESTREL")});
-    QCOMPARE(box.entries(), (QStringList{"ADMIRAL", "KESTREL", "MOPED", "ZEBRA"}));
+    QCOMPARE(box.entries(), texts({"ADMIRAL", "KESTREL", "MOPED", "ZEBRA"}));
     QCOMPARE(box.text(), QStringLiteral("x"));
 
     combobox unsorted;
     unsorted.additems({QStringLiteral("Vorne"), QStringLiteral("Hinten"), QStringLiteral("Allrad")});
-    QCOMPARE(unsorted.entries(), (QStringList{"Vorne", "Hinten", "Allrad"}));
+    QCOMPARE(unsorted.entries(), texts({"Vorne", "Hinten", "Allrad"}));
 }
 
 // A typed text is no choice, even one that matches an entry, and is never inserted.
@@ -309,7 +310,7 @@ void tst_toolkit::recorder() {
         messagerecorder messages;
         showerror(nullptr, QStringLiteral("eins"));
         showerror(nullptr, QStringLiteral("zwei"));
-        QCOMPARE(messages.take(), (QStringList{"eins", "zwei"}));
+        QCOMPARE(messages.take(), texts({"eins", "zwei"}));
         QVERIFY(messages.texts().isEmpty());
     }
     // Without a recorder the real box opens, modal, and returns once closed.
@@ -336,7 +337,7 @@ void tst_toolkit::dialogpathandscript() {
     QCOMPARE(dialog.path(), QStringLiteral("/data/handling.cfg")); // cancelled: unchanged
     dialog.showopen(nullptr);                                      // no answer left: cancelled
     QCOMPARE(dialog.path(), QStringLiteral("/data/handling.cfg"));
-    QCOMPARE(script.asked(), (QStringList{"open", "save", "open"}));
+    QCOMPARE(script.asked(), texts({"open", "save", "open"}));
 }
 
 // The real dialog offers our filters, and cancelling it keeps the path.
@@ -352,7 +353,7 @@ void tst_toolkit::realdialogcancel() {
     });
     dialog.showopen(nullptr);
     // QFileDialog trims the descriptions' outer blanks; the order and the patterns are ours.
-    QCOMPARE(filters, (QStringList{"handling.cfg (handling.cfg)", "*.cfg (*.cfg)"}));
+    QCOMPARE(filters, texts({"handling.cfg (handling.cfg)", "*.cfg (*.cfg)"}));
     QCOMPARE(QString::fromUtf8(dialogfilter[0].description), QStringLiteral("handling.cfg "));
     QCOMPARE(QString::fromUtf8(dialogfilter[1].description), QStringLiteral(" *.cfg "));
     QCOMPARE(dialog.path(), QStringLiteral("/kept"));
