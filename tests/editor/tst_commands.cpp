@@ -3,6 +3,7 @@
 
 #include "handling/load.h"
 #include "handling/save.h"
+#include "tests/support/messages.h"
 #include "tests/support/recorders.h"
 #include "tests/support/texts.h"
 
@@ -25,10 +26,6 @@ const std::string threecars = lines({
     vehicle("ADMIRAL", {{2, "1650.0"}}),
     vehicle("KESTREL", {{2, "1400.0"}}),
 });
-
-QString writeerror(const QString& path, const QString& cause) {
-    return QStringLiteral("Fehler beim schreiben von ") + path + QStringLiteral(". ") + cause;
-}
 
 const QString nofilename = QStringLiteral("Es ist kein Dateiname angegeben.");
 
@@ -170,8 +167,7 @@ void tst_commands::failedread() {
     QVERIFY(QDir(w.dir.path()).mkdir(QStringLiteral("folder.cfg")));
     const QString unreadable = w.dir.filePath(name);
     w.open(unreadable);
-    QCOMPARE(w.messages.take(), QStringList{QStringLiteral("Fehler beim lesen von ") + unreadable +
-                                            QStringLiteral(". ") + cause});
+    QCOMPARE(w.messages.take(), QStringList{readerror(unreadable, cause)});
     QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
     QCOMPARE(w.titlelabel()->text(), QStringLiteral("ADMIRAL"));
     QCOMPARE(w.window->currentcarnr(), 2);

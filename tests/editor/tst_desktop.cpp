@@ -4,6 +4,7 @@
 
 #include "editor/recent.h"
 #include "editor/startup.h"
+#include "tests/support/messages.h"
 #include "tests/support/texts.h"
 
 #include <QDialogButtonBox>
@@ -225,8 +226,7 @@ void tst_desktop::startupunreadable() {
     w.window->load(path);
     QVERIFY(w.dialogs.asked().isEmpty());
     QCOMPARE(w.messages.texts().size(), 1);
-    QCOMPARE(w.messages.texts().constFirst(), QStringLiteral("Fehler beim lesen von ") + path +
-                                                  QStringLiteral(". Die Datei existiert nicht."));
+    QCOMPARE(w.messages.texts().constFirst(), readerror(path, QStringLiteral("Die Datei existiert nicht.")));
     QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel"));
     QCOMPARE(w.dialog()->path(), QString());
     QVERIFY(!w.cardropdown()->isEnabled());
@@ -352,8 +352,7 @@ void tst_desktop::recentmissingfolder() {
                  .filePath()
                  .startsWith(QFileInfo(gone).absolutePath()));
     w.named<QAction>(QStringLiteral("recent(1)"))->trigger();
-    QCOMPARE(w.messages.texts(), QStringList{QStringLiteral("Fehler beim lesen von ") + gone +
-                                             QStringLiteral(". Der Ordner existiert nicht.")});
+    QCOMPARE(w.messages.texts(), QStringList{readerror(gone, QStringLiteral("Der Ordner existiert nicht."))});
 }
 
 void tst_desktop::qttextsgerman_data() {

@@ -20,14 +20,6 @@ namespace {
 const char* const childoption = "--child";
 const QString typedmass = QStringLiteral("1234.5");
 
-QString readerror(const QString& path, const QString& cause) {
-    return QStringLiteral("Fehler beim lesen von ") + path + QStringLiteral(". ") + cause;
-}
-
-QString writeerror(const QString& path, const QString& cause) {
-    return QStringLiteral("Fehler beim schreiben von ") + path + QStringLiteral(". ") + cause;
-}
-
 // Everything the window shows, one line per item, to compare before and after a fault.
 QStringList shown(const fixture::editorwindow& w) {
     QStringList out{QStringLiteral("caption ") + w.window->windowTitle(),
@@ -110,13 +102,9 @@ void checkusable(fixture::editorwindow& w, const QString& source, const QString&
     QCOMPARE(filecontent(good), expected);
 }
 
-// Save As and then Save to a target that cannot be written.
-void savescenario(const QString& source, const QString& target, const QString& goodfolder,
+// Save As to a target that cannot be written.
+void savescenario(fixture::editorwindow& w, const QString& source, const QString& target,
                   const QString& cause) {
-    fixture::editorwindow w;
-    openwithedit(w, source);
-    if (QTest::currentTestFailed())
-        return;
     const QStringList before = shown(w);
     w.dialogs.answer(target);
     w.trigger("menusaveas");
@@ -127,16 +115,11 @@ void savescenario(const QString& source, const QString& target, const QString& g
              toolkit::applicationtitle() + QStringLiteral(" - ") + source + QStringLiteral("[*]"));
     QCOMPARE(w.dialog()->path(), source);
     QCOMPARE(shown(w).mid(1), before.mid(1));
-    checkusable(w, source, goodfolder);
 }
 
-// Open of a path that cannot be read, with a file open and an edit typed in.
-void openscenario(const QString& source, const QString& target, const QString& goodfolder,
+// Open of a path that cannot be read.
+void openscenario(fixture::editorwindow& w, const QString& source, const QString& target,
                   const QString& cause) {
-    fixture::editorwindow w;
-    openwithedit(w, source);
-    if (QTest::currentTestFailed())
-        return;
     const QStringList before = shown(w);
     const QByteArray table = snapshot(w.data);
     w.questions.answer(1); // discard the typed edit
@@ -150,16 +133,25 @@ void openscenario(const QString& source, const QString& target, const QString& g
     QCOMPARE(w.dialog()->path(), source);
     QCOMPARE(w.window->windowTitle(),
              toolkit::applicationtitle() + QStringLiteral(" - ") + source + QStringLiteral("[*]"));
-    checkusable(w, source, goodfolder);
 }
 
+// Every scenario: the sample open with an edit typed in, the fault, and then the window still
+// usable with nothing lost. The arguments: save or open, source, target, good folder, cause.
 void runscenario(const QStringList& args) {
+    const QString source = args.value(1), target = args.value(2), cause = args.value(4);
+    fixture::editorwindow w;
+    openwithedit(w, source);
+    if (QTest::currentTestFailed())
+        return;
     if (args.value(0) == QLatin1String("save"))
-        savescenario(args.value(1), args.value(2), args.value(3), args.value(4));
+        savescenario(w, source, target, cause);
     else if (args.value(0) == QLatin1String("open"))
-        openscenario(args.value(1), args.value(2), args.value(3), args.value(4));
+        openscenario(w, source, target, cause);
     else
         QFAIL(qPrintable(QStringLiteral("unknown scenario ") + args.value(0)));
+    if (QTest::currentTestFailed())
+        return;
+    checkusable(w, source, args.value(3));
 }
 
 bool setmode(const QString& path, mode_t mode) {
@@ -196,6 +188,17 @@ private slots:
 private:
     // Runs the scenario here or, for permissions, in a child as nobody.
     void run(const QStringList& args, bool unprivileged);
+    // The rows of savefaults and openunreadable: a path in the test folder, the fixture it needs
+    // and the cause the message names.
+    struct faultcase {
+        QString target;
+        int kind;
+        QString cause;
+    };
+    static void addcasecolumns();
+    faultcase fetchcase() const;
+    // Runs the scenario against the case's target, which must stay as it was.
+    void runkeeping(const QString& scenario, const faultcase& fault, bool unprivileged);
     std::unique_ptr<QTemporaryDir> tempdir;
     QDir dir;
     QString source, good;
@@ -232,10 +235,29 @@ void tst_editorfaults::run(const QStringList& args, bool unprivileged) {
             QStringLiteral("child as nobody, exit code %1:\n%2").arg(result.exitcode).arg(result.output)));
 }
 
-void tst_editorfaults::savefaults_data() {
+void tst_editorfaults::addcasecolumns() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("cause");
+}
+
+tst_editorfaults::faultcase tst_editorfaults::fetchcase() const {
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    QFETCH(QString, cause);
+    return {dir.filePath(name), kind, cause};
+}
+
+void tst_editorfaults::runkeeping(const QString& scenario, const faultcase& fault, bool unprivileged) {
+    const QByteArray before = trace(fault.target);
+    run({scenario, source, fault.target, good, fault.cause}, unprivileged);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(trace(fault.target), before);
+}
+
+void tst_editorfaults::savefaults_data() {
+    addcasecolumns();
     QTest::newRow("full disk") << "small/handling.cfg" << int(fulldisk) << "Der Datenträger ist voll.";
     QTest::newRow("folder that does not exist")
         << "nowhere/handling.cfg" << int(plain) << "Der Ordner existiert nicht.";
@@ -246,35 +268,26 @@ void tst_editorfaults::savefaults_data() {
 }
 
 void tst_editorfaults::savefaults() {
-    QFETCH(QString, name);
-    QFETCH(int, kind);
-    QFETCH(QString, cause);
-    const QString target = dir.filePath(name);
+    const faultcase fault = fetchcase();
     std::unique_ptr<tinytmpfs> disk;
-    if (kind == fulldisk) {
+    if (fault.kind == fulldisk) {
         QVERIFY(dir.mkpath(QStringLiteral("small")));
         disk = std::make_unique<tinytmpfs>(dir.filePath(QStringLiteral("small")));
         if (!disk->error().isEmpty())
             QSKIP(qPrintable(disk->error()));
-        QVERIFY(writefile(target, filecontent(source)));
+        QVERIFY(writefile(fault.target, filecontent(source)));
         disk->fill();
     }
-    const bool unprivileged = kind == readonlyfile;
+    const bool unprivileged = fault.kind == readonlyfile;
     if (unprivileged) {
         skipunlessunprivileged();
-        QVERIFY(setmode(target, 0444) && setmode(dir.filePath(QStringLiteral("locked")), 0777));
+        QVERIFY(setmode(fault.target, 0444) && setmode(dir.filePath(QStringLiteral("locked")), 0777));
     }
-    const QByteArray before = trace(target);
-    run({QStringLiteral("save"), source, target, good, cause}, unprivileged);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(trace(target), before);
+    runkeeping(QStringLiteral("save"), fault, unprivileged);
 }
 
 void tst_editorfaults::openunreadable_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("cause");
+    addcasecolumns();
     QTest::newRow("missing file") << "missing.cfg" << int(plain) << "Die Datei existiert nicht.";
     QTest::newRow("a folder") << "afolder" << int(plain) << "Der Pfad ist ein Ordner.";
     QTest::newRow("a FIFO") << "fifo" << int(special) << "Der Pfad ist keine gewöhnliche Datei.";
@@ -284,26 +297,19 @@ void tst_editorfaults::openunreadable_data() {
 }
 
 void tst_editorfaults::openunreadable() {
-    QFETCH(QString, name);
-    QFETCH(int, kind);
-    QFETCH(QString, cause);
-    const QString target = dir.filePath(name);
-    if (kind == noread) {
+    const faultcase fault = fetchcase();
+    if (fault.kind == noread) {
         skipunlessunprivileged();
-        QVERIFY(setmode(target, 0200) && setmode(dir.filePath(QStringLiteral("locked")), 0755));
+        QVERIFY(setmode(fault.target, 0200) && setmode(dir.filePath(QStringLiteral("locked")), 0755));
     }
-    if (kind == special) {
+    if (fault.kind == special) {
         // A read that blocked would hang the window: the scenario runs in a child with a timeout.
         if (!QFileInfo::exists(dir.filePath(QStringLiteral("fifo"))))
             QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0644) == 0);
-        run({QStringLiteral("open"), source, target, good, cause}, true);
+        run({QStringLiteral("open"), source, fault.target, good, fault.cause}, true);
         return;
     }
-    const QByteArray before = trace(target);
-    run({QStringLiteral("open"), source, target, good, cause}, kind == noread);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(trace(target), before);
+    runkeeping(QStringLiteral("open"), fault, fault.kind == noread);
 }
 
 void tst_editorfaults::openhostile_data() {

@@ -15,10 +15,6 @@
 
 namespace {
 
-QString readerror(const QString& path, const QString& cause) {
-    return QStringLiteral("Fehler beim lesen von ") + path + QStringLiteral(". ") + cause;
-}
-
 const QString toolarge = QStringLiteral("Die Datei ist zu groß.");
 
 } // namespace

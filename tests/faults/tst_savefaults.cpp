@@ -37,13 +37,6 @@ QByteArray savedbytes(const QString& source) {
     return QByteArray::fromStdString(handling::filebytes(data));
 }
 
-QString writeerror(const QString& path, const QString& cause) {
-    return QStringLiteral("Fehler beim schreiben von ") + path + QStringLiteral(". ") + cause;
-}
-
-const QString readonly = QStringLiteral("Die Datei ist anscheinend schreibgeschützt.");
-const QString diskfull = QStringLiteral("Der Datenträger ist voll.");
-
 } // namespace
 
 class tst_savefaults : public QObject {
@@ -158,7 +151,9 @@ void tst_savefaults::unwritabletarget() {
 
     const helperresult result = runhelper({QStringLiteral("save"), source, target}, true);
     QCOMPARE(result.exitcode, 1);
-    QCOMPARE(result.output, QStringLiteral("loaded\n") + writeerror(target, readonly));
+    QCOMPARE(result.output,
+             QStringLiteral("loaded\n") +
+                 writeerror(target, QStringLiteral("Die Datei ist anscheinend schreibgeschützt.")));
     QCOMPARE(filecontent(target), old);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              texts({"handling.cfg"}));
@@ -200,7 +195,7 @@ void tst_savefaults::fulldisk() {
     QVERIFY(handling::loadfile(data, big, view));
     recordingsink sink;
     QVERIFY(!handling::savefile(data, target, sink));
-    QCOMPARE(sink.texts, QStringList{writeerror(target, diskfull)});
+    QCOMPARE(sink.texts, QStringList{writeerror(target, QStringLiteral("Der Datenträger ist voll."))});
     QCOMPARE(filecontent(target), sample);
     QCOMPARE(QDir(mountpoint).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entries);
 
