@@ -42,9 +42,10 @@ struct folders {
     std::map<int, QString> files;
     folders() {
         const bool shm = QDir(QStringLiteral("/dev/shm")).exists();
-        memory = std::make_unique<QTemporaryDir>(shm ? QStringLiteral("/dev/shm/quorvel-bench-XXXXXX")
-                                                     : QDir::tempPath() + "/quorvel-bench-XXXXXX");
-        disk = std::make_unique<QTemporaryDir>(QDir::currentPath() + "/quorvel-bench-XXXXXX");
+        memory =
+            std::make_unique<QTemporaryDir>(shm ? QStringLiteral("/dev/shm/quorvel-bench-XXXXXX")
+                                                : QDir::tempPath() + QStringLiteral("/quorvel-bench-XXXXXX"));
+        disk = std::make_unique<QTemporaryDir>(QDir::currentPath() + QStringLiteral("/quorvel-bench-XXXXXX"));
         for (int lines : sizes) {
             const QString path = memory->filePath(QStringLiteral("handling%1.cfg").arg(lines));
             QFile file(path);
@@ -149,7 +150,7 @@ void diskwrite(benchmark::State& state, bool sync) {
     handling::handlingdata data = loaded(int(state.range(0)));
     handling::rebuildlines(data);
     const std::string bytes = handling::filebytes(data);
-    const QString path = work().disk->filePath("plain.cfg");
+    const QString path = work().disk->filePath(QStringLiteral("plain.cfg"));
     for (auto _ : state)
         writeplain(path, bytes.data(), qint64(bytes.size()), sync);
 }
@@ -162,7 +163,7 @@ void diskfsync(benchmark::State& state) {
 void disksave(benchmark::State& state) {
     handling::handlingdata data = loaded(int(state.range(0)));
     failingsink sink;
-    const QString path = work().disk->filePath("saved.cfg");
+    const QString path = work().disk->filePath(QStringLiteral("saved.cfg"));
     for (auto _ : state)
         handling::savefile(data, path, sink);
 }

@@ -33,7 +33,8 @@ QString workfolder() {
     static std::unique_ptr<QTemporaryDir> dir = [] {
         const QString shm = QStringLiteral("/dev/shm");
         auto d = std::make_unique<QTemporaryDir>(
-            QDir(shm).exists() ? shm + "/quorvel-fuzz-XXXXXX" : QDir::tempPath() + "/quorvel-fuzz-XXXXXX");
+            QDir(shm).exists() ? shm + QStringLiteral("/quorvel-fuzz-XXXXXX")
+                               : QDir::tempPath() + QStringLiteral("/quorvel-fuzz-XXXXXX"));
         require(d->isValid(), "no temporary folder");
         return d;
     }();
@@ -84,7 +85,7 @@ std::vector<std::string> lines(const handling::handlingdata& data) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(raw), size);
-    const QString target = workfolder() + "/handling.cfg";
+    const QString target = workfolder() + QStringLiteral("/handling.cfg");
     writeall(target, input);
 
     nullview view;

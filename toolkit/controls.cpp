@@ -1,13 +1,13 @@
 #include "toolkit/controls.h"
 
 #include "toolkit/accessible.h"
+#include "toolkit/style.h"
 #include "toolkit/toolkit.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QStringListModel>
 #include <QStyleOptionComplex>
 #include <QValidator>
@@ -165,26 +165,6 @@ void checkbox::keyPressEvent(QKeyEvent* e) {
 
 namespace {
 
-// The layout's combo boxes are narrow; the style's arrow button would hide part of a choice
-// like "Benzin", so the arrow is made as narrow as a scroll bar's.
-class narrowarrowstyle : public QProxyStyle {
-public:
-    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
-                         const QWidget* widget) const override {
-        QRect rect = QProxyStyle::subControlRect(control, option, sub, widget);
-        if (control != CC_ComboBox || (sub != SC_ComboBoxArrow && sub != SC_ComboBoxEditField))
-            return rect;
-        const QRect arrow = QProxyStyle::subControlRect(control, option, SC_ComboBoxArrow, widget);
-        const int narrower = std::max(0, arrow.width() - arrowwidth);
-        if (sub == SC_ComboBoxArrow)
-            return rect.adjusted(narrower, 0, 0, 0);
-        return rect.adjusted(0, 0, narrower, 0);
-    }
-
-private:
-    static constexpr int arrowwidth = 15;
-};
-
 bool sortsbefore(const QString& a, const QString& b) {
     const int folded = QString::compare(a, b, Qt::CaseInsensitive);
     return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
@@ -194,8 +174,7 @@ bool sortsbefore(const QString& a, const QString& b) {
 
 combobox::combobox(QWidget* parent) : QComboBox(parent), box(new textbox) {
     installaccessibility();
-    static narrowarrowstyle* const narrowarrow = new narrowarrowstyle;
-    setStyle(narrowarrow);
+    narrowarrow(this);
     // A string list model is far lighter than the default item model for a long vehicle list.
     setModel(new QStringListModel(this));
     setEditable(true);

@@ -26,8 +26,8 @@
 #include "toolkit/commandbutton.h"
 #include "toolkit/controls.h"
 #include "toolkit/filedialog.h"
-#include "toolkit/frame.h"
 #include "toolkit/messagebox.h"
+#include "toolkit/style.h"
 
 #include <QFont>
 #include <QRect>

@@ -3,7 +3,9 @@
 
 #include "handling/load.h"
 #include "handling/save.h"
+#include "tests/support/messages.h"
 #include "tests/support/recorders.h"
+#include "tests/support/texts.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -25,10 +27,6 @@ const std::string threecars = lines({
     vehicle("KESTREL", {{2, "1400.0"}}),
 });
 
-QString writeerror(const QString& path, const QString& cause) {
-    return QStringLiteral("Fehler beim schreiben von ") + path + QStringLiteral(". ") + cause;
-}
-
 const QString nofilename = QStringLiteral("Es ist kein Dateiname angegeben.");
 
 // Reads a written file back into a table of its own.
@@ -48,7 +46,7 @@ class tst_commands : public QObject {
 
 private slots:
     void startupcancelled();
-    void openshowsadmiral();
+    void openadmiral();
     void openwithoutadmiral();
     void cancelleddialog_data();
     void cancelleddialog();
@@ -57,19 +55,19 @@ private slots:
     void savebeforeanyfile();
     void saveasthensave();
     void saveasfailing();
-    void saveastakesovertheshownvalues();
-    void refusedsaveisreportedonce();
-    void listissorted();
-    void choosingtakesover();
+    void saveastakesover();
+    void refusedsave();
+    void sortedlist();
+    void choosing();
     void typedvehiclename();
-    void infowindowsopen();
+    void infowindows();
     void examplefileroundtrip();
-    void wheelneedsthefocus();
+    void wheelfocus();
     void modifiedmark();
     void askbeforeclosing_data();
     void askbeforeclosing();
     void askbeforeopening();
-    void fileschangedondisk();
+    void outsidechange();
 };
 
 void tst_commands::startupcancelled() {
@@ -87,7 +85,7 @@ void tst_commands::startupcancelled() {
     QVERIFY(w.messages.texts().isEmpty());
 }
 
-void tst_commands::openshowsadmiral() {
+void tst_commands::openadmiral() {
     editorwindow w(false);
     const QString path =
         w.write(QStringLiteral("handling.cfg"), threecars + lines({vehicle("ADMIRAL", {{2, "9.0"}})}));
@@ -109,7 +107,7 @@ void tst_commands::openwithoutadmiral() {
     w.open(other);
     QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + other + QStringLiteral("[*]"));
     QCOMPARE(w.cardropdown()->text(), QStringLiteral("ADMIRAL"));
-    QCOMPARE(w.cardropdown()->entries(), (QStringList{"BIKE", "MOPED"}));
+    QCOMPARE(w.cardropdown()->entries(), texts({"BIKE", "MOPED"}));
     QCOMPARE(w.window->currentcarnr(), 0);
     QCOMPARE(w.titlelabel()->text(), QString()); // names no vehicle until one is chosen
     QCOMPARE(w.text(2)->text(), QString());
@@ -169,8 +167,7 @@ void tst_commands::failedread() {
     QVERIFY(QDir(w.dir.path()).mkdir(QStringLiteral("folder.cfg")));
     const QString unreadable = w.dir.filePath(name);
     w.open(unreadable);
-    QCOMPARE(w.messages.take(),
-             QStringList{QStringLiteral("Fehler beim lesen von ") + unreadable + ". " + cause});
+    QCOMPARE(w.messages.take(), QStringList{readerror(unreadable, cause)});
     QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
     QCOMPARE(w.titlelabel()->text(), QStringLiteral("ADMIRAL"));
     QCOMPARE(w.window->currentcarnr(), 2);
@@ -226,7 +223,8 @@ void tst_commands::saveasfailing() {
     QVERIFY(!QFileInfo::exists(nowhere));
 }
 
-void tst_commands::saveastakesovertheshownvalues() {
+// Save As takes the values shown over first, a clicked flag box among them.
+void tst_commands::saveastakesover() {
     editorwindow w;
     const QString path = w.openbytes(threecars);
     const QByteArray before = w.read(path);
@@ -243,7 +241,7 @@ void tst_commands::saveastakesovertheshownvalues() {
 }
 
 // savefile reports a row it cannot write; the window adds no report of its own.
-void tst_commands::refusedsaveisreportedonce() {
+void tst_commands::refusedsave() {
     editorwindow w;
     const QString path = w.openbytes(threecars);
     const QByteArray before = w.read(path);
@@ -256,11 +254,11 @@ void tst_commands::refusedsaveisreportedonce() {
     QCOMPARE(w.read(path), before);
 }
 
-void tst_commands::listissorted() {
+void tst_commands::sortedlist() {
     editorwindow w;
     w.openbytes(lines({vehicle("ZEBRA"), "; marker", vehicle("ADMIRAL"), vehicle("MOPED"), vehicle("BIKE"),
                        vehicle("MOPED")}));
-    QCOMPARE(w.cardropdown()->entries(), (QStringList{"ADMIRAL", "BIKE", "MOPED", "MOPED", "ZEBRA"}));
+    QCOMPARE(w.cardropdown()->entries(), texts({"ADMIRAL", "BIKE", "MOPED", "MOPED", "ZEBRA"}));
     QCOMPARE(w.cardropdown()->text(), QStringLiteral("ADMIRAL"));
     // Each entry of a repeated identifier reaches its own row: the second MOPED is row 5.
     w.cardropdown()->setFocus();
@@ -273,7 +271,8 @@ void tst_commands::listissorted() {
     QCOMPARE(w.window->currentcarnr(), 3);
 }
 
-void tst_commands::choosingtakesover() {
+// Choosing a vehicle takes the shown values over first, also when it is the one shown.
+void tst_commands::choosing() {
     editorwindow w;
     w.openbytes(threecars);
     w.text(2)->selectAll();
@@ -322,7 +321,7 @@ void tst_commands::typedvehiclename() {
     QCOMPARE(list->itemText(list->currentIndex()), QStringLiteral("KESTREL"));
 }
 
-void tst_commands::infowindowsopen() {
+void tst_commands::infowindows() {
     editorwindow w;
     const auto toplevel = [](const char* name) -> QWidget* {
         for (QWidget* window : QApplication::topLevelWidgets())
@@ -374,7 +373,7 @@ const QString savequestion = QStringLiteral("Sollen die Änderungen an handling.
 } // namespace
 
 // A wheel turned over a combo box on the way through the window changes nothing.
-void tst_commands::wheelneedsthefocus() {
+void tst_commands::wheelfocus() {
     editorwindow w;
     w.openbytes(threecars);
     QApplication::setActiveWindow(w.window.get());
@@ -463,7 +462,8 @@ void tst_commands::askbeforeopening() {
     QVERIFY(!w.window->isWindowModified());
 }
 
-void tst_commands::fileschangedondisk() {
+// Another program changed the file since its own save: Save and Save As ask first.
+void tst_commands::outsidechange() {
     editorwindow w;
     const QString path = w.openbytes(threecars);
     w.text(3)->end(false); // a value set by the program shows, and so is typed into, from its start

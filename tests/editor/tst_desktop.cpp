@@ -4,6 +4,8 @@
 
 #include "editor/recent.h"
 #include "editor/startup.h"
+#include "tests/support/messages.h"
+#include "tests/support/texts.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -63,19 +65,19 @@ private slots:
 
     void shortcuts_data();
     void shortcuts();
-    void beendencloses();
-    void infowindowsclosewitheditor();
+    void beenden();
+    void closeeditor();
     void enteronboatinfo();
 
     void commandlineparse_data();
     void commandlineparse();
-    void startupopensfile();
-    void startupunreadablefile();
-    void infooptionsprint_data();
-    void infooptionsprint();
+    void startupfile();
+    void startupunreadable();
+    void infooptions_data();
+    void infooptions();
 
     void recentacrossruns();
-    void recentkeepseight();
+    void recentlimit();
     void recentmissingfolder();
 
     void qttextsgerman_data();
@@ -129,18 +131,19 @@ void tst_desktop::shortcuts() {
     QCOMPARE(triggered.size(), 1);
     QCOMPARE(w.questions.asked().size(), asks ? 1 : 0);
     if (action == QLatin1String("menuopen"))
-        QCOMPARE(w.dialogs.asked(), (QStringList{"open", "open"}));
+        QCOMPARE(w.dialogs.asked(), texts({"open", "open"}));
     if (action == QLatin1String("menusave"))
         QVERIFY(w.read(path).contains("1650.05"));
     if (action == QLatin1String("menusaveas"))
-        QCOMPARE(w.dialogs.asked(), (QStringList{"open", "save"}));
+        QCOMPARE(w.dialogs.asked(), texts({"open", "save"}));
     if (action == QLatin1String("menuquit"))
         QVERIFY(!w.window->isVisible());
     else
         QVERIFY(w.window->isVisible());
 }
 
-void tst_desktop::beendencloses() {
+// Beenden closes the window without a message.
+void tst_desktop::beenden() {
     editorwindow w;
     w.trigger("menuquit");
     QVERIFY(!w.window->isVisible());
@@ -148,7 +151,7 @@ void tst_desktop::beendencloses() {
 }
 
 // Closing the editor ends the program: the About and the watercraft window go with it.
-void tst_desktop::infowindowsclosewitheditor() {
+void tst_desktop::closeeditor() {
     editorwindow w;
     w.trigger("menuabout");
     QTest::mouseClick(w.named<QPushButton>(QStringLiteral("showboatinfo")), Qt::LeftButton);
@@ -182,16 +185,16 @@ void tst_desktop::commandlineparse_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("exitcode"); // -1: the program goes on
     const QString here = QDir::current().absoluteFilePath(QStringLiteral("handling.cfg"));
-    QTest::newRow("nothing") << QStringList{"quorvel"} << QString() << -1;
-    QTest::newRow("a relative file") << QStringList{"quorvel", "handling.cfg"} << here << -1;
+    QTest::newRow("nothing") << texts({"quorvel"}) << QString() << -1;
+    QTest::newRow("a relative file") << texts({"quorvel", "handling.cfg"}) << here << -1;
     QTest::newRow("an absolute file")
-        << QStringList{"quorvel", "/data/handling.cfg"} << "/data/handling.cfg" << -1;
-    QTest::newRow("a file after --") << QStringList{"quorvel", "--", "-x.cfg"}
+        << texts({"quorvel", "/data/handling.cfg"}) << "/data/handling.cfg" << -1;
+    QTest::newRow("a file after --") << texts({"quorvel", "--", "-x.cfg"})
                                      << QDir::current().absoluteFilePath(QStringLiteral("-x.cfg")) << -1;
-    QTest::newRow("two files") << QStringList{"quorvel", "a.cfg", "b.cfg"} << QString() << 2;
-    QTest::newRow("an unknown option") << QStringList{"quorvel", "--fast"} << QString() << 2;
-    QTest::newRow("--version") << QStringList{"quorvel", "--version"} << QString() << 0;
-    QTest::newRow("-h") << QStringList{"quorvel", "-h", "a.cfg"} << QString() << 0;
+    QTest::newRow("two files") << texts({"quorvel", "a.cfg", "b.cfg"}) << QString() << 2;
+    QTest::newRow("an unknown option") << texts({"quorvel", "--fast"}) << QString() << 2;
+    QTest::newRow("--version") << texts({"quorvel", "--version"}) << QString() << 0;
+    QTest::newRow("-h") << texts({"quorvel", "-h", "a.cfg"}) << QString() << 0;
 }
 
 void tst_desktop::commandlineparse() {
@@ -204,7 +207,7 @@ void tst_desktop::commandlineparse() {
 }
 
 // A file named on the command line opens as if chosen in the open dialog, which is not shown.
-void tst_desktop::startupopensfile() {
+void tst_desktop::startupfile() {
     editorwindow w(false);
     const QString path = w.write(QStringLiteral("handling.cfg"), onecar);
     w.window->load(path);
@@ -217,14 +220,13 @@ void tst_desktop::startupopensfile() {
 }
 
 // A file that cannot be read: the read message, then the window with no file.
-void tst_desktop::startupunreadablefile() {
+void tst_desktop::startupunreadable() {
     editorwindow w(false);
     const QString path = w.dir.filePath(QStringLiteral("fehlt.cfg"));
     w.window->load(path);
     QVERIFY(w.dialogs.asked().isEmpty());
     QCOMPARE(w.messages.texts().size(), 1);
-    QCOMPARE(w.messages.texts().constFirst(), QStringLiteral("Fehler beim lesen von ") + path +
-                                                  QStringLiteral(". Die Datei existiert nicht."));
+    QCOMPARE(w.messages.texts().constFirst(), readerror(path, QStringLiteral("Die Datei existiert nicht.")));
     QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel"));
     QCOMPARE(w.dialog()->path(), QString());
     QVERIFY(!w.cardropdown()->isEnabled());
@@ -232,19 +234,19 @@ void tst_desktop::startupunreadablefile() {
     QVERIFY(editor::recentmenu::files().isEmpty());
 }
 
-void tst_desktop::infooptionsprint_data() {
+void tst_desktop::infooptions_data() {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QStringList>("printed");
-    QTest::newRow("--version") << "--version" << QStringList{"Quorvel 1.0\n"};
-    QTest::newRow("-v") << "-v" << QStringList{"Quorvel 1.0\n"};
+    QTest::newRow("--version") << "--version" << texts({"Quorvel 1.0\n"});
+    QTest::newRow("-v") << "-v" << texts({"Quorvel 1.0\n"});
     QTest::newRow("--help") << "--help"
-                            << QStringList{"Aufruf: ",   " [Optionen] [Datei]",
-                                           "-h, --help", "Zeigt die Versionsnummer an.",
-                                           "Datei ",     "Die handling.cfg, die beim Start geöffnet wird."};
+                            << texts({"Aufruf: ", " [Optionen] [Datei]", "-h, --help",
+                                      "Zeigt die Versionsnummer an.", "Datei ",
+                                      "Die handling.cfg, die beim Start geöffnet wird."});
 }
 
 // The real program prints and ends, without a display to open windows on.
-void tst_desktop::infooptionsprint() {
+void tst_desktop::infooptions() {
     QFETCH(QString, option);
     QFETCH(QStringList, printed);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -294,14 +296,14 @@ void tst_desktop::recentacrossruns() {
     QStringList entries;
     for (QAction* a : menu->actions())
         entries << a->text();
-    QCOMPARE(entries, (QStringList{"&1 " + newer, "&2 " + older}));
+    QCOMPARE(entries, (QStringList{QStringLiteral("&1 ") + newer, QStringLiteral("&2 ") + older}));
 
     second.dialogs.cancel();
     second.window->load();
     QCOMPARE(second.dialogs.startfolders(), QStringList{files.filePath(QStringLiteral("neu"))});
 
     second.named<QAction>(QStringLiteral("recent(2)"))->trigger();
-    QCOMPARE(second.dialogs.asked(), QStringList{"open"});
+    QCOMPARE(second.dialogs.asked(), texts({"open"}));
     QCOMPARE(second.window->windowTitle(), QStringLiteral("Quorvel - ") + older + QStringLiteral("[*]"));
     QCOMPARE(second.text(2)->text(), QStringLiteral("1650.0"));
     QCOMPARE(editor::recentmenu::files(), (QStringList{older, newer}));
@@ -319,7 +321,8 @@ void tst_desktop::recentacrossruns() {
     QCOMPARE(second.text(2)->text(), QStringLiteral("1650.05"));
 }
 
-void tst_desktop::recentkeepseight() {
+// The list keeps the eight newest files.
+void tst_desktop::recentlimit() {
     editorwindow w;
     QStringList opened;
     for (int i = 1; i <= 10; ++i) {
@@ -349,8 +352,7 @@ void tst_desktop::recentmissingfolder() {
                  .filePath()
                  .startsWith(QFileInfo(gone).absolutePath()));
     w.named<QAction>(QStringLiteral("recent(1)"))->trigger();
-    QCOMPARE(w.messages.texts(), QStringList{QStringLiteral("Fehler beim lesen von ") + gone +
-                                             QStringLiteral(". Der Ordner existiert nicht.")});
+    QCOMPARE(w.messages.texts(), QStringList{readerror(gone, QStringLiteral("Der Ordner existiert nicht."))});
 }
 
 void tst_desktop::qttextsgerman_data() {

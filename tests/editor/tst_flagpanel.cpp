@@ -32,28 +32,28 @@ class tst_flagpanel : public QObject {
     Q_OBJECT
 
 private slots:
-    void clickfollowsatnexttick();
+    void clicktick();
     void clicksinarow();
     void typedleadingzero();
-    void emptiedtextbecomeszero();
+    void emptiedtext();
     void nondigitwithnobox();
-    void nondigitafterflagsbecomeszero();
-    void shownleadingzerosstay();
-    void shownzerosafternoflagsstay();
-    void shownlongtextwarnstwice_data();
-    void shownlongtextwarnstwice();
-    void savewritestheboxes();
-    void beforeanyfilescratchrow();
-    void keyonaboxarmsthetimer();
-    void openemptiesthetext_data();
-    void openemptiesthetext();
-    void eighthtypeddigitrefused();
-    void tickwhilemessageboxisopen();
+    void nondigitafterflags();
+    void shownleadingzeros();
+    void shownzeros();
+    void shownlongtext_data();
+    void shownlongtext();
+    void saveboxes();
+    void scratchrow();
+    void keyonbox();
+    void afteropen_data();
+    void afteropen();
+    void eighthdigit();
+    void tickinmessagebox();
 };
 
 // A click arms the timer; the tick writes the boxes' canonical text. The clicks
 // that the tick's own refresh raises are absorbed by the same run.
-void tst_flagpanel::clickfollowsatnexttick() {
+void tst_flagpanel::clicktick() {
     editorwindow w;
     w.openbytes(flagsfile);
     w.settle();
@@ -106,7 +106,8 @@ void tst_flagpanel::typedleadingzero() {
     QCOMPARE(w.flagscell(), QStringLiteral("C0"));
 }
 
-void tst_flagpanel::emptiedtextbecomeszero() {
+// An emptied text leaves column 31 empty until the tick writes 0.
+void tst_flagpanel::emptiedtext() {
     editorwindow w;
     w.openbytes(flagsfile);
     w.window->update(2);
@@ -134,7 +135,8 @@ void tst_flagpanel::nondigitwithnobox() {
     QCOMPARE(w.cell(0, 31), QStringLiteral("c0"));
 }
 
-void tst_flagpanel::nondigitafterflagsbecomeszero() {
+// After checked boxes, a non-digit unchecks them all and the tick writes 0.
+void tst_flagpanel::nondigitafterflags() {
     editorwindow w;
     w.openbytes(flagsfile);
     w.window->update(2);
@@ -149,7 +151,7 @@ void tst_flagpanel::nondigitafterflagsbecomeszero() {
 }
 
 // Showing a vehicle never rewrites its flags text.
-void tst_flagpanel::shownleadingzerosstay() {
+void tst_flagpanel::shownleadingzeros() {
     editorwindow w;
     w.openbytes(flagsfile);
     w.window->update(4); // F400
@@ -163,7 +165,8 @@ void tst_flagpanel::shownleadingzerosstay() {
     QCOMPARE(w.text(31)->text(), QStringLiteral("0000400"));
 }
 
-void tst_flagpanel::shownzerosafternoflagsstay() {
+// Zeros shown after a vehicle with no flags stay too: no box changes, so no tick comes.
+void tst_flagpanel::shownzeros() {
     editorwindow w;
     w.openbytes(flagsfile); // shows ADMIRAL, no flag
     w.settle();
@@ -173,14 +176,15 @@ void tst_flagpanel::shownzerosafternoflagsstay() {
     QCOMPARE(w.data.cell(3, 31), "0000000");
 }
 
-void tst_flagpanel::shownlongtextwarnstwice_data() {
+void tst_flagpanel::shownlongtext_data() {
     QTest::addColumn<int>("before");
     QTest::addColumn<QString>("after");
     QTest::newRow("no box checked before") << 1 << "12345678";
     QTest::newRow("boxes checked before") << 2 << "12345678";
 }
 
-void tst_flagpanel::shownlongtextwarnstwice() {
+// A shown text too long for the boxes warns twice and stays as it is.
+void tst_flagpanel::shownlongtext() {
     QFETCH(int, before);
     QFETCH(QString, after);
     editorwindow w;
@@ -197,7 +201,7 @@ void tst_flagpanel::shownlongtextwarnstwice() {
 }
 
 // Save writes the boxes once the user changed one; a text only looked at or typed stays.
-void tst_flagpanel::savewritestheboxes() {
+void tst_flagpanel::saveboxes() {
     editorwindow w;
     const QString path = w.openbytes(flagsfile);
     w.text(31)->selectAll();
@@ -217,7 +221,8 @@ void tst_flagpanel::savewritestheboxes() {
     QVERIFY(w.read(path).contains(QByteArray(" 0.0 4 1 1\r\n")));
 }
 
-void tst_flagpanel::beforeanyfilescratchrow() {
+// Before any file, a click goes into the scratch row.
+void tst_flagpanel::scratchrow() {
     editorwindow w;
     w.clickflag(1);
     QTRY_COMPARE(w.text(31)->text(), QStringLiteral("1"));
@@ -225,7 +230,8 @@ void tst_flagpanel::beforeanyfilescratchrow() {
     QCOMPARE(w.window->currentcarnr(), 0);
 }
 
-void tst_flagpanel::keyonaboxarmsthetimer() {
+// A key on a box that does not toggle it still arms the timer.
+void tst_flagpanel::keyonbox() {
     editorwindow w;
     w.typeflags(QStringLiteral("c"));
     QCOMPARE(w.messages.take(), QStringList{hexerror});
@@ -237,7 +243,7 @@ void tst_flagpanel::keyonaboxarmsthetimer() {
 }
 
 // A read empties the text box; emptying the boxes then is the program's, so no run follows.
-void tst_flagpanel::openemptiesthetext_data() {
+void tst_flagpanel::afteropen_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("scratch");
@@ -249,7 +255,7 @@ void tst_flagpanel::openemptiesthetext_data() {
                                 << "";
 }
 
-void tst_flagpanel::openemptiesthetext() {
+void tst_flagpanel::afteropen() {
     QFETCH(QString, first);
     QFETCH(QString, shown);
     QFETCH(QString, scratch);
@@ -265,7 +271,8 @@ void tst_flagpanel::openemptiesthetext() {
     QCOMPARE(w.cell(1, 31), QStringLiteral("C0"));
 }
 
-void tst_flagpanel::eighthtypeddigitrefused() {
+// The eighth typed digit is refused, with no message.
+void tst_flagpanel::eighthdigit() {
     editorwindow w;
     w.typeflags(QStringLiteral("12345678"));
     QCOMPARE(w.text(31)->text(), QStringLiteral("1234567"));
@@ -277,7 +284,7 @@ void tst_flagpanel::eighthtypeddigitrefused() {
 
 // With the real message box the flag timer can tick inside the box's own event loop, while the
 // typed key is still being handled; the end state is the same.
-void tst_flagpanel::tickwhilemessageboxisopen() {
+void tst_flagpanel::tickinmessagebox() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("handling.cfg"));
     QFile file(path);

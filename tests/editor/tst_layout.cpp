@@ -4,6 +4,7 @@
 
 #include "editor/messages.h"
 #include "tests/support/recorders.h"
+#include "tests/support/texts.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -19,22 +20,23 @@ class tst_layout : public QObject {
     Q_OBJECT
 
 private slots:
-    void windowisfixedandcentred();
+    void windowframe();
     void menus();
     void controls_data();
     void controls();
-    void everyfieldcontrolexists();
+    void fieldcontrols();
     void captionsandtooltips();
     void fonts();
     void stateatstart();
     void accessiblenames_data();
     void accessiblenames();
     void taborder();
-    void refusalnamesthefield_data();
-    void refusalnamesthefield();
+    void refusals_data();
+    void refusals();
 };
 
-void tst_layout::windowisfixedandcentred() {
+// The window is fixed in size, has no minimise or maximise button and opens centred.
+void tst_layout::windowframe() {
     editorwindow w;
     editor::gui* g = w.window.get();
     QCOMPARE(g->objectName(), QStringLiteral("gui"));
@@ -63,9 +65,9 @@ void tst_layout::menus() {
     for (QAction* a : file)
         items << a->objectName() + QLatin1Char('=') + a->text();
     // Separators and the recent files' submenu have no name of their own.
-    QCOMPARE(items, (QStringList{"menuopen=&Öffnen", "menusave=&Speichern", "menusaveas=Speichern &Unter",
-                                 "menupreview=Änderungen &anzeigen…", "=", "=&Zuletzt geöffnet", "=",
-                                 "menuquit=&Beenden"}));
+    QCOMPARE(items, texts({"menuopen=&Öffnen", "menusave=&Speichern", "menusaveas=Speichern &Unter",
+                           "menupreview=Änderungen &anzeigen…", "=", "=&Zuletzt geöffnet", "=",
+                           "menuquit=&Beenden"}));
     QVERIFY(file[4]->isSeparator() && file[6]->isSeparator());
     QCOMPARE(file[5]->menu()->objectName(), QStringLiteral("menurecent"));
     QCOMPARE(w.named<QMenu>(QStringLiteral("menuinfo"))->actions().first()->objectName(),
@@ -73,7 +75,7 @@ void tst_layout::menus() {
     QCOMPARE(w.named<QAction>(QStringLiteral("menuabout"))->text(), QStringLiteral("&Über..."));
     for (QAction* a : w.window->findChildren<QAction*>())
         if (a->objectName().startsWith(QLatin1String("menu")))
-            QVERIFY(a->isEnabled() || a->parent() == w.named<QMenu>("menuedit"));
+            QVERIFY(a->isEnabled() || a->parent() == w.named<QMenu>(QStringLiteral("menuedit")));
 }
 
 // Pixels are the layout's twips / 15, relative to the parent named.
@@ -133,7 +135,8 @@ void tst_layout::controls() {
     QVERIFY(control->isVisible());
 }
 
-void tst_layout::everyfieldcontrolexists() {
+// Every column from 2 to 33 has one control, and the flag boxes and frames stand where they should.
+void tst_layout::fieldcontrols() {
     editorwindow w;
     int texts = 0;
     for (int c = 2; c <= 33; ++c) {
@@ -173,10 +176,9 @@ void tst_layout::captionsandtooltips() {
     QCOMPARE(w.text(2)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     QCOMPARE(w.abs()->text(), QStringLiteral("ABS:"));
     QCOMPARE(w.abs()->layoutDirection(), Qt::RightToLeft); // the box right of its caption
-    QCOMPARE(w.combo(17)->entries(), (QStringList{"Benzin", "Diesel", "Elektro"}));
-    QCOMPARE(w.combo(33)->entries(),
-             (QStringList{"breit/flach", "schmal/flach", "breit/hoch", "schmal/hoch"}));
-    QCOMPARE(w.combo(13)->entries(), (QStringList{"1", "2", "3", "4", "5"}));
+    QCOMPARE(w.combo(17)->entries(), texts({"Benzin", "Diesel", "Elektro"}));
+    QCOMPARE(w.combo(33)->entries(), texts({"breit/flach", "schmal/flach", "breit/hoch", "schmal/hoch"}));
+    QCOMPARE(w.combo(13)->entries(), texts({"1", "2", "3", "4", "5"}));
     QCOMPARE(w.named<QPushButton>(QStringLiteral("showboatinfo"))->text(),
              QStringLiteral("Wasserfahrzeug-Info"));
 }
@@ -249,16 +251,16 @@ void tst_layout::taborder() {
     editorwindow w;
     QApplication::setActiveWindow(w.window.get());
     QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
-    QStringList expected = {
-        "cardropdown",  "combo(13)", "Text(14)", "Text(15)", "combo(16)", "combo(17)", // Übertragung
-        "Text(18)",     "Check(20)", "Text(19)",                                       // Bremsen
-        "Text(10)",     "Text(11)",  "Text(12)",                                       // Traktion
-        "Text(22)",     "Text(23)",  "Text(27)", "Text(28)", "Text(29)",  "Text(30)",  // Aufhängung
-        "Text(3)",      "Text(4)",   "Text(5)",                                        // Maße
-        "Text(2)",      "Text(9)",   "Text(21)", "Text(24)", "Text(25)",  "Text(26)",  // Verschiedenes
-        "Text(6)",      "Text(7)",   "Text(8)",                                        // Schwerpunkt
-        "combo(32)",    "combo(33)",                                                   // Scheinwerfer
-        "showboatinfo", "Text(31)"};
+    QStringList expected =
+        texts({"cardropdown",  "combo(13)", "Text(14)", "Text(15)", "combo(16)", "combo(17)", // Übertragung
+               "Text(18)",     "Check(20)", "Text(19)",                                       // Bremsen
+               "Text(10)",     "Text(11)",  "Text(12)",                                       // Traktion
+               "Text(22)",     "Text(23)",  "Text(27)", "Text(28)", "Text(29)",  "Text(30)",  // Aufhängung
+               "Text(3)",      "Text(4)",   "Text(5)",                                        // Maße
+               "Text(2)",      "Text(9)",   "Text(21)", "Text(24)", "Text(25)",  "Text(26)",  // Verschiedenes
+               "Text(6)",      "Text(7)",   "Text(8)",                                        // Schwerpunkt
+               "combo(32)",    "combo(33)",                                                   // Scheinwerfer
+               "showboatinfo", "Text(31)"});
     for (int row = 0; row < 7; ++row)
         for (int column = 0; column < 4; ++column)
             expected << QStringLiteral("flag(%1)").arg(column * 7 + row + 1);
@@ -279,7 +281,7 @@ void tst_layout::taborder() {
     QCOMPARE(walked, expected);
 }
 
-void tst_layout::refusalnamesthefield_data() {
+void tst_layout::refusals_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("reason");
     QTest::addColumn<QString>("expected");
@@ -304,7 +306,8 @@ void tst_layout::refusalnamesthefield_data() {
                "ein Leerzeichen. Es wurde nichts gespeichert.");
 }
 
-void tst_layout::refusalnamesthefield() {
+// A refused save names the field by its caption and frame.
+void tst_layout::refusals() {
     QFETCH(int, column);
     QFETCH(int, reason);
     QFETCH(QString, expected);

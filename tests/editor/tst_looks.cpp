@@ -76,10 +76,10 @@ private slots:
     void darkscheme_data();
     void darkscheme();
 
-    void nocontrolonaborder();
-    void valueshowsfromstart();
-    void flagspastekeepswhatfits();
-    void flagstypedbetweenticks();
+    void frameborders();
+    void longvalue();
+    void flagspaste();
+    void flagstyping();
 };
 
 void tst_looks::cleanup() {
@@ -226,7 +226,7 @@ void tst_looks::darkscheme() {
 
 // The screenshot of the window: no label, field or flag box touches the border line of the frame
 // it lies in. The flags text box alone sits on the top edge of its frame, beside the caption.
-void tst_looks::nocontrolonaborder() {
+void tst_looks::frameborders() {
     editorwindow w;
     w.openbytes(onecar);
     QWidget* client = w.named<QWidget>(QStringLiteral("client"));
@@ -269,7 +269,7 @@ void tst_looks::nocontrolonaborder() {
 }
 
 // A value longer than its box shows from its first character, also after a new vehicle.
-void tst_looks::valueshowsfromstart() {
+void tst_looks::longvalue() {
     editorwindow w;
     w.openbytes(onecar);
     toolkit::textbox* box = w.text(2);
@@ -280,7 +280,7 @@ void tst_looks::valueshowsfromstart() {
 }
 
 // A paste into the flags text box keeps the characters that fit into 7, and they reach the row.
-void tst_looks::flagspastekeepswhatfits() {
+void tst_looks::flagspaste() {
     editorwindow w;
     w.openbytes(onecar);
     w.settle();
@@ -295,7 +295,7 @@ void tst_looks::flagspastekeepswhatfits() {
 
 // The flag panel rewrites the flags text box at each timer tick; a user types slower than that,
 // and each key still goes where the cursor was.
-void tst_looks::flagstypedbetweenticks() {
+void tst_looks::flagstyping() {
     editorwindow w;
     w.openbytes(onecar);
     w.settle();

@@ -44,7 +44,7 @@ class tst_marks : public QObject {
 private slots:
     void typedvalues_data();
     void typedvalues();
-    void followsthevehicleshown();
+    void vehicleswitch();
 };
 
 void tst_marks::typedvalues_data() {
@@ -111,7 +111,8 @@ void tst_marks::typedvalues() {
     QCOMPARE(w.cell(1, column), column == 31 ? w.cell(1, 31) : typed);
 }
 
-void tst_marks::followsthevehicleshown() {
+// The marks follow the vehicle shown.
+void tst_marks::vehicleswitch() {
     editorwindow w;
     const QString path =
         w.openbytes(lines({vehicle("ADMIRAL"), vehicle("KESTREL", {{11, "1.5"}, {26, "x1"}})}));

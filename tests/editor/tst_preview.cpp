@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "handling/load.h"
+#include "tests/support/texts.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -53,13 +54,14 @@ class tst_preview : public QObject {
     Q_OBJECT
 
 private slots:
-    void showswhatsavewrites();
-    void spacingonlyiscounted();
+    void differences();
+    void spacingonly();
     void nothingtochange();
-    void failedsavestaysopen();
+    void failedsave();
 };
 
-void tst_preview::showswhatsavewrites() {
+// The window lists what a Save writes differently from the file on disk.
+void tst_preview::differences() {
     editorwindow w;
     // KESTREL has a tab behind its identifier, as shipped files do; it is written as read until
     // it is edited. The marker line has an LF only.
@@ -86,7 +88,7 @@ void tst_preview::showswhatsavewrites() {
     QVERIFY(shown.lines[5].contains(QLatin1Char('\t')));
     // The marker line's terminator and STALLION's layout change, nothing of theirs is listed.
     QCOMPARE(shown.lines[8], QStringLiteral("2 Zeilen ändern nur Zeilenende oder Abstände."));
-    QCOMPARE(shown.marks, (QStringList{"alt: 1650.0", "neu: 1700.0", "alt: 165.0", "neu: 190.0"}));
+    QCOMPARE(shown.marks, texts({"alt: 1650.0", "neu: 1700.0", "alt: 165.0", "neu: 190.0"}));
 
     // Save from the window writes exactly the lines it showed.
     QVERIFY(previewbutton(w, "previewsave")->isEnabled());
@@ -106,7 +108,8 @@ void tst_preview::showswhatsavewrites() {
     QCOMPARE(written.count("\r\n"), 4);
 }
 
-void tst_preview::spacingonlyiscounted() {
+// Lines that change only in their spacing or terminator are counted too.
+void tst_preview::spacingonly() {
     editorwindow w;
     // Three lines that only change their terminator or the blanks between fields, a lone CR, and
     // a last line without a terminator; the tab line is written as read.
@@ -154,7 +157,7 @@ void tst_preview::nothingtochange() {
     QCOMPARE(w.read(path).count("1650.0"), 2);
 }
 
-void tst_preview::failedsavestaysopen() {
+void tst_preview::failedsave() {
     // A field with a blank refuses the save: the window says so first, and stays listing.
     editorwindow w;
     w.openbytes(lines({vehicle("ADMIRAL")}));

@@ -15,17 +15,17 @@ class tst_showing : public QObject {
     Q_OBJECT
 
 private slots:
-    void everycolumnroundtrips();
+    void everycolumn();
     void caption_data();
     void caption();
-    void unknowncodeisshownandkept();
-    void absotherthanzeroorone();
-    void typedgearistakenover();
-    void typedwordmustmatchexactly();
-    void scratchrowwhennonecurrent();
-    void everybytesurvives();
-    void lookingchangesnothing();
-    void walkingchangesnothing();
+    void unknowncode();
+    void oddabs();
+    void typedgear();
+    void typedword();
+    void scratchrow();
+    void everybyte();
+    void looking();
+    void walking();
     void gameshapedfile();
 };
 
@@ -96,7 +96,7 @@ std::vector<std::string> rowof(const handling::handlingdata& data, int row) {
 } // namespace
 
 // Distinct values in every column, codes given as codes, come back through the controls.
-void tst_showing::everycolumnroundtrips() {
+void tst_showing::everycolumn() {
     std::map<int, std::string> values;
     for (int c = 2; c <= 33; ++c)
         values[c] = "v" + std::to_string(c);
@@ -164,7 +164,8 @@ void tst_showing::caption() {
     QCOMPARE(w.titlelabel()->textFormat(), Qt::PlainText);
 }
 
-void tst_showing::unknowncodeisshownandkept() {
+// An unknown code is shown as it stands and kept when taken over.
+void tst_showing::unknowncode() {
     // The game's own file has a lower-case engine code; "Q" and the empty text are no codes either.
     editorwindow w;
     w.openbytes(lines({vehicle("ADMIRAL", {{16, "R"}, {32, "1"}}), vehicle("BOXVAN", {{16, "f"}, {32, "9"}}),
@@ -187,7 +188,8 @@ void tst_showing::unknowncodeisshownandkept() {
     QCOMPARE(w.data.cell(3, 17), "D");
 }
 
-void tst_showing::absotherthanzeroorone() {
+// An ABS text other than 0 or 1 shows the third state and is kept until the user clicks.
+void tst_showing::oddabs() {
     editorwindow w;
     w.openbytes(lines({vehicle("ADMIRAL", {{20, "1"}}), vehicle("BRAKELESS", {{20, "2"}}),
                        vehicle("CRUISER", {{20, "1.0"}})}));
@@ -211,7 +213,8 @@ void tst_showing::absotherthanzeroorone() {
     QCOMPARE(w.data.cell(2, 20), "0");
 }
 
-void tst_showing::typedgearistakenover() {
+// A typed gear count is taken over as typed.
+void tst_showing::typedgear() {
     editorwindow w;
     w.openbytes(lines({vehicle("ADMIRAL")}));
     w.combo(13)->edit()->selectAll();
@@ -221,7 +224,8 @@ void tst_showing::typedgearistakenover() {
     QCOMPARE(w.data.cell(1, 13), "7");
 }
 
-void tst_showing::typedwordmustmatchexactly() {
+// A typed word must match an entry exactly, case and all; otherwise the code stays.
+void tst_showing::typedword() {
     editorwindow w;
     w.openbytes(lines({vehicle("ADMIRAL", {{16, "F"}})}));
     w.combo(16)->setFocus();
@@ -233,7 +237,8 @@ void tst_showing::typedwordmustmatchexactly() {
     QCOMPARE(w.data.cell(1, 16), "F");
 }
 
-void tst_showing::scratchrowwhennonecurrent() {
+// With no vehicle current, the values typed go into the scratch row.
+void tst_showing::scratchrow() {
     editorwindow w;
     w.openbytes(lines({vehicle("KESTREL")})); // no ADMIRAL: nothing current
     QCOMPARE(w.window->currentcarnr(), 0);
@@ -244,7 +249,7 @@ void tst_showing::scratchrowwhennonecurrent() {
 }
 
 // Every byte a value may hold comes back through its text box unchanged.
-void tst_showing::everybytesurvives() {
+void tst_showing::everybyte() {
     std::string odd;
     for (int b = 0x21; b < 0x100; ++b)
         odd += static_cast<char>(b);
@@ -255,7 +260,7 @@ void tst_showing::everybytesurvives() {
 }
 
 // Showing a vehicle, taking it over and letting the flag timer run leaves its row as it was.
-void tst_showing::lookingchangesnothing() {
+void tst_showing::looking() {
     QRandomGenerator random(11);
     for (int round = 0; round < 40; ++round) {
         editorwindow w(false);
@@ -273,7 +278,7 @@ void tst_showing::lookingchangesnothing() {
 }
 
 // Every vehicle chosen with the arrow keys, then Save: the same bytes as a Save without the walk.
-void tst_showing::walkingchangesnothing() {
+void tst_showing::walking() {
     QRandomGenerator random(12);
     for (int round = 0; round < 12; ++round) {
         const std::string file = randomfile(random);

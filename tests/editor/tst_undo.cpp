@@ -12,8 +12,8 @@ class tst_undo : public QObject {
 
 private slots:
     void acrossthreevehicles();
-    void typingisonestep();
-    void openemptiesthestack();
+    void typing();
+    void afteropen();
 };
 
 namespace {
@@ -95,7 +95,8 @@ void tst_undo::acrossthreevehicles() {
     QCOMPARE(w.data.cell(2, 31), "401");
 }
 
-void tst_undo::typingisonestep() {
+// Typing into one box is one step.
+void tst_undo::typing() {
     editorwindow w;
     w.openbytes(threecars);
     QApplication::setActiveWindow(w.window.get());
@@ -116,7 +117,8 @@ void tst_undo::typingisonestep() {
     QCOMPARE(w.text(3)->text(), QStringLiteral("4.75"));
 }
 
-void tst_undo::openemptiesthestack() {
+// Open empties the stack.
+void tst_undo::afteropen() {
     editorwindow w;
     w.openbytes(threecars);
     QTest::keyClicks(w.text(3), QStringLiteral("1"));

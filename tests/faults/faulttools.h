@@ -3,6 +3,7 @@
 #include "handling/handlingdata.h"
 #include "handling/load.h"
 #include "handling/save.h"
+#include "tests/support/messages.h"
 #include "tests/support/recorders.h"
 #include "tests/support/reference.h"
 #include "tests/support/unprivileged.h"

@@ -20,24 +20,18 @@ namespace {
 const char* const childoption = "--child";
 const QString typedmass = QStringLiteral("1234.5");
 
-QString readerror(const QString& path, const QString& cause) {
-    return QStringLiteral("Fehler beim lesen von ") + path + QStringLiteral(". ") + cause;
-}
-
-QString writeerror(const QString& path, const QString& cause) {
-    return QStringLiteral("Fehler beim schreiben von ") + path + QStringLiteral(". ") + cause;
-}
-
 // Everything the window shows, one line per item, to compare before and after a fault.
 QStringList shown(const fixture::editorwindow& w) {
-    QStringList out{"caption " + w.window->windowTitle(), "title " + w.titlelabel()->text(),
-                    "list " + w.cardropdown()->text() + (w.cardropdown()->isEnabled() ? "" : " (disabled)"),
-                    "entries " + w.cardropdown()->entries().join(QLatin1Char('|')),
-                    "current " + QString::number(w.window->currentcarnr())};
+    QStringList out{QStringLiteral("caption ") + w.window->windowTitle(),
+                    QStringLiteral("title ") + w.titlelabel()->text(),
+                    QStringLiteral("list ") + w.cardropdown()->text() +
+                        (w.cardropdown()->isEnabled() ? QString() : QStringLiteral(" (disabled)")),
+                    QStringLiteral("entries ") + w.cardropdown()->entries().join(QLatin1Char('|')),
+                    QStringLiteral("current ") + QString::number(w.window->currentcarnr())};
     QStringList flags;
     for (int k : w.checkedflags())
         flags << QString::number(k);
-    out << "flags " + flags.join(QLatin1Char(','));
+    out << QStringLiteral("flags ") + flags.join(QLatin1Char(','));
     for (int column = 2; column <= 33; ++column) {
         if (const auto* box = w.text(column))
             out << QStringLiteral("Text(%1) %2").arg(column).arg(box->text());
@@ -54,7 +48,7 @@ QByteArray trace(const QString& path) {
     const auto entries = [](const QString& folder) {
         return QDir(folder)
             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
-            .join('|')
+            .join(QLatin1Char('|'))
             .toUtf8();
     };
     QByteArray out = info.isDir()    ? "folder " + entries(path)
@@ -90,7 +84,7 @@ void checkusable(fixture::editorwindow& w, const QString& source, const QString&
     w.choose(QStringLiteral("KESTREL"));
     w.settle();
     QCOMPARE(w.window->currentcarnr(), w.data.findcar("KESTREL"));
-    QVERIFY2(w.titlelabel()->text().startsWith("KESTREL"), qPrintable(w.titlelabel()->text()));
+    QVERIFY2(w.titlelabel()->text().startsWith(QLatin1String("KESTREL")), qPrintable(w.titlelabel()->text()));
     w.choose(QStringLiteral("ADMIRAL"));
     w.settle();
     QCOMPARE(w.window->currentcarnr(), w.data.findcar("ADMIRAL"));
@@ -108,32 +102,24 @@ void checkusable(fixture::editorwindow& w, const QString& source, const QString&
     QCOMPARE(filecontent(good), expected);
 }
 
-// Save As and then Save to a target that cannot be written.
-void savescenario(const QString& source, const QString& target, const QString& goodfolder,
+// Save As to a target that cannot be written.
+void savescenario(fixture::editorwindow& w, const QString& source, const QString& target,
                   const QString& cause) {
-    fixture::editorwindow w;
-    openwithedit(w, source);
-    if (QTest::currentTestFailed())
-        return;
     const QStringList before = shown(w);
     w.dialogs.answer(target);
     w.trigger("menusaveas");
     w.settle();
     QCOMPARE(w.messages.take(), QStringList{writeerror(target, cause)});
     // Nothing was written, so the window stays on its own file; all else stays.
-    QCOMPARE(w.window->windowTitle(), toolkit::applicationtitle() + " - " + source + "[*]");
+    QCOMPARE(w.window->windowTitle(),
+             toolkit::applicationtitle() + QStringLiteral(" - ") + source + QStringLiteral("[*]"));
     QCOMPARE(w.dialog()->path(), source);
     QCOMPARE(shown(w).mid(1), before.mid(1));
-    checkusable(w, source, goodfolder);
 }
 
-// Open of a path that cannot be read, with a file open and an edit typed in.
-void openscenario(const QString& source, const QString& target, const QString& goodfolder,
+// Open of a path that cannot be read.
+void openscenario(fixture::editorwindow& w, const QString& source, const QString& target,
                   const QString& cause) {
-    fixture::editorwindow w;
-    openwithedit(w, source);
-    if (QTest::currentTestFailed())
-        return;
     const QStringList before = shown(w);
     const QByteArray table = snapshot(w.data);
     w.questions.answer(1); // discard the typed edit
@@ -145,17 +131,27 @@ void openscenario(const QString& source, const QString& target, const QString& g
     // The window stays on the file it holds, so a Save can never write over the one that could
     // not be read.
     QCOMPARE(w.dialog()->path(), source);
-    QCOMPARE(w.window->windowTitle(), toolkit::applicationtitle() + " - " + source + "[*]");
-    checkusable(w, source, goodfolder);
+    QCOMPARE(w.window->windowTitle(),
+             toolkit::applicationtitle() + QStringLiteral(" - ") + source + QStringLiteral("[*]"));
 }
 
+// Every scenario: the sample open with an edit typed in, the fault, and then the window still
+// usable with nothing lost. The arguments: save or open, source, target, good folder, cause.
 void runscenario(const QStringList& args) {
-    if (args.value(0) == "save")
-        savescenario(args.value(1), args.value(2), args.value(3), args.value(4));
-    else if (args.value(0) == "open")
-        openscenario(args.value(1), args.value(2), args.value(3), args.value(4));
+    const QString source = args.value(1), target = args.value(2), cause = args.value(4);
+    fixture::editorwindow w;
+    openwithedit(w, source);
+    if (QTest::currentTestFailed())
+        return;
+    if (args.value(0) == QLatin1String("save"))
+        savescenario(w, source, target, cause);
+    else if (args.value(0) == QLatin1String("open"))
+        openscenario(w, source, target, cause);
     else
-        QFAIL(qPrintable("unknown scenario " + args.value(0)));
+        QFAIL(qPrintable(QStringLiteral("unknown scenario ") + args.value(0)));
+    if (QTest::currentTestFailed())
+        return;
+    checkusable(w, source, args.value(3));
 }
 
 bool setmode(const QString& path, mode_t mode) {
@@ -192,6 +188,17 @@ private slots:
 private:
     // Runs the scenario here or, for permissions, in a child as nobody.
     void run(const QStringList& args, bool unprivileged);
+    // The rows of savefaults and openunreadable: a path in the test folder, the fixture it needs
+    // and the cause the message names.
+    struct faultcase {
+        QString target;
+        int kind;
+        QString cause;
+    };
+    static void addcasecolumns();
+    faultcase fetchcase() const;
+    // Runs the scenario against the case's target, which must stay as it was.
+    void runkeeping(const QString& scenario, const faultcase& fault, bool unprivileged);
     std::unique_ptr<QTemporaryDir> tempdir;
     QDir dir;
     QString source, good;
@@ -203,12 +210,14 @@ void tst_editorfaults::init() {
     tempdir = std::make_unique<QTemporaryDir>();
     QVERIFY(tempdir->isValid());
     dir = QDir(tempdir->path());
-    source = dir.filePath("source.cfg");
-    good = dir.filePath("good");
-    QVERIFY(writefile(source, filecontent(QUORVEL_EXAMPLES "/handling.cfg")));
-    QVERIFY(dir.mkpath("good") && dir.mkpath("afolder") && dir.mkpath("locked"));
-    QVERIFY(writefile(dir.filePath("afolder/inside.cfg"), "; inside\r\n"));
-    QVERIFY(writefile(dir.filePath("locked/handling.cfg"), "; old bytes\r\nOLD      1.0\r\n"));
+    source = dir.filePath(QStringLiteral("source.cfg"));
+    good = dir.filePath(QStringLiteral("good"));
+    QVERIFY(writefile(source, filecontent(QStringLiteral(QUORVEL_EXAMPLES "/handling.cfg"))));
+    QVERIFY(dir.mkpath(QStringLiteral("good")) && dir.mkpath(QStringLiteral("afolder")) &&
+            dir.mkpath(QStringLiteral("locked")));
+    QVERIFY(writefile(dir.filePath(QStringLiteral("afolder/inside.cfg")), "; inside\r\n"));
+    QVERIFY(
+        writefile(dir.filePath(QStringLiteral("locked/handling.cfg")), "; old bytes\r\nOLD      1.0\r\n"));
     // Readable for the child that runs as nobody, and the good folder writable for it.
     QVERIFY(setmode(dir.path(), 0755) && setmode(source, 0644) && setmode(good, 0777));
 }
@@ -218,18 +227,37 @@ void tst_editorfaults::run(const QStringList& args, bool unprivileged) {
         runscenario(args);
         return;
     }
-    const helperresult result =
-        runprogram(QCoreApplication::applicationFilePath(), QStringList{childoption} + args, true);
+    const helperresult result = runprogram(QCoreApplication::applicationFilePath(),
+                                           QStringList{QString::fromLatin1(childoption)} + args, true);
     QVERIFY2(
         result.exitcode == 0,
         qPrintable(
             QStringLiteral("child as nobody, exit code %1:\n%2").arg(result.exitcode).arg(result.output)));
 }
 
-void tst_editorfaults::savefaults_data() {
+void tst_editorfaults::addcasecolumns() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("cause");
+}
+
+tst_editorfaults::faultcase tst_editorfaults::fetchcase() const {
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    QFETCH(QString, cause);
+    return {dir.filePath(name), kind, cause};
+}
+
+void tst_editorfaults::runkeeping(const QString& scenario, const faultcase& fault, bool unprivileged) {
+    const QByteArray before = trace(fault.target);
+    run({scenario, source, fault.target, good, fault.cause}, unprivileged);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(trace(fault.target), before);
+}
+
+void tst_editorfaults::savefaults_data() {
+    addcasecolumns();
     QTest::newRow("full disk") << "small/handling.cfg" << int(fulldisk) << "Der Datenträger ist voll.";
     QTest::newRow("folder that does not exist")
         << "nowhere/handling.cfg" << int(plain) << "Der Ordner existiert nicht.";
@@ -240,35 +268,26 @@ void tst_editorfaults::savefaults_data() {
 }
 
 void tst_editorfaults::savefaults() {
-    QFETCH(QString, name);
-    QFETCH(int, kind);
-    QFETCH(QString, cause);
-    const QString target = dir.filePath(name);
+    const faultcase fault = fetchcase();
     std::unique_ptr<tinytmpfs> disk;
-    if (kind == fulldisk) {
-        QVERIFY(dir.mkpath("small"));
-        disk = std::make_unique<tinytmpfs>(dir.filePath("small"));
+    if (fault.kind == fulldisk) {
+        QVERIFY(dir.mkpath(QStringLiteral("small")));
+        disk = std::make_unique<tinytmpfs>(dir.filePath(QStringLiteral("small")));
         if (!disk->error().isEmpty())
             QSKIP(qPrintable(disk->error()));
-        QVERIFY(writefile(target, filecontent(source)));
+        QVERIFY(writefile(fault.target, filecontent(source)));
         disk->fill();
     }
-    const bool unprivileged = kind == readonlyfile;
+    const bool unprivileged = fault.kind == readonlyfile;
     if (unprivileged) {
         skipunlessunprivileged();
-        QVERIFY(setmode(target, 0444) && setmode(dir.filePath("locked"), 0777));
+        QVERIFY(setmode(fault.target, 0444) && setmode(dir.filePath(QStringLiteral("locked")), 0777));
     }
-    const QByteArray before = trace(target);
-    run({"save", source, target, good, cause}, unprivileged);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(trace(target), before);
+    runkeeping(QStringLiteral("save"), fault, unprivileged);
 }
 
 void tst_editorfaults::openunreadable_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("cause");
+    addcasecolumns();
     QTest::newRow("missing file") << "missing.cfg" << int(plain) << "Die Datei existiert nicht.";
     QTest::newRow("a folder") << "afolder" << int(plain) << "Der Pfad ist ein Ordner.";
     QTest::newRow("a FIFO") << "fifo" << int(special) << "Der Pfad ist keine gewöhnliche Datei.";
@@ -278,26 +297,19 @@ void tst_editorfaults::openunreadable_data() {
 }
 
 void tst_editorfaults::openunreadable() {
-    QFETCH(QString, name);
-    QFETCH(int, kind);
-    QFETCH(QString, cause);
-    const QString target = dir.filePath(name);
-    if (kind == noread) {
+    const faultcase fault = fetchcase();
+    if (fault.kind == noread) {
         skipunlessunprivileged();
-        QVERIFY(setmode(target, 0200) && setmode(dir.filePath("locked"), 0755));
+        QVERIFY(setmode(fault.target, 0200) && setmode(dir.filePath(QStringLiteral("locked")), 0755));
     }
-    if (kind == special) {
+    if (fault.kind == special) {
         // A read that blocked would hang the window: the scenario runs in a child with a timeout.
-        if (!QFileInfo::exists(dir.filePath("fifo")))
-            QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0644) == 0);
-        run({"open", source, target, good, cause}, true);
+        if (!QFileInfo::exists(dir.filePath(QStringLiteral("fifo"))))
+            QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0644) == 0);
+        run({QStringLiteral("open"), source, fault.target, good, fault.cause}, true);
         return;
     }
-    const QByteArray before = trace(target);
-    run({"open", source, target, good, cause}, kind == noread);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(trace(target), before);
+    runkeeping(QStringLiteral("open"), fault, fault.kind == noread);
 }
 
 void tst_editorfaults::openhostile_data() {
@@ -314,14 +326,15 @@ void tst_editorfaults::openhostile_data() {
 // found, and writes them back as the core alone would, or says why it cannot.
 void tst_editorfaults::openhostile() {
     QFETCH(QByteArray, bytes);
-    const QString hostile = dir.filePath("hostile.cfg");
+    const QString hostile = dir.filePath(QStringLiteral("hostile.cfg"));
     QVERIFY(writefile(hostile, bytes));
     fixture::editorwindow w;
     w.open(source);
     w.open(hostile);
     w.settle();
     QCOMPARE(w.messages.take(), QStringList());
-    QCOMPARE(w.window->windowTitle(), toolkit::applicationtitle() + " - " + hostile + "[*]");
+    QCOMPARE(w.window->windowTitle(),
+             toolkit::applicationtitle() + QStringLiteral(" - ") + hostile + QStringLiteral("[*]"));
     QStringList ids;
     for (int row = 1; row <= w.data.carcount(); ++row)
         ids << w.cell(row, 1);
@@ -342,7 +355,7 @@ void tst_editorfaults::openhostile() {
     recordingview view;
     handling::handlingdata data;
     QVERIFY(handling::loadfile(data, hostile, view));
-    const QString saved = dir.filePath("good/saved.cfg");
+    const QString saved = dir.filePath(QStringLiteral("good/saved.cfg"));
     recordingsink sink;
     bool written = false;
     try {

@@ -56,7 +56,7 @@ void tst_readfaults::hostilecontent_data() {
 
 void tst_readfaults::hostilecontent() {
     QFETCH(QByteArray, bytes);
-    const QString path = dir.filePath("hostile.cfg");
+    const QString path = dir.filePath(QStringLiteral("hostile.cfg"));
     QVERIFY(writefile(path, bytes));
 
     recordingview view;
@@ -73,7 +73,7 @@ void tst_readfaults::hostilecontent() {
 
     // What was read can be written back and read again, line for line.
     recordingsink sink;
-    const QString saved = dir.filePath("saved.cfg");
+    const QString saved = dir.filePath(QStringLiteral("saved.cfg"));
     QVERIFY(handling::savefile(data, saved, sink));
     QVERIFY(sink.failures.empty());
     handling::handlingdata again;
@@ -96,11 +96,11 @@ void tst_readfaults::unreadable_data() {
 void tst_readfaults::unreadable() {
     QFETCH(QString, name);
     QFETCH(handling::filecause, cause);
-    QVERIFY(QDir(dir.path()).mkpath("folder"));
-    QVERIFY(writefile(dir.filePath("plain.cfg"), "A 1\r\n"));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("folder")));
+    QVERIFY(writefile(dir.filePath(QStringLiteral("plain.cfg")), "A 1\r\n"));
     recordingview view;
     handling::handlingdata data;
-    QVERIFY(handling::loadfile(data, QUORVEL_EXAMPLES "/handling.cfg", view));
+    QVERIFY(handling::loadfile(data, QStringLiteral(QUORVEL_EXAMPLES "/handling.cfg"), view));
     data.setcell(0, 2, "scratch");
     const QByteArray before = snapshot(data);
     view.forget();
@@ -132,24 +132,28 @@ void tst_readfaults::specialfiles() {
     QFETCH(QString, path);
     QFETCH(int, exitcode);
     const QDir here(dir.path());
-    const QByteArray fifo = QFile::encodeName(here.filePath("fifo"));
-    if (!QFileInfo::exists(here.filePath("fifo"))) {
+    const QByteArray fifo = QFile::encodeName(here.filePath(QStringLiteral("fifo")));
+    if (!QFileInfo::exists(here.filePath(QStringLiteral("fifo")))) {
         QVERIFY(::mkfifo(fifo.constData(), 0644) == 0);
-        QVERIFY(QFile::link(here.filePath("fifo"), here.filePath("fifolink")));
-        QVERIFY(writefile(here.filePath("plain.cfg"), "A 1\r\n"));
-        QVERIFY(QFile::link(here.filePath("plain.cfg"), here.filePath("filelink")));
+        QVERIFY(
+            QFile::link(here.filePath(QStringLiteral("fifo")), here.filePath(QStringLiteral("fifolink"))));
+        QVERIFY(writefile(here.filePath(QStringLiteral("plain.cfg")), "A 1\r\n"));
+        QVERIFY(QFile::link(here.filePath(QStringLiteral("plain.cfg")),
+                            here.filePath(QStringLiteral("filelink"))));
         const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        const QByteArray socketpath = QFile::encodeName(here.filePath("socket"));
+        const QByteArray socketpath = QFile::encodeName(here.filePath(QStringLiteral("socket")));
         QVERIFY(socket >= 0 && std::size_t(socketpath.size()) < sizeof address.sun_path);
         std::memcpy(address.sun_path, socketpath.constData(), std::size_t(socketpath.size()));
         QVERIFY(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0);
         ::close(socket);
     }
-    const QString target = path.startsWith('/') ? path : here.filePath(path);
-    QVERIFY(writefile(here.filePath("good.cfg"), filecontent(QUORVEL_EXAMPLES "/handling.cfg")));
-    const helperresult result = runhelper({"load", here.filePath("good.cfg"), target}, false);
+    const QString target = path.startsWith(QLatin1Char('/')) ? path : here.filePath(path);
+    QVERIFY(writefile(here.filePath(QStringLiteral("good.cfg")),
+                      filecontent(QStringLiteral(QUORVEL_EXAMPLES "/handling.cfg"))));
+    const helperresult result =
+        runhelper({QStringLiteral("load"), here.filePath(QStringLiteral("good.cfg")), target}, false);
     QCOMPARE(result.exitcode, exitcode);
     if (exitcode == 1)
         QCOMPARE(result.output, failureline(target, handling::filecause::notregular));
@@ -177,11 +181,11 @@ void tst_readfaults::limits() {
     QFETCH(QByteArray, unit);
     QFETCH(int, count);
     QFETCH(bool, fits);
-    const QString path = dir.filePath("limit.cfg");
+    const QString path = dir.filePath(QStringLiteral("limit.cfg"));
     QVERIFY(writefile(path, unit.repeated(count)));
     recordingview view;
     handling::handlingdata data;
-    QVERIFY(handling::loadfile(data, QUORVEL_EXAMPLES "/handling.cfg", view));
+    QVERIFY(handling::loadfile(data, QStringLiteral(QUORVEL_EXAMPLES "/handling.cfg"), view));
     const QByteArray before = snapshot(data);
     view.forget();
     handling::fileresult result;
@@ -212,7 +216,7 @@ void tst_readfaults::sparsefiles_data() {
 void tst_readfaults::sparsefiles() {
     QFETCH(qint64, size);
     QFETCH(bool, fits);
-    const QString path = dir.filePath("large.cfg");
+    const QString path = dir.filePath(QStringLiteral("large.cfg"));
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -241,27 +245,28 @@ void tst_readfaults::outofmemory() {
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("AddressSanitizer reserves address space beyond any small limit");
 #endif
-    const QString good = dir.filePath("good.cfg");
-    const QString big = dir.filePath("big.cfg");
-    QVERIFY(writefile(good, filecontent(QUORVEL_EXAMPLES "/handling.cfg")));
+    const QString good = dir.filePath(QStringLiteral("good.cfg"));
+    const QString big = dir.filePath(QStringLiteral("big.cfg"));
+    QVERIFY(writefile(good, filecontent(QStringLiteral(QUORVEL_EXAMPLES "/handling.cfg"))));
     QVERIFY(writefile(big, generatedfile(100000)));
     // 24 MiB holds the 13 MB of bytes but not the rows: the read fails half-way through them.
-    const helperresult result = runhelper({"loadlimited", good, big, "24"}, false);
+    const helperresult result =
+        runhelper({QStringLiteral("loadlimited"), good, big, QStringLiteral("24")}, false);
     QCOMPARE(result.output, failureline(big, handling::filecause::outofmemory));
     QCOMPARE(result.exitcode, 1);
 }
 
 void tst_readfaults::noreadpermission() {
     skipunlessunprivileged();
-    const QString locked = dir.filePath("locked.cfg");
-    const QString good = dir.filePath("good.cfg");
+    const QString locked = dir.filePath(QStringLiteral("locked.cfg"));
+    const QString good = dir.filePath(QStringLiteral("good.cfg"));
     QVERIFY(writefile(locked, "ADMIRAL  1650.0\r\n"));
-    QVERIFY(writefile(good, filecontent(QUORVEL_EXAMPLES "/handling.cfg")));
+    QVERIFY(writefile(good, filecontent(QStringLiteral(QUORVEL_EXAMPLES "/handling.cfg"))));
     QVERIFY(::chmod(QFile::encodeName(locked).constData(), 0200) == 0);
     QVERIFY(::chmod(QFile::encodeName(good).constData(), 0644) == 0);
     QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
     // The helper reads the good file first, then must refuse the locked one with nothing changed.
-    const helperresult result = runhelper({"load", good, locked}, true);
+    const helperresult result = runhelper({QStringLiteral("load"), good, locked}, true);
     QCOMPARE(result.exitcode, 1);
     QCOMPARE(result.output, failureline(locked, handling::filecause::denied));
 }

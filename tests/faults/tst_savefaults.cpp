@@ -1,6 +1,7 @@
 // Saves that fail for real: each must leave the target as it was, say so with the one message,
 // and leave the core able to save again.
 #include "faulttools.h"
+#include "tests/support/texts.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -64,7 +65,7 @@ private:
 };
 
 void tst_savefaults::init() {
-    sample = filecontent(QUORVEL_EXAMPLES "/handling.cfg");
+    sample = filecontent(QStringLiteral(QUORVEL_EXAMPLES "/handling.cfg"));
     QVERIFY(sample.size() > 100);
     tempdir = std::make_unique<QTemporaryDir>();
     QVERIFY(tempdir->isValid());
@@ -72,7 +73,7 @@ void tst_savefaults::init() {
 }
 
 void tst_savefaults::checkstillsaves(handling::handlingdata& data) {
-    const QString good = dir.filePath("good.cfg");
+    const QString good = dir.filePath(QStringLiteral("good.cfg"));
     recordingsink sink;
     QVERIFY(handling::savefile(data, good, sink));
     QVERIFY(sink.failures.empty());
@@ -99,15 +100,15 @@ void tst_savefaults::badtarget_data() {
 void tst_savefaults::badtarget() {
     QFETCH(QString, name);
     QFETCH(handling::filecause, cause);
-    QVERIFY(dir.mkpath("afolder"));
-    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0644) == 0);
-    QVERIFY(writefile(dir.filePath("afolder/inside.cfg"), sample));
+    QVERIFY(dir.mkpath(QStringLiteral("afolder")));
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0644) == 0);
+    QVERIFY(writefile(dir.filePath(QStringLiteral("afolder/inside.cfg")), sample));
     const QString target = name.isEmpty() ? QString() : dir.filePath(name);
     const QStringList before = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
     recordingview view;
     handling::handlingdata data;
-    QVERIFY(handling::loadfile(data, QUORVEL_EXAMPLES "/handling.cfg", view));
+    QVERIFY(handling::loadfile(data, QStringLiteral(QUORVEL_EXAMPLES "/handling.cfg"), view));
     QFETCH(QFileDevice::FileError, error);
     recordingsink sink;
     handling::fileresult result;
@@ -119,10 +120,11 @@ void tst_savefaults::badtarget() {
     QCOMPARE(result.error, error);
     QVERIFY(!result.errorstring.isEmpty());
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
-    QCOMPARE(filecontent(dir.filePath("afolder/inside.cfg")), sample);
-    QCOMPARE(QDir(dir.filePath("afolder")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{"inside.cfg"});
-    QVERIFY(!QFileInfo::exists(dir.filePath("nowhere")));
+    QCOMPARE(filecontent(dir.filePath(QStringLiteral("afolder/inside.cfg"))), sample);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("afolder")))
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             texts({"inside.cfg"}));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nowhere"))));
     checkstillsaves(data);
 }
 
@@ -136,10 +138,10 @@ void tst_savefaults::unwritabletarget_data() {
 void tst_savefaults::unwritabletarget() {
     QFETCH(bool, folderwritable);
     skipunlessunprivileged();
-    const QString folder = dir.filePath("locked");
-    const QString target = folder + "/handling.cfg";
-    const QString source = dir.filePath("source.cfg");
-    QVERIFY(dir.mkpath("locked"));
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    const QString target = folder + QStringLiteral("/handling.cfg");
+    const QString source = dir.filePath(QStringLiteral("source.cfg"));
+    QVERIFY(dir.mkpath(QStringLiteral("locked")));
     QVERIFY(writefile(target, "; old bytes\r\nOLD      1.0\r\n"));
     QVERIFY(writefile(source, sample));
     const QByteArray old = filecontent(target);
@@ -147,16 +149,16 @@ void tst_savefaults::unwritabletarget() {
     QVERIFY(setmode(target, 0444));
     QVERIFY(setmode(folder, folderwritable ? 0777 : 0555));
 
-    const helperresult result = runhelper({"save", source, target}, true);
+    const helperresult result = runhelper({QStringLiteral("save"), source, target}, true);
     QCOMPARE(result.exitcode, 1);
-    QCOMPARE(result.output, "loaded\n" + failureline(target, handling::filecause::denied));
+    QCOMPARE(result.output, QStringLiteral("loaded\n") + failureline(target, handling::filecause::denied));
     QCOMPARE(filecontent(target), old);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{"handling.cfg"});
+             texts({"handling.cfg"}));
 
     // Once the file may be written, the same save goes through.
     QVERIFY(setmode(target, 0666));
-    QCOMPARE(runhelper({"save", source, target}, true).exitcode, 0);
+    QCOMPARE(runhelper({QStringLiteral("save"), source, target}, true).exitcode, 0);
     QCOMPARE(filecontent(target), savedbytes(source));
 }
 
@@ -172,13 +174,13 @@ void tst_savefaults::fulldisk_data() {
 void tst_savefaults::fulldisk() {
     QFETCH(int, lines);
     QFETCH(bool, inodes);
-    const QString mountpoint = dir.filePath("small");
-    QVERIFY(dir.mkpath("small"));
+    const QString mountpoint = dir.filePath(QStringLiteral("small"));
+    QVERIFY(dir.mkpath(QStringLiteral("small")));
     const tinytmpfs disk(mountpoint, inodes ? "size=8m,nr_inodes=16,mode=0755" : "size=1m,mode=0755");
     if (!disk.error().isEmpty())
         QSKIP(qPrintable(disk.error()));
 
-    const QString target = mountpoint + "/handling.cfg";
+    const QString target = mountpoint + QStringLiteral("/handling.cfg");
     QVERIFY(writefile(target, sample));
     inodes ? disk.fillinodes() : disk.fill();
     const QStringList entries =
@@ -186,7 +188,7 @@ void tst_savefaults::fulldisk() {
 
     recordingview view;
     handling::handlingdata data;
-    const QString big = dir.filePath("big.cfg");
+    const QString big = dir.filePath(QStringLiteral("big.cfg"));
     QVERIFY(writefile(big, generatedfile(lines)));
     QVERIFY(handling::loadfile(data, big, view));
     recordingsink sink;
@@ -199,8 +201,8 @@ void tst_savefaults::fulldisk() {
 
     // With room again the same data saves to the same path: nothing of the failure is in the way.
     for (const QString& name : entries)
-        if (name != "handling.cfg")
-            QVERIFY(QFile::remove(mountpoint + "/" + name));
+        if (name != QLatin1String("handling.cfg"))
+            QVERIFY(QFile::remove(mountpoint + QStringLiteral("/") + name));
     sink.failures.clear();
     QVERIFY(handling::savefile(data, target, sink));
     QCOMPARE(filecontent(target), QByteArray::fromStdString(handling::filebytes(data)));
@@ -259,38 +261,42 @@ void tst_savefaults::keepsfile() {
     QFETCH(bool, inplace);
     if (!isroot() || !canrununprivileged())
         QSKIP("needs root, to give the file to nobody and another group, and setpriv");
-    const QString folder = dir.filePath("keep");
-    const QString source = dir.filePath("source.cfg");
-    QVERIFY(dir.mkpath("keep"));
+    const QString folder = dir.filePath(QStringLiteral("keep"));
+    const QString source = dir.filePath(QStringLiteral("source.cfg"));
+    QVERIFY(dir.mkpath(QStringLiteral("keep")));
     QVERIFY(writefile(source, sample));
     QVERIFY(setmode(dir.path(), 0755) && setmode(source, 0644) && setmode(folder, 0777));
-    const QString name = kind == "longname" ? QString(251, 'h') : QStringLiteral("handling.cfg");
-    const QString target = folder + "/" + name;
-    const QString written = kind == "symlink" ? folder + "/real.cfg" : target;
+    const QString name =
+        kind == QLatin1String("longname") ? QString(251, QLatin1Char('h')) : QStringLiteral("handling.cfg");
+    const QString target = folder + QStringLiteral("/") + name;
+    const QString written = kind == QLatin1String("symlink") ? folder + QStringLiteral("/real.cfg") : target;
     QVERIFY(writefile(written, "; old bytes\r\nOLD      1.0\r\n"));
     const QByteArray file = QFile::encodeName(written);
-    QVERIFY(::chown(file.constData(), 65534, kind == "group" ? 4242 : 65534) == 0);
-    QVERIFY(setmode(written, kind == "group" ? 0640 : 0664));
-    if (kind == "acl") {
-        const QString setfacl = QStandardPaths::findExecutable("setfacl");
+    QVERIFY(::chown(file.constData(), 65534, kind == QLatin1String("group") ? 4242 : 65534) == 0);
+    QVERIFY(setmode(written, kind == QLatin1String("group") ? 0640 : 0664));
+    if (kind == QLatin1String("acl")) {
+        const QString setfacl = QStandardPaths::findExecutable(QStringLiteral("setfacl"));
         if (setfacl.isEmpty())
             QSKIP("setfacl is missing (Debian package acl)");
-        QCOMPARE(QProcess::execute(setfacl, {"-m", "u:4242:rw,g:4243:r", written}), 0);
-    } else if (kind == "xattr") {
+        QCOMPARE(
+            QProcess::execute(setfacl, {QStringLiteral("-m"), QStringLiteral("u:4242:rw,g:4243:r"), written}),
+            0);
+    } else if (kind == QLatin1String("xattr")) {
         QVERIFY(::setxattr(file.constData(), "user.quorvel.note", "kept", 4, 0) == 0);
-    } else if (kind == "hardlink") {
-        QVERIFY(::link(file.constData(), QFile::encodeName(folder + "/other.cfg").constData()) == 0);
-    } else if (kind == "symlink") {
-        QVERIFY(QFile::link("real.cfg", target));
+    } else if (kind == QLatin1String("hardlink")) {
+        QVERIFY(::link(file.constData(),
+                       QFile::encodeName(folder + QStringLiteral("/other.cfg")).constData()) == 0);
+    } else if (kind == QLatin1String("symlink")) {
+        QVERIFY(QFile::link(QStringLiteral("real.cfg"), target));
     }
-    if (kind == "readonlyfolder")
+    if (kind == QLatin1String("readonlyfolder"))
         QVERIFY(setmode(folder, 0555));
     const QByteArray before = metadata(written);
     const ino_t oldinode = inode(written);
     const QStringList entries =
         QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
-    const helperresult result = runhelper({"save", source, target}, !asroot);
+    const helperresult result = runhelper({QStringLiteral("save"), source, target}, !asroot);
     QCOMPARE(result.output, QStringLiteral("loaded"));
     QCOMPARE(result.exitcode, 0);
     const QByteArray expected = savedbytes(source);
@@ -298,9 +304,9 @@ void tst_savefaults::keepsfile() {
     QCOMPARE(metadata(written), before);
     QCOMPARE(inode(written) == oldinode, inplace);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entries);
-    if (kind == "hardlink")
-        QCOMPARE(filecontent(folder + "/other.cfg"), expected);
-    if (kind == "symlink")
+    if (kind == QLatin1String("hardlink"))
+        QCOMPARE(filecontent(folder + QStringLiteral("/other.cfg")), expected);
+    if (kind == QLatin1String("symlink"))
         QVERIFY(QFileInfo(target).isSymLink());
 }
 
@@ -311,22 +317,24 @@ void tst_savefaults::withoutunnamedfiles() {
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("the sanitizer runtime reads its options and checks leaks through /proc");
 #endif
-    const QString unshare = QStandardPaths::findExecutable("unshare");
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
     if (!isroot() || unshare.isEmpty())
         QSKIP("needs root and unshare, to hide /proc from the child");
-    const QString source = dir.filePath("source.cfg");
-    const QString target = dir.filePath("handling.cfg");
+    const QString source = dir.filePath(QStringLiteral("source.cfg"));
+    const QString target = dir.filePath(QStringLiteral("handling.cfg"));
     QVERIFY(writefile(source, sample));
     QVERIFY(writefile(target, "; old bytes\r\n"));
     QVERIFY(setmode(target, 0640));
     QVERIFY(::setxattr(QFile::encodeName(target).constData(), "user.quorvel.note", "kept", 4, 0) == 0);
     const QByteArray before = metadata(target);
     const ino_t oldinode = inode(target);
-    const helperresult result = runprogram(unshare,
-                                           {"--mount", "--propagation", "private", "sh", "-c",
-                                            "mount -t tmpfs none /proc && exec \"$0\" \"$@\"",
-                                            QUORVEL_FAULTHELPER, "save", source, target},
-                                           false);
+    const helperresult result =
+        runprogram(unshare,
+                   {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                    QStringLiteral("sh"), QStringLiteral("-c"),
+                    QStringLiteral("mount -t tmpfs none /proc && exec \"$0\" \"$@\""),
+                    QStringLiteral(QUORVEL_FAULTHELPER), QStringLiteral("save"), source, target},
+                   false);
     if (result.exitcode == -1 || result.output.isEmpty())
         QSKIP("cannot make a mount namespace here");
     QCOMPARE(result.output, QStringLiteral("loaded"));
@@ -335,7 +343,7 @@ void tst_savefaults::withoutunnamedfiles() {
     QCOMPARE(metadata(target), before);
     QVERIFY(inode(target) != oldinode);
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             (QStringList{"handling.cfg", "source.cfg"}));
+             texts({"handling.cfg", "source.cfg"}));
 }
 
 // An allocation failure for real: the child saves with only a little address space to spare.
@@ -343,28 +351,29 @@ void tst_savefaults::outofmemory() {
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("AddressSanitizer reserves address space beyond any small limit");
 #endif
-    const QString source = dir.filePath("source.cfg");
-    const QString target = dir.filePath("handling.cfg");
+    const QString source = dir.filePath(QStringLiteral("source.cfg"));
+    const QString target = dir.filePath(QStringLiteral("handling.cfg"));
     QVERIFY(writefile(source, generatedfile(100000)));
     QVERIFY(writefile(target, sample));
     // 8 MiB cannot hold the 13 MB of new lines; the helper checks that the target was not touched
     // and that the same save then goes through.
-    const helperresult result = runhelper({"savelimited", source, target, "8"}, false);
+    const helperresult result =
+        runhelper({QStringLiteral("savelimited"), source, target, QStringLiteral("8")}, false);
     QCOMPARE(result.output, failureline(target, handling::filecause::outofmemory));
     QCOMPARE(result.exitcode, 1);
     QCOMPARE(filecontent(target), savedbytes(source));
 }
 
 void tst_savefaults::killedsave() {
-    const QString target = dir.filePath("handling.cfg");
-    const QString source = dir.filePath("source.cfg");
-    const QString expectedpath = dir.filePath("expected.cfg");
+    const QString target = dir.filePath(QStringLiteral("handling.cfg"));
+    const QString source = dir.filePath(QStringLiteral("source.cfg"));
+    const QString expectedpath = dir.filePath(QStringLiteral("expected.cfg"));
     const QByteArray old = sample;
     QVERIFY(writefile(source, generatedfile(60000)));
 
     // The complete new bytes, and how long the save itself takes in the helper.
     const auto startsave = [&](QProcess& child, const QString& to) {
-        child.start(QStringLiteral(QUORVEL_FAULTHELPER), {"save", source, to});
+        child.start(QStringLiteral(QUORVEL_FAULTHELPER), {QStringLiteral("save"), source, to});
         return child.waitForReadyRead(30000);
     };
     QElapsedTimer timer;
@@ -385,7 +394,8 @@ void tst_savefaults::killedsave() {
     for (int round = 0; round < 12; ++round) {
         QVERIFY(writefile(target, old));
         QProcess child;
-        QVERIFY2(startsave(child, target), qPrintable(child.errorString() + child.readAllStandardError()));
+        QVERIFY2(startsave(child, target),
+                 qPrintable(child.errorString() + QString::fromLocal8Bit(child.readAllStandardError())));
         QThread::usleep(random.bounded(quint64(savetime) * 1100));
         ::kill(pid_t(child.processId()), SIGKILL);
         QVERIFY(child.waitForFinished(30000));
@@ -401,7 +411,7 @@ void tst_savefaults::killedsave() {
             QVERIFY(QFile::remove(dir.filePath(name)));
             left.removeOne(name);
         }
-        QCOMPARE(left, (QStringList{"handling.cfg", "source.cfg"}));
+        QCOMPARE(left, texts({"handling.cfg", "source.cfg"}));
     }
     qInfo("killed saves: %d kept the old bytes, %d had the complete new bytes", keptold, gotnew);
 

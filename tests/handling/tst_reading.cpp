@@ -1,6 +1,7 @@
 #include "tests/support/recorders.h"
 
 #include "handling/save.h"
+#include "tests/support/texts.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -20,10 +21,10 @@ private slots:
     void keepsbytes();
     void findcar_data();
     void findcar();
-    void findcarfollowschanges();
-    void secondreadleavesnothingbehind();
-    void talkstotheview();
-    void readslargefiles();
+    void findcarindex();
+    void secondread();
+    void viewcalls();
+    void largefiles();
     void cellsacrossrowsizes_data();
     void cellsacrossrowsizes();
 };
@@ -64,8 +65,8 @@ void tst_reading::fields_data() {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QStringList>("columns"); // columns 1 onward; the rest must be empty
     QTest::newRow("spaces and tabs") << QByteArray("ADMIRAL \t 1650.0\t\t2.2  ")
-                                     << QStringList{"ADMIRAL", "1650.0", "2.2"};
-    QTest::newRow("leading blanks") << QByteArray("  ; word") << QStringList{"", ";", "word"};
+                                     << texts({"ADMIRAL", "1650.0", "2.2"});
+    QTest::newRow("leading blanks") << QByteArray("  ; word") << texts({"", ";", "word"});
     QTest::newRow("blanks only") << QByteArray(" \t  ") << QStringList{};
     QStringList many;
     QByteArray line;
@@ -75,7 +76,7 @@ void tst_reading::fields_data() {
             many << QStringLiteral("t%1").arg(i);
     }
     QTest::newRow("34 tokens keep 33") << line << many;
-    QStringList shifted{""};
+    QStringList shifted{QString()};
     QByteArray blankfirst = "\t";
     for (int i = 1; i <= 34; ++i) {
         blankfirst += "u" + QByteArray::number(i) + " ";
@@ -104,21 +105,20 @@ void tst_reading::lines_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("cars");
     QTest::newRow("empty file") << QByteArray() << QStringList{} << QStringList{};
-    QTest::newRow("crlf at end") << QByteArray("A 1\r\nB 2\r\n") << QStringList{"A 1", "B 2"}
-                                 << QStringList{"A", "B"};
+    QTest::newRow("crlf at end") << QByteArray("A 1\r\nB 2\r\n") << texts({"A 1", "B 2"})
+                                 << texts({"A", "B"});
     QTest::newRow("no terminator at end")
-        << QByteArray("A 1\r\nB 2") << QStringList{"A 1", "B 2"} << QStringList{"A", "B"};
-    QTest::newRow("lone lf and cr") << QByteArray("A\nB\rC\r\n") << QStringList{"A", "B", "C"}
-                                    << QStringList{"A", "B", "C"};
-    QTest::newRow("lf cr is two ends")
-        << QByteArray("A\n\rB") << QStringList{"A", "", "B"} << QStringList{"A", "B"};
+        << QByteArray("A 1\r\nB 2") << texts({"A 1", "B 2"}) << texts({"A", "B"});
+    QTest::newRow("lone lf and cr") << QByteArray("A\nB\rC\r\n") << texts({"A", "B", "C"})
+                                    << texts({"A", "B", "C"});
+    QTest::newRow("lf cr is two ends") << QByteArray("A\n\rB") << texts({"A", "", "B"}) << texts({"A", "B"});
     QTest::newRow("markers") << QByteArray(";c\r\n%\r\n!x\r\n$y\r\nV 1\r\n")
-                             << QStringList{";c", "%", "!x", "$y", "V 1"} << QStringList{"V"};
+                             << texts({";c", "%", "!x", "$y", "V 1"}) << texts({"V"});
     QTest::newRow("empty line is only stored")
-        << QByteArray("A\r\n\r\nB\r\n") << QStringList{"A", "", "B"} << QStringList{"A", "B"};
+        << QByteArray("A\r\n\r\nB\r\n") << texts({"A", "", "B"}) << texts({"A", "B"});
     QTest::newRow("blank line is a vehicle")
-        << QByteArray("A\r\n  \r\n") << QStringList{"A", "  "} << QStringList{"A", ""};
-    QTest::newRow("only terminators") << QByteArray("\r\n\n\r") << QStringList{"", "", ""} << QStringList{};
+        << QByteArray("A\r\n  \r\n") << texts({"A", "  "}) << texts({"A", ""});
+    QTest::newRow("only terminators") << QByteArray("\r\n\n\r") << texts({"", "", ""}) << QStringList{};
 }
 
 void tst_reading::lines() {
@@ -170,7 +170,7 @@ void tst_reading::findcar() {
 }
 
 // findcar keeps an index; it must answer as a scan from row 1 would after every change.
-void tst_reading::findcarfollowschanges() {
+void tst_reading::findcarindex() {
     handlingdata data;
     const auto scan = [&](std::string_view id) {
         for (int r = 1; r <= data.carcount(); ++r)
@@ -202,7 +202,8 @@ void tst_reading::findcarfollowschanges() {
     QCOMPARE(data.findcar("V3"), 0);
 }
 
-void tst_reading::secondreadleavesnothingbehind() {
+// A second read leaves nothing of the first behind but the slots above linecount.
+void tst_reading::secondread() {
     handlingdata data;
     data.setcell(0, 5, "scratch");
     loadtext(data, "A 1\r\nB 2\r\n;x\r\nC 3 4 5\r\n");
@@ -222,7 +223,7 @@ void tst_reading::secondreadleavesnothingbehind() {
     QCOMPARE(data.fileline(1), "D 9");
 }
 
-void tst_reading::talkstotheview() {
+void tst_reading::viewcalls() {
     // The fields are emptied and the table cleared before the first entry is listed; the list
     // takes every vehicle line's identifier, duplicates and the empty one included.
     struct orderview : recordingview {
@@ -243,7 +244,7 @@ void tst_reading::talkstotheview() {
     QCOMPARE(view.carlist, (std::vector<std::string>{"B", "", "B"}));
 }
 
-void tst_reading::readslargefiles() {
+void tst_reading::largefiles() {
     // Far beyond the 500 lines and 300 vehicles of the original format. The vehicle lines are in
     // the written layout already, so the saved file must equal the read one byte for byte.
     QTemporaryDir dir;
@@ -262,7 +263,7 @@ void tst_reading::readslargefiles() {
         ++vehicles;
     }
     QCOMPARE(vehicles, 6000);
-    const QString path = dir.filePath("handling.cfg");
+    const QString path = dir.filePath(QStringLiteral("handling.cfg"));
     QVERIFY(writefile(path, file));
     handlingdata data;
     recordingview view;
@@ -274,7 +275,7 @@ void tst_reading::readslargefiles() {
     QCOMPARE(data.cell(6000, 2), "19999");
     QCOMPARE(data.cell(6000, 33), "33");
     recordingsink sink;
-    const QString copy = dir.filePath("saved.cfg");
+    const QString copy = dir.filePath(QStringLiteral("saved.cfg"));
     QVERIFY(handling::savefile(data, copy, sink));
     QVERIFY(filecontent(copy) == file);
 }

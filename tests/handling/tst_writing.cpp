@@ -35,33 +35,33 @@ class tst_writing : public QObject {
     Q_OBJECT
 
 private slots:
-    void savesexampleunchanged();
+    void unchangedexample();
     void layout_data();
     void layout();
     void linematches_data();
     void linematches();
     void savedbytes_data();
     void savedbytes();
-    void rebuildequalsreference();
-    void refusesunreadablerows_data();
-    void refusesunreadablerows();
-    void keepsmodeandstaleslots();
-    void savedlinestouchnothing();
-    void changesagainstthedisk();
+    void againstreference();
+    void refusedrows_data();
+    void refusedrows();
+    void modeandslots();
+    void savedlinesreadonly();
+    void diskchanges();
 };
 
-void tst_writing::savesexampleunchanged() {
+void tst_writing::unchangedexample() {
     // Markers and the tab line come back as they were, vehicle lines in the rebuilt layout.
     QTemporaryDir dir;
-    const QString path = dir.filePath("handling.cfg");
-    QVERIFY(QFile::copy(QUORVEL_EXAMPLES "/handling.cfg", path));
+    const QString path = dir.filePath(QStringLiteral("handling.cfg"));
+    QVERIFY(QFile::copy(QStringLiteral(QUORVEL_EXAMPLES "/handling.cfg"), path));
     handlingdata data;
     recordingview view;
     QVERIFY(handling::loadfile(data, path, view));
     recordingsink sink;
     QVERIFY(handling::savefile(data, path, sink));
     QVERIFY(sink.failures.empty());
-    const QByteArray expected = filecontent(QUORVEL_TESTDATA "/handling.saved.cfg");
+    const QByteArray expected = filecontent(QStringLiteral(QUORVEL_TESTDATA "/handling.saved.cfg"));
     QCOMPARE(filecontent(path), expected);
     // A second save without edits writes the same bytes.
     QVERIFY(handling::savefile(data, path, sink));
@@ -203,7 +203,7 @@ void tst_writing::savedbytes() {
     QFETCH(QByteArray, edits);
     QFETCH(QByteArray, expected);
     QTemporaryDir dir;
-    const QString path = dir.filePath("handling.cfg");
+    const QString path = dir.filePath(QStringLiteral("handling.cfg"));
     QVERIFY(writefile(path, file));
     handlingdata data;
     recordingview view;
@@ -219,7 +219,8 @@ void tst_writing::savedbytes() {
     QCOMPARE(filecontent(path), expected);
 }
 
-void tst_writing::rebuildequalsreference() {
+// Random rows and lines: the rebuild writes what the reference writer writes.
+void tst_writing::againstreference() {
     const char* ids[] = {"A", "MOPED", "DIRTBIKE", "DIRTBIKEX", "LONGIDENTIFIER15", "", "RIO", "R"};
     const char* gaps[] = {" ", "\t", "  \t", "        ", "\t "};
     QRandomGenerator random(7);
@@ -276,7 +277,7 @@ void tst_writing::rebuildequalsreference() {
     }
 }
 
-void tst_writing::refusesunreadablerows_data() {
+void tst_writing::refusedrows_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("reason");
@@ -286,12 +287,12 @@ void tst_writing::refusesunreadablerows_data() {
     QTest::newRow("line break") << 9 << QByteArray("1\r\n2") << int(handling::refusal::blank);
 }
 
-void tst_writing::refusesunreadablerows() {
+void tst_writing::refusedrows() {
     QFETCH(int, column);
     QFETCH(QByteArray, text);
     QFETCH(int, reason);
     QTemporaryDir dir;
-    const QString path = dir.filePath("handling.cfg");
+    const QString path = dir.filePath(QStringLiteral("handling.cfg"));
     const QByteArray original = vehicleline("ADMIRAL ", "1650.0").toLatin1() + "\r\n;end\r\n";
     QVERIFY(writefile(path, original));
     handlingdata data;
@@ -318,9 +319,10 @@ void tst_writing::refusesunreadablerows() {
     QVERIFY(sink.failures.empty());
 }
 
-void tst_writing::keepsmodeandstaleslots() {
+// A save keeps the mode and writes nothing of the slots a shorter read left behind.
+void tst_writing::modeandslots() {
     QTemporaryDir dir;
-    const QString path = dir.filePath("handling.cfg");
+    const QString path = dir.filePath(QStringLiteral("handling.cfg"));
     QVERIFY(writefile(path, "A 1\r\nB 2\r\nC 3\r\n"));
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     QVERIFY(QFile::setPermissions(path, mode));
@@ -339,7 +341,8 @@ void tst_writing::keepsmodeandstaleslots() {
     QVERIFY(sink.failures.empty());
 }
 
-void tst_writing::savedlinestouchnothing() {
+// savedlines builds the saved bytes and touches nothing of the table.
+void tst_writing::savedlinesreadonly() {
     handlingdata data;
     loadtext(data, "; c\r\n" + vehiclelinebytes("ADMIRAL\t", "1650.0") + "\n" +
                        vehiclelinebytes("KESTREL ", "1.0"));
@@ -354,7 +357,7 @@ void tst_writing::savedlinestouchnothing() {
     QCOMPARE(bytesof(saved.bytes), bytesof(handling::filebytes(data)));
 }
 
-void tst_writing::changesagainstthedisk() {
+void tst_writing::diskchanges() {
     // The file on disk may not be what was read: lines it has beyond the table's go, lines it
     // lacks come, and a line with other fields is listed with only those marked.
     handlingdata data;

@@ -33,7 +33,7 @@ int toplevelcount(const QString& name) {
 
 QString text(QWidget* window, const QString& name) {
     auto* label = window->findChild<QLabel*>(name);
-    return label ? label->text() : QString("<%1 fehlt>").arg(name);
+    return label ? label->text() : QStringLiteral("<%1 fehlt>").arg(name);
 }
 
 #ifdef QUORVEL_HAVE_XCB
@@ -78,26 +78,26 @@ private slots:
 
     void abouttexts() {
         QWidget* w = infowindows::showabout();
-        QCOMPARE(w->objectName(), QString("About"));
+        QCOMPARE(w->objectName(), QStringLiteral("About"));
         QCOMPARE(w->windowTitle(), QString::fromUtf8("Über Quorvel"));
-        QCOMPARE(text(w, "lblTitle"), QString("Quorvel"));
-        QCOMPARE(text(w, "lblVersion"), QString("Version 1.0"));
+        QCOMPARE(text(w, QStringLiteral("lblTitle")), QStringLiteral("Quorvel"));
+        QCOMPARE(text(w, QStringLiteral("lblVersion")), QStringLiteral("Version 1.0"));
         QCOMPARE(
-            text(w, "lblDisclaimer"),
+            text(w, QStringLiteral("lblDisclaimer")),
             QString::fromUtf8("Ich bin nicht für Schäden verantwortlich, die durch falsche Anwendung dieses "
                               "Programmes entstehen könnten. Also vor dem Gebrauch dieses Programmes eine "
                               "Sicherung der handling.cfg anlegen."));
-        const QString comments = text(w, "Label1");
-        QVERIFY(!comments.isEmpty() && comments != "Kommentare");
-        QVERIFY2(!comments.contains('\n'), qPrintable(comments));
-        QCOMPARE(w->findChild<QPushButton*>("cmdOK")->text(), QString("OK"));
-        QVERIFY(w->findChild<QWidget*>("Line1(0)"));
-        QVERIFY(w->findChild<QWidget*>("Line1(1)"));
+        const QString comments = text(w, QStringLiteral("Label1"));
+        QVERIFY(!comments.isEmpty() && comments != QLatin1String("Kommentare"));
+        QVERIFY2(!comments.contains(QLatin1Char('\n')), qPrintable(comments));
+        QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("cmdOK"))->text(), QStringLiteral("OK"));
+        QVERIFY(w->findChild<QWidget*>(QStringLiteral("Line1(0)")));
+        QVERIFY(w->findChild<QWidget*>(QStringLiteral("Line1(1)")));
     }
 
     void programicon() {
         const QIcon icon = infowindows::programicon();
-        const QImage resource(":/quorvel/quorvel.png");
+        const QImage resource(QStringLiteral(":/quorvel/quorvel.png"));
         QCOMPARE(resource.size(), QSize(32, 32));
         QCOMPARE(resource.format(), QImage::Format_Indexed8);
         QVERIFY(resource.colorCount() <= 256);
@@ -108,7 +108,7 @@ private slots:
         QWidget* tip = infowindows::showboattip();
         QCOMPARE(about->windowIcon().availableSizes(), icon.availableSizes());
         QCOMPARE(tip->windowIcon().availableSizes(), icon.availableSizes());
-        auto* picture = about->findChild<QLabel*>("picIcon");
+        auto* picture = about->findChild<QLabel*>(QStringLiteral("picIcon"));
         QVERIFY(picture);
         const qreal scale = picture->devicePixelRatioF();
         QCOMPARE(picture->pixmap().devicePixelRatio(), scale);
@@ -121,15 +121,15 @@ private slots:
     // 64-pixel icon, in the box of 32.
     void sharpatscale2() {
         QWidget* about = infowindows::showabout();
-        auto* picture = about->findChild<QLabel*>("picIcon");
+        auto* picture = about->findChild<QLabel*>(QStringLiteral("picIcon"));
         const qreal scale = picture->devicePixelRatioF();
         if (scale < 2)
             QSKIP("the screen is not scaled; ctest runs this once more at scale 2");
         const QPixmap shown = picture->pixmap();
         QCOMPARE(shown.size(), QSize(32, 32) * scale);
         QCOMPARE(shown.deviceIndependentSize(), QSizeF(32, 32));
-        QImage sharp =
-            QImage(":/quorvel/quorvel-64.png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage sharp = QImage(QStringLiteral(":/quorvel/quorvel-64.png"))
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         sharp.setDevicePixelRatio(scale);
         if (scale == 2)
             QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), sharp);
@@ -138,8 +138,8 @@ private slots:
 
     void boattiplabels() {
         QWidget* w = infowindows::showboattip();
-        QCOMPARE(w->objectName(), QString("boattip"));
-        QCOMPARE(w->windowTitle(), QString("Quorvel"));
+        QCOMPARE(w->objectName(), QStringLiteral("boattip"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Quorvel"));
         const char* captions[22] = {
             "Bei Wasserfahrzeugen haben folgende Werte eine andere Bedeutung:",
             "Neigung",
@@ -166,14 +166,14 @@ private slots:
         };
         QCOMPARE(w->findChildren<QLabel*>().size(), 22);
         for (int i = 0; i < 22; ++i) {
-            auto* label = w->findChild<QLabel*>(QString("Label1(%1)").arg(i));
-            QVERIFY2(label, qPrintable(QString("Label1(%1)").arg(i)));
+            auto* label = w->findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(i));
+            QVERIFY2(label, qPrintable(QStringLiteral("Label1(%1)").arg(i)));
             QCOMPARE(label->text(), QString::fromUtf8(captions[i]));
             QCOMPARE(label->font().underline(), i == 14 || i == 9 || i == 2);
             QVERIFY(label->alignment() & Qt::AlignLeft);
         }
         // The groups read top to bottom: heading, then its rows.
-        auto top = [w](int i) { return w->findChild<QLabel*>(QString("Label1(%1)").arg(i))->y(); };
+        auto top = [w](int i) { return w->findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(i))->y(); };
         QVERIFY(top(0) < top(14) && top(14) < top(16) && top(21) < top(9) && top(12) < top(2) &&
                 top(2) < top(7));
     }
@@ -192,7 +192,7 @@ private slots:
                 continue;
             const int visible = qMin(label->width(), w->width() - label->x());
             QVERIFY2(label->heightForWidth(visible) <= label->height(),
-                     qPrintable(label->objectName() + ": " + label->text()));
+                     qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
         }
     }
 
@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(tip->size(), QSize(295, 284));
         const QPoint off =
             tip->geometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
-        QVERIFY2(off.manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(off.x()).arg(off.y())));
+        QVERIFY2(off.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
         QHash<QString, QRect> before;
         for (QLabel* label : tip->findChildren<QLabel*>())
             before[label->objectName()] = label->geometry();
@@ -238,8 +238,8 @@ private slots:
         QPointer<QWidget> first = show();
         const QString title = first->windowTitle();
         const QString caption = text(first, label);
-        first->setWindowTitle("x");
-        first->findChild<QLabel*>(label)->setText("y");
+        first->setWindowTitle(QStringLiteral("x"));
+        first->findChild<QLabel*>(label)->setText(QStringLiteral("y"));
         first->setWindowState(Qt::WindowMinimized);
 
         QWidget other;
@@ -249,8 +249,8 @@ private slots:
 
         QCOMPARE(show(), first.data());
         QCOMPARE(toplevelcount(first->objectName()), 1);
-        QCOMPARE(first->windowTitle(), QString("x"));
-        QCOMPARE(text(first, label), QString("y"));
+        QCOMPARE(first->windowTitle(), QStringLiteral("x"));
+        QCOMPARE(text(first, label), QStringLiteral("y"));
         QVERIFY(!(first->windowState() & Qt::WindowMinimized));
         QTRY_COMPARE(QApplication::activeWindow(), first.data());
 
@@ -275,7 +275,7 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QPointer<QWidget> about = infowindows::showabout();
         QVERIFY(QTest::qWaitForWindowExposed(about));
-        auto* ok = about->findChild<QPushButton*>("cmdOK");
+        auto* ok = about->findChild<QPushButton*>(QStringLiteral("cmdOK"));
         if (key == 0)
             QTest::mouseClick(ok, Qt::LeftButton);
         else if (key == -1)
@@ -307,8 +307,8 @@ private slots:
         infowindows::closewith(main);
         main->show();
         QPointer<QWidget> info = show();
-        QPointer<QWidget> other =
-            info->objectName() == "About" ? infowindows::showboattip() : infowindows::showabout();
+        QPointer<QWidget> other = info->objectName() == QLatin1String("About") ? infowindows::showboattip()
+                                                                               : infowindows::showabout();
         QSignalSpy lastclosed(qApp, &QGuiApplication::lastWindowClosed);
         bool closedwithmain = false;
         QTimer::singleShot(0, main, &QWidget::close);
@@ -322,7 +322,8 @@ private slots:
         QTRY_VERIFY(info.isNull() && other.isNull());
     }
 
-    void escapeclosesboattip() {
+    // Escape without a modifier closes the watercraft window.
+    void boattipescape() {
         QPointer<QWidget> tip = infowindows::showboattip();
         QVERIFY(QTest::qWaitForWindowExposed(tip));
         QTest::keyClick(tip, Qt::Key_Escape, Qt::ShiftModifier);
@@ -333,13 +334,13 @@ private slots:
 
     void notaskbarbutton() {
 #ifdef QUORVEL_HAVE_XCB
-        if (QGuiApplication::platformName() != "xcb")
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("the task bar hint exists on X11 only");
         QWidget* about = infowindows::showabout();
         QWidget* tip = infowindows::showboattip();
         QVERIFY(QTest::qWaitForWindowExposed(about));
-        QVERIFY(netwmstate(about).contains("_NET_WM_STATE_SKIP_TASKBAR"));
-        QVERIFY(!netwmstate(tip).contains("_NET_WM_STATE_SKIP_TASKBAR"));
+        QVERIFY(netwmstate(about).contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")));
+        QVERIFY(!netwmstate(tip).contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")));
 #else
         QSKIP("built without xcb");
 #endif

@@ -18,7 +18,7 @@ inline bool isroot() {
 }
 
 inline bool canrununprivileged() {
-    return !isroot() || !QStandardPaths::findExecutable("setpriv").isEmpty();
+    return !isroot() || !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
 }
 
 // Skips the running test where no user whom permissions apply to is at hand.
@@ -44,8 +44,10 @@ inline programresult runprogram(const QString& program, const QStringList& argum
             ::chmod(QFile::encodeName(copyfolder.path()).constData(), 0755) != 0 ||
             ::chmod(QFile::encodeName(copy).constData(), 0755) != 0)
             return {};
-        args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", copy} + args;
-        command = QStandardPaths::findExecutable("setpriv");
+        args = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                           QStringLiteral("--clear-groups"), copy} +
+               args;
+        command = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     }
     QProcess process;
     process.start(command, args);

@@ -1,4 +1,5 @@
 // The toolkit's notification rules and its two modal services, through real widgets.
+#include "tests/support/texts.h"
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
@@ -21,27 +22,27 @@ class tst_toolkit : public QObject {
 private slots:
     void typinglimit_data();
     void typinglimit();
-    void programtextisheldwhole();
-    void pastekeepswhatfits_data();
-    void pastekeepswhatfits();
-    void enterpressesbutton_data();
-    void enterpressesbutton();
-    void changeissynchronous();
-    void clickonlyonchange();
-    void keypressreportseverykey();
+    void programtext();
+    void paste_data();
+    void paste();
+    void enterkey_data();
+    void enterkey();
+    void synchronouschange();
+    void clickonchange();
+    void keypress();
     void sortedentries();
-    void bulkentriesmerge();
-    void typedtextisnochoice();
-    void arrowkeyischoice();
+    void bulkentries();
+    void typedtext();
+    void arrowkey();
     void errorboxmakeup();
-    void recorderkeepsnoboxopen();
+    void recorder();
     void dialogpathandscript();
-    void realdialogfilterandcancel();
-    void realdialogconfirms();
-    void everybyteroundtrips();
+    void realdialogcancel();
+    void realdialogconfirm();
+    void everybyte();
     void ranges_data();
     void ranges();
-    void rangemarkkeepsothertexts();
+    void rangemarktexts();
 };
 
 void tst_toolkit::typinglimit_data() {
@@ -79,7 +80,8 @@ void tst_toolkit::typinglimit() {
     QCOMPARE(box.text(), result);
 }
 
-void tst_toolkit::programtextisheldwhole() {
+// A text set by the program is held whole, past the typing limit.
+void tst_toolkit::programtext() {
     textbox box;
     box.settypinglimit(7);
     box.settext(QStringLiteral("12345678"));
@@ -90,7 +92,7 @@ void tst_toolkit::programtextisheldwhole() {
     QCOMPARE(box.text(), huge);
 }
 
-void tst_toolkit::pastekeepswhatfits_data() {
+void tst_toolkit::paste_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<int>("from"); // the selection the paste replaces, or the cursor
     QTest::addColumn<int>("length");
@@ -117,7 +119,7 @@ void tst_toolkit::pastekeepswhatfits_data() {
 
 // Pasting is typing, by key or by the context menu: of a paste that would pass the limit, the
 // characters that fit are kept.
-void tst_toolkit::pastekeepswhatfits() {
+void tst_toolkit::paste() {
     QFETCH(QString, start);
     QFETCH(int, from);
     QFETCH(int, length);
@@ -137,7 +139,7 @@ void tst_toolkit::pastekeepswhatfits() {
     QCOMPARE(box.cursorPosition(), cursor);
 }
 
-void tst_toolkit::enterpressesbutton_data() {
+void tst_toolkit::enterkey_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<bool>("pressed");
@@ -149,7 +151,8 @@ void tst_toolkit::enterpressesbutton_data() {
     QTest::newRow("A") << int(Qt::Key_A) << Qt::KeyboardModifiers() << false;
 }
 
-void tst_toolkit::enterpressesbutton() {
+// Return, Enter and Space press a command button; other keys do not.
+void tst_toolkit::enterkey() {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, pressed);
@@ -170,7 +173,7 @@ void tst_toolkit::enterpressesbutton() {
     }
 }
 
-void tst_toolkit::changeissynchronous() {
+void tst_toolkit::synchronouschange() {
     textbox box;
     QStringList seen;
     connect(&box, &QLineEdit::textChanged, this, [&](const QString& t) { seen.append(t); });
@@ -185,7 +188,7 @@ void tst_toolkit::changeissynchronous() {
     QCOMPARE(seen.last(), QStringLiteral("ä"));
 }
 
-void tst_toolkit::clickonlyonchange() {
+void tst_toolkit::clickonchange() {
     checkbox box(QStringLiteral("IS_VAN"));
     box.resize(100, 17);
     box.show();
@@ -200,7 +203,8 @@ void tst_toolkit::clickonlyonchange() {
     QVERIFY(!box.isChecked());
 }
 
-void tst_toolkit::keypressreportseverykey() {
+// KeyPress reports every key with text, those that toggle the box too.
+void tst_toolkit::keypress() {
     checkbox box(QStringLiteral("IS_BUS"));
     QSignalSpy keys(&box, &checkbox::keypressed);
     QSignalSpy clicks(&box, &QCheckBox::toggled);
@@ -217,7 +221,7 @@ void tst_toolkit::sortedentries() {
     box.setsorted(true);
     for (const char* id : {"STALLION", "admiral", "BIKE", "ADMIRAL", "", "MOPED", "BIKE"})
         box.additem(QString::fromLatin1(id));
-    const QStringList expected = {"", "ADMIRAL", "admiral", "BIKE", "BIKE", "MOPED", "STALLION"};
+    const QStringList expected = texts({"", "ADMIRAL", "admiral", "BIKE", "BIKE", "MOPED", "STALLION"});
     QCOMPARE(box.entries(), expected);
     // The list never changes the text the box shows.
     box.settext(QStringLiteral("Fahrzeug auswählen"));
@@ -226,21 +230,23 @@ void tst_toolkit::sortedentries() {
     QCOMPARE(box.text(), QStringLiteral("Fahrzeug auswählen"));
 }
 
-void tst_toolkit::bulkentriesmerge() {
+// Entries added at once merge into a sorted list, and keep their order in an unsorted one.
+void tst_toolkit::bulkentries() {
     combobox box;
     box.setsorted(true);
     box.additem(QStringLiteral("MOPED"));
     box.settext(QStringLiteral("x"));
     box.additems({QStringLiteral("ZEBRA"), QStringLiteral("ADMIRAL"), QStringLiteral("KESTREL")});
-    QCOMPARE(box.entries(), (QStringList{"ADMIRAL", "KESTREL", "MOPED", "ZEBRA"}));
+    QCOMPARE(box.entries(), texts({"ADMIRAL", "KESTREL", "MOPED", "ZEBRA"}));
     QCOMPARE(box.text(), QStringLiteral("x"));
 
     combobox unsorted;
     unsorted.additems({QStringLiteral("Vorne"), QStringLiteral("Hinten"), QStringLiteral("Allrad")});
-    QCOMPARE(unsorted.entries(), (QStringList{"Vorne", "Hinten", "Allrad"}));
+    QCOMPARE(unsorted.entries(), texts({"Vorne", "Hinten", "Allrad"}));
 }
 
-void tst_toolkit::typedtextisnochoice() {
+// A typed text is no choice, even one that matches an entry, and is never inserted.
+void tst_toolkit::typedtext() {
     QWidget window;
     auto* box = new combobox(&window);
     auto* other = new QLineEdit(&window);
@@ -265,7 +271,8 @@ void tst_toolkit::typedtextisnochoice() {
     QCOMPARE(chosen.count(), 0);
 }
 
-void tst_toolkit::arrowkeyischoice() {
+// An arrow key is a choice.
+void tst_toolkit::arrowkey() {
     combobox box;
     box.additems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     box.setCurrentIndex(0);
@@ -297,12 +304,13 @@ void tst_toolkit::errorboxmakeup() {
     QCOMPARE(box->windowModality(), Qt::ApplicationModal);
 }
 
-void tst_toolkit::recorderkeepsnoboxopen() {
+// The recorder takes the texts and opens no box.
+void tst_toolkit::recorder() {
     {
         messagerecorder messages;
         showerror(nullptr, QStringLiteral("eins"));
         showerror(nullptr, QStringLiteral("zwei"));
-        QCOMPARE(messages.take(), (QStringList{"eins", "zwei"}));
+        QCOMPARE(messages.take(), texts({"eins", "zwei"}));
         QVERIFY(messages.texts().isEmpty());
     }
     // Without a recorder the real box opens, modal, and returns once closed.
@@ -329,10 +337,11 @@ void tst_toolkit::dialogpathandscript() {
     QCOMPARE(dialog.path(), QStringLiteral("/data/handling.cfg")); // cancelled: unchanged
     dialog.showopen(nullptr);                                      // no answer left: cancelled
     QCOMPARE(dialog.path(), QStringLiteral("/data/handling.cfg"));
-    QCOMPARE(script.asked(), (QStringList{"open", "save", "open"}));
+    QCOMPARE(script.asked(), texts({"open", "save", "open"}));
 }
 
-void tst_toolkit::realdialogfilterandcancel() {
+// The real dialog offers our filters, and cancelling it keeps the path.
+void tst_toolkit::realdialogcancel() {
     filedialog dialog;
     dialog.setpath(QStringLiteral("/kept"));
     QStringList filters;
@@ -344,13 +353,13 @@ void tst_toolkit::realdialogfilterandcancel() {
     });
     dialog.showopen(nullptr);
     // QFileDialog trims the descriptions' outer blanks; the order and the patterns are ours.
-    QCOMPARE(filters, (QStringList{"handling.cfg (handling.cfg)", "*.cfg (*.cfg)"}));
+    QCOMPARE(filters, texts({"handling.cfg (handling.cfg)", "*.cfg (*.cfg)"}));
     QCOMPARE(QString::fromUtf8(dialogfilter[0].description), QStringLiteral("handling.cfg "));
     QCOMPARE(QString::fromUtf8(dialogfilter[1].description), QStringLiteral(" *.cfg "));
     QCOMPARE(dialog.path(), QStringLiteral("/kept"));
 }
 
-void tst_toolkit::realdialogconfirms() {
+void tst_toolkit::realdialogconfirm() {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("handling.cfg"));
     filedialog dialog;
@@ -367,7 +376,7 @@ void tst_toolkit::realdialogconfirms() {
     QCOMPARE(dialog.path(), QFileInfo(file).absoluteFilePath());
 }
 
-void tst_toolkit::everybyteroundtrips() {
+void tst_toolkit::everybyte() {
     std::string all;
     for (int b = 1; b < 256; ++b)
         all += static_cast<char>(b);
@@ -438,7 +447,7 @@ void tst_toolkit::ranges() {
         QCOMPARE(int(checkrange(*range, value)), state);
 }
 
-void tst_toolkit::rangemarkkeepsothertexts() {
+void tst_toolkit::rangemarktexts() {
     // A description set after the range, as another part of the window may set it, survives the
     // mark coming and going; so does the tooltip.
     textbox box;

@@ -1,0 +1,21 @@
+#pragma once
+
+class QComboBox;
+class QGroupBox;
+
+namespace toolkit {
+
+// The looks the layouts need that the styles do not give, from one proxy style over the
+// application's style, shared by every control handed to it. A widget's own style does not pass
+// to its children: only the control itself changes, its children and their places stay.
+
+// Draws the frame's caption on its top border line, the line running through the caption's
+// middle and broken behind it, as the layouts place frames; the styles draw the line below the
+// caption, where a first row of controls would touch it.
+void captiononborder(QGroupBox* frame);
+
+// Makes the combo box's arrow button as narrow as a scroll bar's: the layout's combo boxes are
+// narrow, and the style's arrow would hide part of a choice like "Benzin".
+void narrowarrow(QComboBox* box);
+
+} // namespace toolkit
