@@ -108,13 +108,16 @@ fileresult loadstore(handlingdata& data, linestore store, readerview& view) {
         return toolarge();
     store.spans.reserve(feeds + 2);
     store.spans.emplace_back();
-    std::size_t vehicles = 0;
+    std::size_t vehicles = 0, vehiclebytes = 0;
     std::string_view line;
     for (linesplitter split(begin, end); split.next(line);) {
         if (store.spans.size() > maxlines || line.size() > maxlinesize)
             return toolarge();
-        if (isvehicleline(line) && ++vehicles > maxvehiclelines)
-            return toolarge();
+        if (isvehicleline(line)) {
+            if (++vehicles > maxvehiclelines)
+                return toolarge();
+            vehiclebytes += line.size() + 4; // a row is at most its line's bytes and the class
+        }
         if (store.spans.size() == store.spans.capacity())
             store.spans.reserve(std::min(2 * store.spans.capacity(), maxlines + 1));
         store.spans.push_back({static_cast<std::size_t>(line.data() - begin), line.size()});
@@ -122,7 +125,7 @@ fileresult loadstore(handlingdata& data, linestore store, readerview& view) {
     const int count = static_cast<int>(store.spans.size()) - 1;
 
     handlingdata next;
-    storage::reserve(next, static_cast<int>(vehicles));
+    storage::reserve(next, static_cast<int>(vehicles), vehiclebytes);
     for (int slot = 1; slot <= count; ++slot) {
         line = std::string_view(begin + store.spans[slot].begin, store.spans[slot].size);
         if (isvehicleline(line))

@@ -98,13 +98,16 @@ linestore plannedstore(const handlingdata& data, const std::vector<lineplan>& pl
     return store;
 }
 
-void rebuild(handlingdata& data, const std::vector<lineplan>& plan) {
+// Returns the size of the file's bytes, which lie at the start of the line buffer then.
+std::size_t rebuild(handlingdata& data, const std::vector<lineplan>& plan) {
     // Room is left for the kept spans and for the heading savefile puts in slot 0 next.
     const int count = data.linecount();
     linestore store = plannedstore(data, plan, storage::keptbytes(data, count) + 128);
+    const std::size_t size = store.bytes.size();
     // The tails still point into the old buffer until here.
     storage::replacelines(data, std::move(store), count);
     storage::untouchcars(data);
+    return size;
 }
 
 // A blank would split the cell when the file is read again; a line break would split the line.
@@ -125,7 +128,9 @@ bool hasbreak(std::string_view text) {
 refusal firstrefusal(const handlingdata& data, const std::vector<lineplan>& plan) {
     for (int slot = 1; slot <= data.linecount(); ++slot) {
         const lineplan& p = plan[slot];
-        if (!p.rebuilt)
+        // Columns 2 to 33 of an untouched row are the fields of a line, which hold no blank and
+        // leave no gap.
+        if (!p.rebuilt || !storage::cartouched(data, p.row))
             continue;
         const carrow& car = storage::car(data, p.row);
         // One pass finds whether an empty cell comes before a filled one; a kept tail counts as
@@ -177,13 +182,9 @@ bool rebuildandwrite(handlingdata& data, const QString& path, messagesink& sink,
         sink.showrefusal(data, refused);
         return false;
     }
-    rebuild(data, plan);
-
+    const std::size_t size = rebuild(data, plan);
     data.setfileline(0, "; Diese Datei wurde editiert mit dem Quorvel " QUORVEL_VERSION);
-
-    const std::optional<std::string_view> stored = storedfile(data);
-    const std::string copied = stored ? std::string() : filebytes(data);
-    written = writefilebytes(path, stored ? *stored : std::string_view(copied));
+    written = writefilebytes(path, storage::linebuffer(data).substr(0, size));
     return true;
 }
 
