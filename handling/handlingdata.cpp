@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <type_traits>
 
 namespace handling {
 
@@ -109,7 +108,7 @@ std::string_view handlingdata::fileline(int slot) const {
     if (slot < 0 || slot >= static_cast<int>(linespans.size()))
         return {};
     const linespan& span = linespans[slot];
-    return std::string_view(linebytes).substr(span.begin, span.size);
+    return linebytes.view().substr(span.begin, span.size);
 }
 
 void handlingdata::setfileline(int slot, std::string_view text) {
@@ -124,7 +123,7 @@ void handlingdata::setfileline(int slot, std::string_view text) {
         span.begin = linebytes.size();
         linebytes.append(text);
     } else {
-        linebytes.replace(span.begin, text.size(), text);
+        linebytes.overwrite(span.begin, text);
     }
     span.size = text.size();
 }
@@ -175,59 +174,67 @@ int handlingdata::findcarafter(std::string_view id, int row) const {
     return 0;
 }
 
-int storage::addlinecar(handlingdata& data, std::string_view line, const linetokens& tokens,
-                        std::string_view vehicleclass, int slot) {
-    std::size_t tokenbytes = 0;
-    for (int k = 0; k < tokens.count; ++k)
-        tokenbytes += tokens.end[k] - tokens.begin[k];
-    const std::size_t size = tokenbytes + vehicleclass.size();
-    // The tokens are copied in fixed steps, so there must be that much room behind the row.
-    if (data.rowbytes.size() < data.rowend + size + overcopystep)
-        data.rowbytes.resize(data.rowend + size + overcopystep);
-    rowrecord& r = data.rows.emplace_back();
-    r.begin = data.rowend;
-    r.room = static_cast<std::uint32_t>(size);
+void storage::makerows(handlingdata& data, int cars, std::size_t bytes) {
+    data.rows.resize(static_cast<std::size_t>(cars) + 1);
+    data.rowbytes.resize(data.rowend + bytes + overcopystep);
+}
+
+std::size_t storage::fillrow(handlingdata& data, int row, std::size_t at, std::string_view line,
+                             const linetokens& tokens, std::string_view vehicleclass, int slot,
+                             std::size_t readable, std::vector<widerow>& wide) {
+    readable = std::max(readable, line.size());
+    rowrecord& r = data.rows[row];
+    r.begin = at;
     r.slot = slot;
     r.wide = -1;
     r.tail = !tailof(line, tokens).empty();
     r.touched = false;
-    // Columns before the first token and after the last are empty.
-    const auto fill = [&](auto* ends) {
-        using offset = std::remove_pointer_t<decltype(ends)>;
-        offset at = 0;
-        int p = 0;
-        for (; p < tokens.first - 1; ++p)
-            ends[p] = 0;
-        for (int k = 0; k < tokens.count; ++k, ++p) {
-            at = static_cast<offset>(at + (tokens.end[k] - tokens.begin[k]));
-            ends[p] = at;
-        }
-        for (; p < fieldcount; ++p)
-            ends[p] = at;
-        ends[classcolumn - 1] = static_cast<offset>(size);
-    };
-    if (size > rowrecord::narrowlimit) {
-        r.wide = static_cast<int>(data.wideends.size());
-        fill(data.wideends.emplace_back().data());
-    } else {
-        fill(r.narrow.data());
+    char* const base = data.rowbytes.data() + at;
+    char* out = base;
+    // Columns before the first token and after the last are empty. The offsets are kept in 16
+    // bits on the way; a row over 64 KiB, found at the end, takes them again in 32.
+    int p = 0;
+    for (; p < tokens.first - 1; ++p)
+        r.narrow[p] = 0;
+    for (int k = 0; k < tokens.count; ++k, ++p) {
+        const std::size_t from = tokens.begin[k];
+        out = copycell(out, line.data() + from, tokens.end[k] - from, readable - from >= overcopystep);
+        r.narrow[p] = static_cast<std::uint16_t>(out - base);
     }
-    char* out = data.rowbytes.data() + r.begin;
-    for (int k = 0; k < tokens.count; ++k) {
-        const std::size_t length = tokens.end[k] - tokens.begin[k];
-        out = copycell(out, line.data() + tokens.begin[k], length, line.size() - tokens.begin[k] >= overcopystep);
-    }
+    const auto last = static_cast<std::uint16_t>(out - base);
+    for (; p < fieldcount; ++p)
+        r.narrow[p] = last;
     out = copycell(out, vehicleclass.data(), vehicleclass.size(), false);
+    const std::size_t size = out - base;
+    r.narrow[classcolumn - 1] = static_cast<std::uint16_t>(size);
+    r.room = static_cast<std::uint32_t>(size);
+    if (size > rowrecord::narrowlimit) {
+        auto& ends = wide.emplace_back(row, std::array<std::uint32_t, rowpositions>{}).second;
+        std::uint32_t end = 0;
+        int column = 0;
+        for (; column < tokens.first - 1; ++column)
+            ends[column] = 0;
+        for (int k = 0; k < tokens.count; ++k, ++column)
+            ends[column] = end += static_cast<std::uint32_t>(tokens.end[k] - tokens.begin[k]);
+        for (; column < fieldcount; ++column)
+            ends[column] = end;
+        ends[classcolumn - 1] = static_cast<std::uint32_t>(size);
+    }
     // What the next row does not overwrite must be set, for a cell read in steps.
     std::memset(out, ' ', overcopystep);
-    data.rowend += size;
-    data.carindexstale = true;
-    return ++data.cars;
+    return at + size;
 }
 
-void storage::reserve(handlingdata& data, int cars, std::size_t bytes) {
-    data.rows.reserve(static_cast<std::size_t>(cars) + 1);
-    data.rowbytes.resize(data.rowend + bytes + overcopystep);
+void storage::finishrows(handlingdata& data, std::size_t end, std::vector<widerow>& wide) {
+    data.wideends.reserve(data.wideends.size() + wide.size());
+    for (auto& [row, ends] : wide) {
+        data.rows[row].wide = static_cast<int>(data.wideends.size());
+        data.wideends.push_back(ends);
+    }
+    data.rowend = end;
+    std::memset(data.rowbytes.data() + end, ' ', overcopystep);
+    data.cars = static_cast<int>(data.rows.size()) - 1;
+    data.carindexstale = true;
 }
 
 void storage::untouchcars(handlingdata& data) {
@@ -258,7 +265,7 @@ linestore storage::withkeptlines(const handlingdata& data, linestore next, int c
     next.spans.resize(static_cast<std::size_t>(count) + 1);
     const auto keep = [&](std::size_t slot, linespan& span) {
         span = {next.bytes.size(), old[slot].size};
-        next.bytes.append(data.linebytes, old[slot].begin, old[slot].size);
+        next.bytes.append(data.linebytes.view().substr(old[slot].begin, old[slot].size));
     };
     keep(0, next.spans[0]);
     for (std::size_t slot = next.spans.size(); slot < old.size(); ++slot)

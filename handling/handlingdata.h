@@ -73,7 +73,7 @@ private:
     std::vector<std::array<std::uint32_t, columncount - 1>> scratchwide;
     int cars = 0;
     // The line store: the lines lie in linebytes, each slot's where linespans says.
-    std::string linebytes;
+    bytebuffer linebytes;
     std::vector<linespan> linespans;
     int lines = 0;
     // findcar's index: row numbers (0 for a free slot) in an open-addressing table keyed by

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace handling {
@@ -107,7 +108,7 @@ struct linespan {
 // Lines in one byte buffer, each slot a range of it: a large file costs a few allocations, not
 // one per line. Slot 0 is the first entry of spans.
 struct linestore {
-    std::string bytes;
+    bytebuffer bytes;
     std::vector<linespan> spans;
 };
 
@@ -130,13 +131,22 @@ public:
     static bool cartouched(const handlingdata& data, int row) {
         return row >= 1 && row <= data.carcount() && data.rows[row].touched;
     }
-    // Appends the vehicle row of the line in slot, its tokens in columns 1 to 33 and the class
-    // in 34, and returns its number.
-    static int addlinecar(handlingdata& data, std::string_view line, const linetokens& tokens,
-                          std::string_view vehicleclass, int slot);
-    // Room for this many vehicles and bytes of their rows (at most their lines' bytes and 4 for
-    // each class), so a large read does not keep moving them.
-    static void reserve(handlingdata& data, int cars, std::size_t bytes);
+    // The offsets of a row over 64 KiB, which fillrow leaves to finishrows.
+    using widerow = std::pair<int, std::array<std::uint32_t, rowpositions>>;
+    // Rows for a reader that fills them side by side with fillrow: rows 1 to cars exist, unset,
+    // and the row buffer has bytes of room (at most the vehicle lines' bytes and 4 for each
+    // class, with overcopystep more behind each run of rows), which the reader divides.
+    static void makerows(handlingdata& data, int cars, std::size_t bytes);
+    // Makes row the vehicle row of the line in slot, its tokens in columns 1 to 33 and the class
+    // in 34, with its bytes at at in the row buffer, and returns where they end. It writes the
+    // row and the bytes from at up to at + line.size() + vehicleclass.size() + overcopystep and
+    // nothing else, so rows whose bytes lie apart may be filled at once. A row over 64 KiB puts
+    // its offsets in wide. The bytes from line.data() up to readable may be read.
+    static std::size_t fillrow(handlingdata& data, int row, std::size_t at, std::string_view line,
+                               const linetokens& tokens, std::string_view vehicleclass, int slot,
+                               std::size_t readable, std::vector<widerow>& wide);
+    // Once every row is filled: the offsets from wide, and the last row's bytes ending at end.
+    static void finishrows(handlingdata& data, std::size_t end, std::vector<widerow>& wide);
     // The writer calls it once every line holds its row's values.
     static void untouchcars(handlingdata& data);
 
@@ -150,7 +160,7 @@ public:
     // allocates nothing, so a reader that built everything aside cannot fail half-way here.
     static void takefile(handlingdata& data, handlingdata& next, linestore lines, int count) noexcept;
     // The buffer the lines lie in, so a writer can take consecutive lines in one piece.
-    static std::string_view linebuffer(const handlingdata& data) { return data.linebytes; }
+    static std::string_view linebuffer(const handlingdata& data) { return data.linebytes.view(); }
 };
 
 } // namespace handling
