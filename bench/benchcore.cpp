@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -185,10 +186,18 @@ void flagstohex(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// The fastest of the repetitions, which the table takes.
+void fastest(benchmark::internal::Benchmark* b) {
+    b->ComputeStatistics("min", [](const std::vector<double>& times) {
+        return *std::min_element(times.begin(), times.end());
+    });
+    b->Unit(benchmark::kMillisecond);
+}
+
 void persize(benchmark::internal::Benchmark* b) {
     for (int lines : sizes)
         b->Arg(lines);
-    b->Unit(benchmark::kMillisecond);
+    fastest(b);
 }
 
 BENCHMARK(copyfloor)->Apply(persize);
@@ -199,22 +208,25 @@ BENCHMARK(rebuild)->Apply(persize);
 BENCHMARK(save)->Apply(persize);
 BENCHMARK(saveplain)->Apply(persize);
 // Quadratic: 200,000 lines would take minutes per run.
-BENCHMARK(nestedloop)->Arg(500)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(diskplain)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(diskfsync)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(disksave)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(nestedloop)->Arg(500)->Arg(20000)->Apply(fastest);
+BENCHMARK(diskplain)->Arg(20000)->Apply(fastest);
+BENCHMARK(diskfsync)->Arg(20000)->Apply(fastest);
+BENCHMARK(disksave)->Arg(20000)->Apply(fastest);
 BENCHMARK(hextoflags);
 BENCHMARK(flagstohex);
 
-// Keeps each run's time in milliseconds by name, for the table.
+// Keeps each run's time in milliseconds by name, the fastest of its repetitions, for the table:
+// the floors and ours take the same figure, and the machine's other work adds to none of them.
 class tablereporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ms;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                ms[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || fastest))
+                ms[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
     }
     double get(const std::string& name, int lines) const {
         const auto found = ms.find(name + "/" + std::to_string(lines));

@@ -85,13 +85,13 @@ void changeswindow::refresh() {
     handling::savechanges changes;
     if (!path.isEmpty()) {
         // The file as it is now, which may not be what was read.
-        std::string ondisk;
+        handling::bytebuffer ondisk;
         const handling::fileresult read = handling::readfilebytes(path, ondisk);
         if (!read.ok) {
             notes << readmessage(path, read);
             ondisk.clear();
         }
-        changes = handling::changesonsave(data, ondisk);
+        changes = handling::changesonsave(data, ondisk.view());
         const handling::refusal refused = handling::unsavable(data);
         if (refused.reason != handling::refusal::none)
             notes << refusalmessage(data, refused);

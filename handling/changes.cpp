@@ -76,7 +76,7 @@ savechanges changesonsave(const handlingdata& data, std::string_view ondisk) {
         const bool before = slot <= ondiskcount, after = slot <= count;
         const std::string_view old = before ? disk[slot - 1].text : std::string_view();
         const std::string_view now =
-            after ? std::string_view(saved.bytes).substr(saved.spans[slot].begin, saved.spans[slot].size)
+            after ? saved.bytes.view().substr(saved.spans[slot].begin, saved.spans[slot].size)
                   : std::string_view();
         if (before && after && old == now && disk[slot - 1].ending == "\r\n")
             continue;

@@ -278,7 +278,7 @@ fileresult outofmemory(QFileDevice::FileError error) {
     return result;
 }
 
-fileresult readfilebytes(const QString& path, std::string& bytes, std::size_t room) {
+fileresult readfilebytes(const QString& path, bytebuffer& bytes, std::size_t room) {
     const QByteArray name = QFile::encodeName(path);
     // Looked at before it is opened: opening a device or a socket may do something or fail on
     // its own. O_NONBLOCK, and the second look, are for what takes its place meanwhile: a FIFO

@@ -4,6 +4,8 @@
 // write with its cause, which the editor words. Included by the reader, the writer, the editor
 // and tests.
 
+#include "handling/bytebuffer.h"
+
 #include <QFileDevice>
 #include <QString>
 
@@ -50,7 +52,7 @@ fileresult outofmemory(QFileDevice::FileError error);
 // Reads the regular file at path (a link to one is fine) into bytes, with capacity for room
 // bytes more. Anything else (a FIFO, a device, a socket, a folder) is refused at once without
 // blocking, and so is a file over maxfilesize. May throw std::bad_alloc.
-fileresult readfilebytes(const QString& path, std::string& bytes, std::size_t room = 0);
+fileresult readfilebytes(const QString& path, bytebuffer& bytes, std::size_t room = 0);
 
 // Writes bytes as the whole new content of the file at path. An existing file is replaced
 // atomically by a new one that has its owner, group, permissions, ACLs and extended

@@ -4,73 +4,22 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
+#include <new>
 
 namespace handling {
 
-void carrow::setcell(int column, std::string_view text) {
-    if (column < 1 || column >= columncount)
-        return;
-    const int at = column - 1;
-    const std::uint32_t begin = at == 0 ? 0 : end(at - 1);
-    const std::uint32_t oldsize = end(at) - begin;
-    bytes.replace(begin, oldsize, text);
-    if (!wide && bytes.size() > narrowlimit) {
-        auto ends = std::make_unique<std::uint32_t[]>(positions);
-        std::copy(narrow.begin(), narrow.end(), ends.get());
-        wide = std::move(ends);
-    }
-    const auto delta = static_cast<std::uint32_t>(text.size()) - oldsize; // wraps as intended
-    if (wide)
-        for (int p = at; p < positions; ++p)
-            wide[p] += delta;
-    else
-        for (int p = at; p < positions; ++p)
-            narrow[p] = static_cast<std::uint16_t>(narrow[p] + delta);
-}
+namespace {
 
-void carrow::assignline(std::string_view line, const linetokens& tokens, std::string_view vehicleclass) {
-    std::size_t tokenbytes = 0;
-    for (int k = 0; k < tokens.count; ++k)
-        tokenbytes += tokens.end[k] - tokens.begin[k];
-    const std::size_t end = tokenbytes + vehicleclass.size();
-    if (end + overcopystep > narrowlimit) {
-        if (!wide)
-            wide = std::make_unique<std::uint32_t[]>(positions);
-    } else {
-        wide.reset();
-    }
-    // Columns before the first token and after the last are empty.
-    const auto fill = [&](auto* ends) {
-        using offset = std::remove_pointer_t<decltype(ends)>;
-        offset at = 0;
-        int p = 0;
-        for (; p < tokens.first - 1; ++p)
-            ends[p] = 0;
-        for (int k = 0; k < tokens.count; ++k, ++p) {
-            at = static_cast<offset>(at + (tokens.end[k] - tokens.begin[k]));
-            ends[p] = at;
-        }
-        for (; p < fieldcount; ++p)
-            ends[p] = at;
-        ends[classcolumn - 1] = static_cast<offset>(end);
-    };
-    wide ? fill(wide.get()) : fill(narrow.data());
-    tail = !tailof(line, tokens).empty();
-    // The tokens, then the class, then the overcopystep bytes every row ends in, which are also
-    // the room the tokens are copied in fixed steps with.
-    bytes.resize(end + overcopystep);
-    char* out = bytes.data();
-    for (int k = 0; k < tokens.count; ++k) {
-        const std::size_t size = tokens.end[k] - tokens.begin[k];
-        out =
-            copycell(out, line.data() + tokens.begin[k], size, line.size() - tokens.begin[k] >= overcopystep);
-    }
-    out = copycell(out, vehicleclass.data(), vehicleclass.size(), false);
-    std::memset(out, ' ', overcopystep);
-}
+const std::uint16_t noends[rowpositions] = {};
+const char nobytes[overcopystep] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 
-handlingdata::handlingdata() : cardata(1), carslots(1, 0), touched(1, 0), linespans(1) {}
+} // namespace
+
+carrow::carrow() : carrow(nobytes, noends, nullptr, false) {}
+
+handlingdata::handlingdata()
+    : rows(1, rowrecord(0)), rowbytes(overcopystep, ' '), scratchbytes(overcopystep, ' '), linespans(1) {}
 handlingdata::handlingdata(const handlingdata&) = default;
 handlingdata::handlingdata(handlingdata&&) noexcept = default;
 handlingdata& handlingdata::operator=(const handlingdata&) = default;
@@ -81,8 +30,12 @@ std::string_view handlingdata::cell(int row, int column) const {
     if (row < 0 || row > carcount())
         return {};
     if (column == 0)
-        return row == 0 ? std::string_view() : fileline(carslots[row]);
-    return cardata[row].cell(column);
+        return row == 0 ? std::string_view() : fileline(rows[row].slot);
+    return storage::car(*this, row).cell(column);
+}
+
+std::string_view handlingdata::identifier(int row) const {
+    return storage::car(*this, row).cell(1);
 }
 
 void handlingdata::setcell(int row, int column, std::string_view text) {
@@ -90,23 +43,72 @@ void handlingdata::setcell(int row, int column, std::string_view text) {
         return;
     if (column == 0) {
         if (row != 0) {
-            setfileline(carslots[row], text);
-            cardata[row].settail(!tailof(text, findtokens(text)).empty());
+            setfileline(rows[row].slot, text);
+            rows[row].tail = !tailof(text, findtokens(text)).empty();
         }
         return;
     }
-    if (column >= 2 && column <= fieldcount && !touched[row] && cardata[row].cell(column) != text)
-        touched[row] = 1;
-    cardata[row].setcell(column, text);
+    if (column >= columncount)
+        return;
+    if (column >= 2 && column <= fieldcount && !rows[row].touched && cell(row, column) != text)
+        rows[row].touched = true;
+    replacecell(row, column, text);
     if (column == 1)
         carindexstale = true;
+}
+
+void handlingdata::replacecell(int row, int column, std::string_view text) {
+    bytebuffer& bytes = row == 0 ? scratchbytes : rowbytes;
+    auto& wides = row == 0 ? scratchwide : wideends;
+    // The text may lie in the buffer that is about to move or shift.
+    std::string copy;
+    if (text.data() >= bytes.data() && text.data() < bytes.data() + bytes.size())
+        text = copy.assign(text);
+    rowrecord& r = rows[row];
+    const auto endat = [&](int p) -> std::uint32_t { return r.wide >= 0 ? wides[r.wide][p] : r.narrow[p]; };
+    const int at = column - 1;
+    const std::size_t begin = at == 0 ? 0 : endat(at - 1), end = endat(at), size = endat(rowpositions - 1);
+    const std::size_t newsize = size - (end - begin) + text.size();
+    if (newsize > 0xFFFFFFFFu - 2 * overcopystep)
+        throw std::bad_alloc();
+    if (r.wide < 0 && newsize > rowrecord::narrowlimit) {
+        wides.emplace_back();
+        std::copy(r.narrow.begin(), r.narrow.end(), wides.back().begin());
+        r.wide = static_cast<int>(wides.size()) - 1;
+    }
+    if (newsize > r.room) {
+        // A row that outgrows its room gets more, to grow again: row 0 in its own buffer, any
+        // other behind the last row, its old bytes lying unused until the next read.
+        const std::size_t room = newsize + newsize / 4 + overcopystep;
+        const std::size_t to = row == 0 ? 0 : rowend;
+        if (bytes.size() < to + room + overcopystep)
+            bytes.resize(to + room + overcopystep);
+        if (to != r.begin)
+            std::memcpy(bytes.data() + to, bytes.data() + r.begin, size);
+        std::memset(bytes.data() + to + size, ' ', room + overcopystep - size);
+        r.begin = to;
+        r.room = static_cast<std::uint32_t>(room);
+        if (row != 0)
+            rowend = to + room;
+    }
+    char* const base = bytes.data() + r.begin;
+    std::memmove(base + begin + text.size(), base + end, size - end);
+    if (!text.empty())
+        std::memcpy(base + begin, text.data(), text.size());
+    const auto delta = static_cast<std::uint32_t>(text.size() - (end - begin)); // wraps as intended
+    if (r.wide >= 0)
+        for (int p = at; p < rowpositions; ++p)
+            wides[r.wide][p] += delta;
+    else
+        for (int p = at; p < rowpositions; ++p)
+            r.narrow[p] = static_cast<std::uint16_t>(r.narrow[p] + delta);
 }
 
 std::string_view handlingdata::fileline(int slot) const {
     if (slot < 0 || slot >= static_cast<int>(linespans.size()))
         return {};
     const linespan& span = linespans[slot];
-    return std::string_view(linebytes).substr(span.begin, span.size);
+    return linebytes.view().substr(span.begin, span.size);
 }
 
 void handlingdata::setfileline(int slot, std::string_view text) {
@@ -121,15 +123,16 @@ void handlingdata::setfileline(int slot, std::string_view text) {
         span.begin = linebytes.size();
         linebytes.append(text);
     } else {
-        linebytes.replace(span.begin, text.size(), text);
+        linebytes.overwrite(span.begin, text);
     }
     span.size = text.size();
 }
 
 void handlingdata::clearcars() {
-    cardata.resize(1);
-    carslots.resize(1);
-    touched.resize(1);
+    rows.resize(1);
+    rowbytes = bytebuffer(overcopystep, ' ');
+    rowend = 0;
+    wideends.clear();
     cars = 0;
     lines = 0;
     carindexstale = true;
@@ -143,9 +146,9 @@ void handlingdata::buildcarindex() const {
     carindex.assign(size, 0);
     const std::size_t mask = size - 1;
     for (int r = 1; r <= carcount(); ++r) {
-        const std::string_view id = cardata[r].cell(1);
+        const std::string_view id = identifier(r);
         std::size_t slot = std::hash<std::string_view>{}(id)&mask;
-        while (carindex[slot] != 0 && cardata[carindex[slot]].cell(1) != id)
+        while (carindex[slot] != 0 && identifier(carindex[slot]) != id)
             slot = (slot + 1) & mask;
         if (carindex[slot] == 0) // a later row of the same identifier is never found
             carindex[slot] = r;
@@ -159,37 +162,85 @@ int handlingdata::findcar(std::string_view id) const {
     const std::size_t mask = carindex.size() - 1;
     for (std::size_t slot = std::hash<std::string_view>{}(id)&mask; carindex[slot] != 0;
          slot = (slot + 1) & mask)
-        if (cardata[carindex[slot]].cell(1) == id)
+        if (identifier(carindex[slot]) == id)
             return carindex[slot];
     return 0;
 }
 
 int handlingdata::findcarafter(std::string_view id, int row) const {
     for (int r = std::max(row, 0) + 1; r <= carcount(); ++r)
-        if (cardata[r].cell(1) == id)
+        if (identifier(r) == id)
             return r;
     return 0;
 }
 
-int storage::addlinecar(handlingdata& data, std::string_view line, const linetokens& tokens,
-                        std::string_view vehicleclass, int slot) {
-    data.cardata.emplace_back(line, tokens, vehicleclass);
-    data.carslots.push_back(slot);
-    data.touched.push_back(0);
-    data.carindexstale = true;
-    return ++data.cars;
+void storage::makerows(handlingdata& data, int cars, std::size_t bytes) {
+    data.rows.resize(static_cast<std::size_t>(cars) + 1);
+    data.rowbytes.resize(data.rowend + bytes + overcopystep);
 }
 
-void storage::reserve(handlingdata& data, int cars) {
-    data.cardata.reserve(static_cast<std::size_t>(cars) + 1);
-    data.carslots.reserve(static_cast<std::size_t>(cars) + 1);
-    data.touched.reserve(static_cast<std::size_t>(cars) + 1);
+std::size_t storage::fillrow(handlingdata& data, int row, std::size_t at, std::string_view line,
+                             const linetokens& tokens, std::string_view vehicleclass, int slot,
+                             std::size_t readable, std::vector<widerow>& wide) {
+    readable = std::max(readable, line.size());
+    rowrecord& r = data.rows[row];
+    r.begin = at;
+    r.slot = slot;
+    r.wide = -1;
+    r.tail = !tailof(line, tokens).empty();
+    r.touched = false;
+    char* const base = data.rowbytes.data() + at;
+    char* out = base;
+    // Columns before the first token and after the last are empty. The offsets are kept in 16
+    // bits on the way; a row over 64 KiB, found at the end, takes them again in 32.
+    int p = 0;
+    for (; p < tokens.first - 1; ++p)
+        r.narrow[p] = 0;
+    for (int k = 0; k < tokens.count; ++k, ++p) {
+        const std::size_t from = tokens.begin[k];
+        out = copycell(out, line.data() + from, tokens.end[k] - from, readable - from >= overcopystep);
+        r.narrow[p] = static_cast<std::uint16_t>(out - base);
+    }
+    const auto last = static_cast<std::uint16_t>(out - base);
+    for (; p < fieldcount; ++p)
+        r.narrow[p] = last;
+    out = copycell(out, vehicleclass.data(), vehicleclass.size(), false);
+    const std::size_t size = out - base;
+    r.narrow[classcolumn - 1] = static_cast<std::uint16_t>(size);
+    r.room = static_cast<std::uint32_t>(size);
+    if (size > rowrecord::narrowlimit) {
+        auto& ends = wide.emplace_back(row, std::array<std::uint32_t, rowpositions>{}).second;
+        std::uint32_t end = 0;
+        int column = 0;
+        for (; column < tokens.first - 1; ++column)
+            ends[column] = 0;
+        for (int k = 0; k < tokens.count; ++k, ++column)
+            ends[column] = end += static_cast<std::uint32_t>(tokens.end[k] - tokens.begin[k]);
+        for (; column < fieldcount; ++column)
+            ends[column] = end;
+        ends[classcolumn - 1] = static_cast<std::uint32_t>(size);
+    }
+    // What the next row does not overwrite must be set, for a cell read in steps.
+    std::memset(out, ' ', overcopystep);
+    return at + size;
+}
+
+void storage::finishrows(handlingdata& data, std::size_t end, std::vector<widerow>& wide) {
+    data.wideends.reserve(data.wideends.size() + wide.size());
+    for (auto& [row, ends] : wide) {
+        data.rows[row].wide = static_cast<int>(data.wideends.size());
+        data.wideends.push_back(ends);
+    }
+    data.rowend = end;
+    std::memset(data.rowbytes.data() + end, ' ', overcopystep);
+    data.cars = static_cast<int>(data.rows.size()) - 1;
+    data.carindexstale = true;
 }
 
 void storage::untouchcars(handlingdata& data) {
-    std::fill(data.touched.begin(), data.touched.end(), 0);
+    for (rowrecord& r : data.rows)
+        r.touched = false;
 }
-
 std::size_t storage::keptbytes(const handlingdata& data, int count) {
     std::size_t size = data.linespans[0].size;
     for (std::size_t slot = static_cast<std::size_t>(count) + 1; slot < data.linespans.size(); ++slot)
@@ -214,7 +265,7 @@ linestore storage::withkeptlines(const handlingdata& data, linestore next, int c
     next.spans.resize(static_cast<std::size_t>(count) + 1);
     const auto keep = [&](std::size_t slot, linespan& span) {
         span = {next.bytes.size(), old[slot].size};
-        next.bytes.append(data.linebytes, old[slot].begin, old[slot].size);
+        next.bytes.append(data.linebytes.view().substr(old[slot].begin, old[slot].size));
     };
     keep(0, next.spans[0]);
     for (std::size_t slot = next.spans.size(); slot < old.size(); ++slot)
@@ -223,10 +274,11 @@ linestore storage::withkeptlines(const handlingdata& data, linestore next, int c
 }
 
 void storage::takefile(handlingdata& data, handlingdata& next, linestore store, int count) noexcept {
-    std::swap(data.cardata[0], next.cardata[0]);
-    data.cardata.swap(next.cardata);
-    data.carslots.swap(next.carslots);
-    data.touched.swap(next.touched);
+    std::swap(data.rows[0], next.rows[0]);
+    data.rows.swap(next.rows);
+    data.rowbytes.swap(next.rowbytes);
+    data.wideends.swap(next.wideends);
+    std::swap(data.rowend, next.rowend);
     std::swap(data.cars, next.cars);
     data.linebytes = std::move(store.bytes);
     data.linespans = std::move(store.spans);

@@ -4,6 +4,10 @@
 // other part read and change them. Included by the editor, the app, tests and benchmarks; how
 // the bytes are held is storage.h's business, which only the reader and the writer include.
 
+#include "handling/bytebuffer.h"
+
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +21,7 @@ constexpr int classcolumn = 34;
 constexpr int flagscolumn = 31;
 
 class carrow;
+struct rowrecord;
 struct linespan;
 
 // The shared state of one open file: the vehicle table and the line store. Row 0 of the
@@ -54,13 +59,21 @@ public:
 private:
     friend class storage;
     void buildcarindex() const;
+    std::string_view identifier(int row) const;
+    void replacecell(int row, int column, std::string_view text);
 
-    std::vector<carrow> cardata;
-    std::vector<int> carslots; // by row
-    std::vector<char> touched; // by row
+    // The vehicle table: each row's cells lie in rowbytes where its record says; row 0's, which
+    // stays when a file is read, in scratchbytes. Offsets of rows over 64 KiB are in wideends
+    // (row 0's in scratchwide).
+    std::vector<rowrecord> rows;
+    bytebuffer rowbytes;
+    std::size_t rowend = 0; // rowbytes goes on for at least overcopystep set bytes from here
+    std::vector<std::array<std::uint32_t, columncount - 1>> wideends;
+    bytebuffer scratchbytes;
+    std::vector<std::array<std::uint32_t, columncount - 1>> scratchwide;
     int cars = 0;
     // The line store: the lines lie in linebytes, each slot's where linespans says.
-    std::string linebytes;
+    bytebuffer linebytes;
     std::vector<linespan> linespans;
     int lines = 0;
     // findcar's index: row numbers (0 for a free slot) in an open-addressing table keyed by

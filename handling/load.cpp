@@ -1,10 +1,12 @@
 #include "handling/load.h"
 
 #include "handling/fileio.h"
+#include "handling/parallel.h"
 #include "handling/storage.h"
 #include "handling/tokens.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -87,8 +89,80 @@ struct linesplitter {
     std::string_view ending; // what ended the line next gave last
 };
 
+// The line feeds in [p, end), eight bytes at a time: a byte of x is zero where a line feed was,
+// each zero byte, and only a zero byte, leaves its top bit set in t, and the multiplication
+// adds those bits up in the top byte.
+std::size_t countfeeds(const char* p, const char* end) {
+    constexpr std::uint64_t feeds = 0x0A0A0A0A0A0A0A0Aull, low = 0x7F7F7F7F7F7F7F7Full;
+    std::size_t count = 0;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p, sizeof x);
+        x ^= feeds;
+        const std::uint64_t t = ~(((x & low) + low) | x | low);
+        count += static_cast<std::size_t>(((t >> 7) * 0x0101010101010101ull) >> 56);
+    }
+    return count + static_cast<std::size_t>(std::count(p, end, '\n'));
+}
+
 bool isvehicleline(std::string_view line) {
     return !line.empty() && !ismarkerline(line);
+}
+
+// A run of lines whose vehicle rows one thread builds: slots first to last, rows from row on,
+// their bytes from at on in the row buffer.
+struct rowrun {
+    int first = 1, last = 0, row = 1;
+    std::size_t at = 0, end = 0;
+    std::vector<storage::widerow> wide;
+};
+
+void buildrun(handlingdata& next, const linestore& store, rowrun& run) {
+    const char* const begin = store.bytes.data();
+    const char* const end = begin + store.bytes.size();
+    int row = run.row;
+    std::size_t at = run.at;
+    for (int slot = run.first; slot <= run.last; ++slot) {
+        const std::string_view line(begin + store.spans[slot].begin, store.spans[slot].size);
+        if (!isvehicleline(line))
+            continue;
+        const std::size_t readable = end - line.data();
+        at = storage::fillrow(next, row++, at, line, findtokens(line, readable), vehicleclass(line), slot,
+                              readable, run.wide);
+    }
+    run.end = at;
+}
+
+// The rows of the vehicle lines, built in runs side by side on a large file: splitting lines
+// into tokens and copying them is most of a read's work, and no run touches another's rows or
+// bytes. Each run's bytes begin where the bound of the lines before says.
+void buildrows(handlingdata& next, const linestore& store, int vehicles) {
+    const int count = static_cast<int>(store.spans.size()) - 1;
+    std::vector<rowrun> plan(static_cast<std::size_t>(runsfor(vehicles, 2048)));
+    const int runs = static_cast<int>(plan.size());
+    int row = 1;
+    std::size_t at = 0;
+    for (int k = 0, slot = 1; k < runs; ++k) {
+        rowrun& run = plan[static_cast<std::size_t>(k)];
+        run.first = slot;
+        run.last = static_cast<int>(static_cast<long long>(count) * (k + 1) / runs);
+        run.row = row;
+        run.at = at;
+        for (; slot <= run.last; ++slot) {
+            const linespan& span = store.spans[slot];
+            if (isvehicleline(std::string_view(store.bytes.data() + span.begin, span.size))) {
+                ++row;
+                at += span.size + 4; // a row is at most its line's bytes and the class
+            }
+        }
+        at += overcopystep;
+    }
+    storage::makerows(next, vehicles, at);
+    inruns(runs, [&](int k) { buildrun(next, store, plan[static_cast<std::size_t>(k)]); });
+    std::vector<storage::widerow> wide;
+    for (const rowrun& run : plan)
+        wide.insert(wide.end(), run.wide.begin(), run.wide.end());
+    storage::finishrows(next, plan.back().end, wide);
 }
 
 // The bytes, which become the line store's buffer: the lines stay where they are and the spans
@@ -103,7 +177,7 @@ fileresult loadstore(handlingdata& data, linestore store, readerview& view) {
     // Each line feed ends a line, so their number refuses most files over the line limit before
     // anything is allocated and is the number of lines of nearly every file; a file of lone
     // CRs grows the spans as it goes, never past the limit.
-    const std::size_t feeds = static_cast<std::size_t>(std::count(begin, end, '\n'));
+    const std::size_t feeds = countfeeds(begin, end);
     if (feeds > maxlines)
         return toolarge();
     store.spans.reserve(feeds + 2);
@@ -122,12 +196,7 @@ fileresult loadstore(handlingdata& data, linestore store, readerview& view) {
     const int count = static_cast<int>(store.spans.size()) - 1;
 
     handlingdata next;
-    storage::reserve(next, static_cast<int>(vehicles));
-    for (int slot = 1; slot <= count; ++slot) {
-        line = std::string_view(begin + store.spans[slot].begin, store.spans[slot].size);
-        if (isvehicleline(line))
-            storage::addlinecar(next, line, findtokens(line, end - line.data()), vehicleclass(line), slot);
-    }
+    buildrows(next, store, static_cast<int>(vehicles));
     linestore kept = storage::withkeptlines(data, std::move(store), count);
 
     view.clearfields();

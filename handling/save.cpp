@@ -1,5 +1,6 @@
 #include "handling/save.h"
 
+#include "handling/parallel.h"
 #include "handling/rowline.h"
 #include "handling/storage.h"
 #include "handling/tokens.h"
@@ -38,73 +39,102 @@ bool rowdiffers(const carrow& car, std::string_view line, const linetokens& toke
 // covered such lines, or when the user changed its row; any other line is written as read, so a
 // tab behind an identifier survives a save that did not touch the vehicle. Each line is rebuilt
 // from the row read from it, never from a namesake.
+void planrow(const handlingdata& data, int row, std::vector<lineplan>& plan) {
+    const int slot = storage::carline(data, row);
+    if (slot < 1 || slot > data.linecount())
+        return;
+    lineplan& p = plan[slot];
+    p.row = row;
+    const std::string_view line = data.fileline(slot);
+    const carrow& car = storage::car(data, row);
+    const bool matches = linematches(line, car.cell(1));
+    const bool touched = storage::cartouched(data, row);
+    if (!matches && !touched)
+        return;
+    if (!touched) {
+        p.rebuilt = true;
+        if (car.hastail())
+            p.tail = tailof(line, findtokens(line));
+        return;
+    }
+    const linetokens tokens = findtokens(line);
+    p.rebuilt = matches || rowdiffers(car, line, tokens);
+    if (p.rebuilt)
+        p.tail = tailof(line, tokens);
+}
+
+// Each row has a slot of its own, so the rows are planned in runs side by side.
 std::vector<lineplan> planlines(const handlingdata& data) {
     std::vector<lineplan> plan(static_cast<std::size_t>(data.linecount()) + 1);
-    for (int row = 1; row <= data.carcount(); ++row) {
-        const int slot = storage::carline(data, row);
-        if (slot < 1 || slot > data.linecount())
-            continue;
-        lineplan& p = plan[slot];
-        p.row = row;
-        const std::string_view line = data.fileline(slot);
-        const carrow& car = storage::car(data, row);
-        const bool matches = linematches(line, car.cell(1));
-        const bool touched = storage::cartouched(data, row);
-        if (!matches && !touched)
-            continue;
-        if (!touched) {
-            p.rebuilt = true;
-            if (car.hastail())
-                p.tail = tailof(line, findtokens(line));
-            continue;
-        }
-        const linetokens tokens = findtokens(line);
-        p.rebuilt = matches || rowdiffers(car, line, tokens);
-        if (p.rebuilt)
-            p.tail = tailof(line, tokens);
-    }
+    const int cars = data.carcount(), runs = runsfor(cars, 2048);
+    inruns(runs, [&](int k) {
+        const int last = static_cast<int>(static_cast<long long>(cars) * (k + 1) / runs);
+        for (int row = static_cast<int>(static_cast<long long>(cars) * k / runs) + 1; row <= last; ++row)
+            planrow(data, row, plan);
+    });
     return plan;
 }
 
 // The lines the plan makes, slots 1 to linecount(), each followed by CR LF in one buffer with
-// extra bytes of room behind them.
+// extra bytes of room behind them. A large file's lines are written in runs side by side, each
+// from where the sizes of the lines before it end.
 linestore plannedstore(const handlingdata& data, const std::vector<lineplan>& plan, std::size_t extra) {
-    // The new lines go straight into a new buffer, sized first so it is allocated once.
     const int count = data.linecount();
-    std::size_t size = 0;
-    for (int slot = 1; slot <= count; ++slot) {
+    const auto linesize = [&](int slot) {
         const lineplan& p = plan[slot];
-        size += (p.rebuilt ? rowlinesize(storage::car(data, p.row), p.tail) : data.fileline(slot).size()) + 2;
-    }
+        return (p.rebuilt ? rowlinesize(storage::car(data, p.row), p.tail) : data.fileline(slot).size()) + 2;
+    };
+    const int runs = runsfor(count, 2048);
+    const auto firstslot = [&](int k) {
+        return static_cast<int>(static_cast<long long>(count) * k / runs) + 1;
+    };
+    // Each run's bytes, then where each run begins.
+    std::vector<std::size_t> at(static_cast<std::size_t>(runs) + 1, 0);
+    inruns(runs, [&](int k) {
+        std::size_t size = 0;
+        for (int slot = firstslot(k); slot < firstslot(k + 1); ++slot)
+            size += linesize(slot);
+        at[static_cast<std::size_t>(k) + 1] = size;
+    });
+    for (int k = 0; k < runs; ++k)
+        at[k + 1] += at[k];
+    const std::size_t size = at[runs];
+    // The new lines go straight into a new buffer, sized first so it is allocated once.
     linestore store;
     store.bytes.reserve(size + extra);
     store.bytes.resize(size);
     store.spans.resize(static_cast<std::size_t>(count) + 1);
     char* const base = store.bytes.data();
-    char* out = base;
-    for (int slot = 1; slot <= count; ++slot) {
-        const lineplan& p = plan[slot];
-        char* const start = out;
-        if (p.rebuilt) {
-            out = writerowline(storage::car(data, p.row), p.tail, out, base + size);
-        } else {
-            const std::string_view line = data.fileline(slot);
-            out = copycell(out, line.data(), line.size(), false);
+    inruns(runs, [&](int k) {
+        char* out = base + at[k];
+        for (int slot = firstslot(k); slot < firstslot(k + 1); ++slot) {
+            const lineplan& p = plan[slot];
+            char* const start = out;
+            if (p.rebuilt) {
+                out = writerowline(storage::car(data, p.row), p.tail, out, base + at[k + 1]);
+            } else {
+                const std::string_view line = data.fileline(slot);
+                out = copycell(out, line.data(), line.size(), false);
+            }
+            store.spans[slot] = {static_cast<std::size_t>(start - base),
+                                 static_cast<std::size_t>(out - start)};
+            *out++ = '\r';
+            *out++ = '\n';
         }
-        store.spans[slot] = {static_cast<std::size_t>(start - base), static_cast<std::size_t>(out - start)};
-        *out++ = '\r';
-        *out++ = '\n';
-    }
+    });
     return store;
 }
 
-void rebuild(handlingdata& data, const std::vector<lineplan>& plan) {
+// Returns the size of the file's bytes, which lie at the start of the line buffer then.
+std::size_t rebuild(handlingdata& data, const std::vector<lineplan>& plan) {
     // Room is left for the kept spans and for the heading savefile puts in slot 0 next.
     const int count = data.linecount();
     linestore store = plannedstore(data, plan, storage::keptbytes(data, count) + 128);
+    const std::size_t size = store.bytes.size();
     // The tails still point into the old buffer until here.
     storage::replacelines(data, std::move(store), count);
     storage::untouchcars(data);
+    return size;
 }
 
 // A blank would split the cell when the file is read again; a line break would split the line.
@@ -125,7 +155,9 @@ bool hasbreak(std::string_view text) {
 refusal firstrefusal(const handlingdata& data, const std::vector<lineplan>& plan) {
     for (int slot = 1; slot <= data.linecount(); ++slot) {
         const lineplan& p = plan[slot];
-        if (!p.rebuilt)
+        // Columns 2 to 33 of an untouched row are the fields of a line, which hold no blank and
+        // leave no gap.
+        if (!p.rebuilt || !storage::cartouched(data, p.row))
             continue;
         const carrow& car = storage::car(data, p.row);
         // One pass finds whether an empty cell comes before a filled one; a kept tail counts as
@@ -177,13 +209,9 @@ bool rebuildandwrite(handlingdata& data, const QString& path, messagesink& sink,
         sink.showrefusal(data, refused);
         return false;
     }
-    rebuild(data, plan);
-
+    const std::size_t size = rebuild(data, plan);
     data.setfileline(0, "; Diese Datei wurde editiert mit dem Quorvel " QUORVEL_VERSION);
-
-    const std::optional<std::string_view> stored = storedfile(data);
-    const std::string copied = stored ? std::string() : filebytes(data);
-    written = writefilebytes(path, stored ? *stored : std::string_view(copied));
+    written = writefilebytes(path, storage::linebuffer(data).substr(0, size));
     return true;
 }
 

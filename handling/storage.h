@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace handling {
@@ -30,73 +31,72 @@ inline char* copycell(char* out, const char* from, std::size_t size, bool roomy)
     return out + size;
 }
 
-// One row of the vehicle table: columns 1 to 34 (column 0, the whole line, is served from the
-// line store). The cells live in one byte buffer with their end offsets, so a large file costs
-// little more than its tokens. The buffer always goes on for overcopystep bytes after the last
-// cell, so a cell may be read with copycell(..., true) wherever the destination has room.
+// A view of one row of the vehicle table: columns 1 to 34 (column 0, the whole line, is served
+// from the line store). Every row's cells lie one after the other in the table's one row buffer,
+// with their end offsets beside them, so a large file costs little more than its tokens and a
+// few allocations. The row buffer always goes on for overcopystep bytes after its last row, so
+// a cell may be read with copycell(..., true) wherever the destination has room. A view is good
+// until the table's next change.
 class carrow {
 public:
-    carrow() : bytes(overcopystep, ' '), narrow{} {}
-    // The row of a vehicle line, as assignline makes it. Its offsets are not zeroed first: that
-    // cost the reader as much as filling them.
-    carrow(std::string_view line, const linetokens& tokens, std::string_view vehicleclass) {
-        assignline(line, tokens, vehicleclass);
-    }
-    carrow(const carrow& other) : bytes(other.bytes), narrow(other.narrow), tail(other.tail) {
-        if (other.wide) {
-            wide = std::make_unique<std::uint32_t[]>(positions);
-            std::copy(other.wide.get(), other.wide.get() + positions, wide.get());
-        }
-    }
-    carrow(carrow&&) noexcept = default;
-    carrow& operator=(const carrow& other) { return *this = carrow(other); }
-    carrow& operator=(carrow&&) noexcept = default;
-    ~carrow() = default;
+    // The empty row.
+    carrow();
     // Columns 1 to 34; empty for any other.
     std::string_view cell(int column) const {
         if (column < 1 || column >= columncount)
             return {};
         const int at = column - 1;
         const std::uint32_t begin = at == 0 ? 0 : end(at - 1);
-        return std::string_view(bytes).substr(begin, end(at) - begin);
+        return std::string_view(bytes + begin, end(at) - begin);
     }
     // The bytes of columns first to last (1 <= first <= last <= 34), one after the other.
     std::string_view span(int first, int last) const {
         const std::uint32_t begin = first == 1 ? 0 : end(first - 2);
-        return std::string_view(bytes).substr(begin, end(last - 1) - begin);
+        return std::string_view(bytes + begin, end(last - 1) - begin);
     }
     // f(text) for each of columns first to last (1 <= first <= last <= 34) in order, for passes
     // over many cells that need no check for each.
     template <typename F> void eachcell(int first, int last, F f) const {
         const auto run = [&](const auto* ends) {
-            const char* const base = bytes.data();
             std::uint32_t begin = first == 1 ? 0 : ends[first - 2];
             for (int at = first - 1; at < last; ++at) {
-                f(std::string_view(base + begin, ends[at] - begin));
+                f(std::string_view(bytes + begin, ends[at] - begin));
                 begin = ends[at];
             }
         };
-        wide ? run(wide.get()) : run(narrow.data());
+        wide ? run(wide) : run(narrow);
     }
-    // Columns 1 to 34; ignores any other.
-    void setcell(int column, std::string_view text);
-    // Fills the row from a vehicle line: its tokens in 1 to 33, the class in 34.
-    void assignline(std::string_view line, const linetokens& tokens, std::string_view vehicleclass);
     // Whether the row's line goes on after its 33rd field (tailof), which a rebuilt line keeps:
     // the writer need not split a line again to know it has nothing there.
     bool hastail() const { return tail; }
-    void settail(bool has) { tail = has; }
 
 private:
-    static constexpr int positions = columncount - 1;
-    static constexpr std::uint32_t narrowlimit = 0xFFFF;
+    friend class storage;
+    carrow(const char* bytes, const std::uint16_t* narrow, const std::uint32_t* wide, bool tail)
+        : bytes(bytes), narrow(narrow), wide(wide), tail(tail) {}
     std::uint32_t end(int at) const { return wide ? wide[at] : narrow[at]; }
-    std::string bytes;
-    // End offsets of columns 1 to 34. A row of up to 64 KiB, nearly every row, keeps them in 16
-    // bits beside its bytes, which halves the row's fixed cost; a longer one has them in 32 bits.
-    std::unique_ptr<std::uint32_t[]> wide;
-    std::array<std::uint16_t, positions> narrow;
-    bool tail = false;
+    const char* bytes;
+    const std::uint16_t* narrow;
+    const std::uint32_t* wide;
+    bool tail;
+};
+
+// The end offsets of a row's columns 1 to 34, from the row's first byte.
+constexpr int rowpositions = columncount - 1;
+// Where one row lies in the row buffer, and what the table knows of it. A row of up to 64 KiB,
+// nearly every row, keeps its offsets here in 16 bits; a longer one in the table's wideends.
+struct rowrecord {
+    static constexpr std::uint32_t narrowlimit = 0xFFFF;
+    // The offsets are left unset: the reader fills them, and zeroing them first cost it as much.
+    rowrecord() {} // NOLINT(modernize-use-equals-default): = default would zero them
+    explicit rowrecord(int slot) : slot(slot) { narrow.fill(0); }
+    std::size_t begin = 0;
+    std::uint32_t room = 0; // bytes from begin the row may fill in place
+    int slot = 0;           // the slot of the line the row was read from
+    int wide = -1;          // its offsets in the table's wideends, or -1
+    bool tail = false;      // carrow::hastail
+    bool touched = false;   // storage::cartouched
+    std::array<std::uint16_t, rowpositions> narrow;
 };
 
 // Where one line lies in a linestore's buffer.
@@ -108,7 +108,7 @@ struct linespan {
 // Lines in one byte buffer, each slot a range of it: a large file costs a few allocations, not
 // one per line. Slot 0 is the first entry of spans.
 struct linestore {
-    std::string bytes;
+    bytebuffer bytes;
     std::vector<linespan> spans;
 };
 
@@ -116,21 +116,37 @@ struct linestore {
 class storage {
 public:
     // Row 0 to carcount(); for the writer's passes over whole rows.
-    static const carrow& car(const handlingdata& data, int row) { return data.cardata[row]; }
+    static carrow car(const handlingdata& data, int row) {
+        const rowrecord& r = data.rows[row];
+        const auto& wides = row == 0 ? data.scratchwide : data.wideends;
+        return carrow((row == 0 ? data.scratchbytes : data.rowbytes).data() + r.begin, r.narrow.data(),
+                      r.wide >= 0 ? wides[r.wide].data() : nullptr, r.tail);
+    }
     // The slot of the line a row was read from; 0 for row 0 and rows beyond carcount().
     static int carline(const handlingdata& data, int row) {
-        return row < 1 || row > data.carcount() ? 0 : data.carslots[row];
+        return row < 1 || row > data.carcount() ? 0 : data.rows[row].slot;
     }
     // Whether one of a row's columns 2 to 33 was set to another text since the row last matched
     // its line (read or written); a quick test before the writer compares the row with its line.
     static bool cartouched(const handlingdata& data, int row) {
-        return row >= 1 && row <= data.carcount() && data.touched[row];
+        return row >= 1 && row <= data.carcount() && data.rows[row].touched;
     }
-    // Appends the vehicle row of the line in slot (carrow::assignline) and returns its number.
-    static int addlinecar(handlingdata& data, std::string_view line, const linetokens& tokens,
-                          std::string_view vehicleclass, int slot);
-    // Room for this many vehicles, so a large read does not keep moving them.
-    static void reserve(handlingdata& data, int cars);
+    // The offsets of a row over 64 KiB, which fillrow leaves to finishrows.
+    using widerow = std::pair<int, std::array<std::uint32_t, rowpositions>>;
+    // Rows for a reader that fills them side by side with fillrow: rows 1 to cars exist, unset,
+    // and the row buffer has bytes of room (at most the vehicle lines' bytes and 4 for each
+    // class, with overcopystep more behind each run of rows), which the reader divides.
+    static void makerows(handlingdata& data, int cars, std::size_t bytes);
+    // Makes row the vehicle row of the line in slot, its tokens in columns 1 to 33 and the class
+    // in 34, with its bytes at at in the row buffer, and returns where they end. It writes the
+    // row and the bytes from at up to at + line.size() + vehicleclass.size() + overcopystep and
+    // nothing else, so rows whose bytes lie apart may be filled at once. A row over 64 KiB puts
+    // its offsets in wide. The bytes from line.data() up to readable may be read.
+    static std::size_t fillrow(handlingdata& data, int row, std::size_t at, std::string_view line,
+                               const linetokens& tokens, std::string_view vehicleclass, int slot,
+                               std::size_t readable, std::vector<widerow>& wide);
+    // Once every row is filled: the offsets from wide, and the last row's bytes ending at end.
+    static void finishrows(handlingdata& data, std::size_t end, std::vector<widerow>& wide);
     // The writer calls it once every line holds its row's values.
     static void untouchcars(handlingdata& data);
 
@@ -144,7 +160,7 @@ public:
     // allocates nothing, so a reader that built everything aside cannot fail half-way here.
     static void takefile(handlingdata& data, handlingdata& next, linestore lines, int count) noexcept;
     // The buffer the lines lie in, so a writer can take consecutive lines in one piece.
-    static std::string_view linebuffer(const handlingdata& data) { return data.linebytes; }
+    static std::string_view linebuffer(const handlingdata& data) { return data.linebytes.view(); }
 };
 
 } // namespace handling

@@ -13,6 +13,7 @@
 // standard output as failureline has them.
 #include "faulttools.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -59,6 +60,10 @@ int main(int argc, char** argv) {
     const long long smallroom = argc == 5 ? std::atoll(argv[4]) << 20 : 0;
     const QString first = QString::fromLocal8Bit(argv[2]);
     const QString second = QString::fromLocal8Bit(argv[3]);
+    // The reader's threads would leave malloc arenas whose reserved address space a limit
+    // cannot take away; with the main arena alone, a limit fails allocations as it should.
+    if (smallroom != 0)
+        ::mallopt(M_ARENA_MAX, 1);
     recordingview view;
     handling::handlingdata data;
     if (!handling::loadfile(data, first, view))

@@ -1,10 +1,14 @@
 #include "tests/support/recorders.h"
 
+#include "handling/load.h"
 #include "handling/save.h"
+#include "tests/support/reference.h"
 #include "tests/support/texts.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <random>
 
 using handling::handlingdata;
 
@@ -27,6 +31,8 @@ private slots:
     void largefiles();
     void cellsacrossrowsizes_data();
     void cellsacrossrowsizes();
+    void manyedits();
+    void largeshapes();
 };
 
 void tst_reading::vehicleclass_data() {
@@ -320,6 +326,103 @@ void tst_reading::cellsacrossrowsizes() {
         const handlingdata copy = data;
         QCOMPARE(check(copy), -1);
     }
+}
+
+// Rows lie side by side in one buffer: cells that grow, shrink, move their row, come from
+// another cell of the table, or are set in the scratch row must leave every other cell as it
+// was, in copies and across a second read as well.
+void tst_reading::manyedits() {
+    const std::string file =
+        "; head\r\nADMIRAL\t1650.0 2.2 5.0\r\n  tab\tled 1\r\nBIKE     500.0 1 2 3 4 5\r\n"
+        "RIO 900.0\r\n";
+    handlingdata data;
+    loadtext(data, file);
+    QCOMPARE(data.carcount(), 4);
+    std::vector<std::vector<std::string>> model(5, std::vector<std::string>(handling::columncount));
+    for (int row = 0; row <= 4; ++row)
+        for (int column = 1; column < handling::columncount; ++column)
+            model[std::size_t(row)][std::size_t(column)] = std::string(data.cell(row, column));
+    const auto differs = [&](const handlingdata& table) {
+        for (int row = 0; row <= 4; ++row)
+            for (int column = 1; column < handling::columncount; ++column)
+                if (table.cell(row, column) != model[std::size_t(row)][std::size_t(column)])
+                    return QStringLiteral("row %1, column %2").arg(row).arg(column);
+        return QString();
+    };
+    std::mt19937 random(7);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    for (int step = 0; step < 3000; ++step) {
+        const int row = pick(5), column = 1 + pick(handling::columncount - 1);
+        std::string text;
+        if (pick(4) == 0) {
+            // A cell of the table itself, which may lie in the very buffer being changed.
+            const int fromrow = pick(5), fromcolumn = 1 + pick(handling::columncount - 1);
+            text = model[std::size_t(fromrow)][std::size_t(fromcolumn)];
+            data.setcell(row, column, data.cell(fromrow, fromcolumn));
+        } else {
+            const int size = pick(8) == 0 ? 300 + pick(3000) : pick(12);
+            text = std::string(std::size_t(size), char('a' + step % 26));
+            data.setcell(row, column, text);
+        }
+        model[std::size_t(row)][std::size_t(column)] = text;
+        const QString wrong = differs(data);
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(wrong)));
+        if (step % 500 == 0)
+            QCOMPARE(differs(handlingdata(data)), QString());
+    }
+    // A second read replaces rows 1 on; the scratch row stays.
+    loadtext(data, file);
+    for (int column = 1; column < handling::columncount; ++column)
+        QCOMPARE(data.cell(0, column), model[0][std::size_t(column)]);
+    QCOMPARE(data.cell(1, 1), "ADMIRAL");
+    QCOMPARE(data.cell(4, 2), "900.0");
+}
+
+// A large file is read in runs side by side: every row must hold its own line's fields, whatever
+// run it falls in, long rows and odd lines included.
+void tst_reading::largeshapes() {
+    const char* heads[] = {"ADMIRAL", "rio", "BIKE\t", "  lead", "MOPED   ", "0042", "\tTAB"};
+    QRandomGenerator random(11);
+    std::vector<std::string> lines;
+    std::string file;
+    for (int i = 0; i < 30000; ++i) {
+        std::string line;
+        switch (random.bounded(8)) {
+        case 0:
+            line = "; note " + std::to_string(i);
+            break;
+        case 1:
+            line = "";
+            break;
+        default:
+            line = heads[random.bounded(int(std::size(heads)))];
+            for (int field = 0, n = int(random.bounded(1, 40)); field < n; ++field)
+                line += (random.bounded(3) == 0 ? "\t " : " ") + std::to_string(random.bounded(100000));
+            if (random.bounded(5000) == 0)
+                line += " " + std::string(70000, 'w'); // a row over 64 KiB
+            break;
+        }
+        lines.push_back(line);
+        file += line + (i % 7 == 0 ? "\n" : "\r\n");
+    }
+    handlingdata data;
+    loadtext(data, file);
+    int row = 0;
+    for (const std::string& line : lines) {
+        if (line.empty() || line[0] == ';')
+            continue;
+        ++row;
+        const std::vector<referencefield> fields = referencefields(line);
+        for (int column = 1; column <= handling::fieldcount; ++column) {
+            const std::string expected =
+                std::size_t(column) <= fields.size() ? fields[std::size_t(column) - 1].text : std::string();
+            if (data.cell(row, column) != expected)
+                QFAIL(qPrintable(QStringLiteral("row %1, column %2").arg(row).arg(column)));
+        }
+        QCOMPARE(data.cell(row, handling::classcolumn), handling::vehicleclass(line));
+        QCOMPARE(data.cell(row, 0), line);
+    }
+    QCOMPARE(data.carcount(), row);
 }
 
 QTEST_GUILESS_MAIN(tst_reading)

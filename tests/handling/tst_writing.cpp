@@ -226,7 +226,8 @@ void tst_writing::againstreference() {
     QRandomGenerator random(7);
     for (int round = 0; round < 400; ++round) {
         QByteArray file;
-        const int lines = int(random.bounded(1, 40));
+        // The first rounds are large, so the rows are planned and written in runs side by side.
+        const int lines = round < 3 ? int(random.bounded(20000, 30000)) : int(random.bounded(1, 40));
         for (int i = 0; i < lines; ++i) {
             const QByteArray id = ids[random.bounded(int(std::size(ids)))];
             const QByteArray gap = gaps[random.bounded(int(std::size(gaps)))];
@@ -354,7 +355,7 @@ void tst_writing::savedlinesreadonly() {
     QCOMPARE(std::string(data.cell(1, 0)), column0);
     QVERIFY(handling::storage::cartouched(data, 1));
     handling::rebuildlines(data);
-    QCOMPARE(bytesof(saved.bytes), bytesof(handling::filebytes(data)));
+    QCOMPARE(bytesof(saved.bytes.view()), bytesof(handling::filebytes(data)));
 }
 
 void tst_writing::diskchanges() {
