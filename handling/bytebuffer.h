@@ -18,7 +18,7 @@ public:
     bytebuffer() = default;
     bytebuffer(std::size_t size, char fill) {
         resize(size);
-        std::memset(bytes.get(), fill, size);
+        std::memset(data(), fill, size);
     }
     bytebuffer(const bytebuffer& other) {
         resize(other.used);
@@ -39,11 +39,12 @@ public:
     }
     ~bytebuffer() = default;
 
-    char* data() { return bytes.get(); }
-    const char* data() const { return bytes.get(); }
+    // Never null, so an empty buffer may be passed to memchr and memcpy.
+    char* data() { return bytes ? bytes.get() : &none; }
+    const char* data() const { return bytes ? bytes.get() : &none; }
     std::size_t size() const { return used; }
     std::size_t capacity() const { return room; }
-    std::string_view view() const { return {bytes.get(), used}; }
+    std::string_view view() const { return {data(), used}; }
     // Room for size bytes in all, so growing to them moves nothing.
     void reserve(std::size_t size) {
         if (size > room)
@@ -89,6 +90,7 @@ private:
         bytes = std::move(grown);
         room = size;
     }
+    inline static char none = 0;
     std::unique_ptr<char[]> bytes;
     std::size_t used = 0;
     std::size_t room = 0;

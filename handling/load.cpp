@@ -89,118 +89,108 @@ struct linesplitter {
     std::string_view ending; // what ended the line next gave last
 };
 
-// The line feeds in [p, end), eight bytes at a time: a byte of x is zero where a line feed was,
-// each zero byte, and only a zero byte, leaves its top bit set in t, and the multiplication
-// adds those bits up in the top byte.
-std::size_t countfeeds(const char* p, const char* end) {
-    constexpr std::uint64_t feeds = 0x0A0A0A0A0A0A0A0Aull, low = 0x7F7F7F7F7F7F7F7Full;
-    std::size_t count = 0;
-    for (; end - p >= 8; p += 8) {
-        std::uint64_t x;
-        std::memcpy(&x, p, sizeof x);
-        x ^= feeds;
-        const std::uint64_t t = ~(((x & low) + low) | x | low);
-        count += static_cast<std::size_t>(((t >> 7) * 0x0101010101010101ull) >> 56);
-    }
-    return count + static_cast<std::size_t>(std::count(p, end, '\n'));
-}
-
 bool isvehicleline(std::string_view line) {
     return !line.empty() && !ismarkerline(line);
 }
 
-// A run of lines whose vehicle rows one thread builds: slots first to last, rows from row on,
-// their bytes from at on in the row buffer.
-struct rowrun {
-    int first = 1, last = 0, row = 1;
-    std::size_t at = 0, end = 0;
+// The lines from from up to to, which ends after a line feed or at the end of the file, and
+// what one thread makes of them: first their number, their vehicle lines and a bound of those
+// lines' bytes; then their spans from slot first on and their rows from row on, the rows' bytes
+// from at on in the row buffer.
+struct linerun {
+    const char* from = nullptr;
+    const char* to = nullptr;
+    std::size_t lines = 0, vehicles = 0, bound = 0;
+    bool toolarge = false;
+    std::size_t first = 1, row = 1, at = 0, end = 0;
     std::vector<storage::widerow> wide;
 };
 
-void buildrun(handlingdata& next, const linestore& store, rowrun& run) {
+void countrun(linerun& run) {
+    std::string_view line;
+    for (linesplitter split(run.from, run.to); split.next(line);) {
+        if (++run.lines > maxlines || line.size() > maxlinesize) {
+            run.toolarge = true;
+            return;
+        }
+        if (isvehicleline(line)) {
+            ++run.vehicles;
+            run.bound += line.size() + 4; // a row is at most its line's bytes and the class
+        }
+    }
+}
+
+void buildrun(handlingdata& next, linestore& store, linerun& run) {
     const char* const begin = store.bytes.data();
     const char* const end = begin + store.bytes.size();
-    int row = run.row;
-    std::size_t at = run.at;
-    for (int slot = run.first; slot <= run.last; ++slot) {
-        const std::string_view line(begin + store.spans[slot].begin, store.spans[slot].size);
+    std::size_t slot = run.first, row = run.row, at = run.at;
+    std::string_view line;
+    for (linesplitter split(run.from, run.to); split.next(line); ++slot) {
+        store.spans[slot] = {static_cast<std::size_t>(line.data() - begin), line.size()};
         if (!isvehicleline(line))
             continue;
         const std::size_t readable = end - line.data();
-        at = storage::fillrow(next, row++, at, line, findtokens(line, readable), vehicleclass(line), slot,
-                              readable, run.wide);
+        at = storage::fillrow(next, static_cast<int>(row++), at, line, findtokens(line, readable),
+                              vehicleclass(line), static_cast<int>(slot), readable, run.wide);
     }
     run.end = at;
 }
 
-// The rows of the vehicle lines, built in runs side by side on a large file: splitting lines
-// into tokens and copying them is most of a read's work, and no run touches another's rows or
-// bytes. Each run's bytes begin where the bound of the lines before says.
-void buildrows(handlingdata& next, const linestore& store, int vehicles) {
-    const int count = static_cast<int>(store.spans.size()) - 1;
-    std::vector<rowrun> plan(static_cast<std::size_t>(runsfor(vehicles, 2048)));
-    const int runs = static_cast<int>(plan.size());
-    int row = 1;
-    std::size_t at = 0;
-    for (int k = 0, slot = 1; k < runs; ++k) {
-        rowrun& run = plan[static_cast<std::size_t>(k)];
-        run.first = slot;
-        run.last = static_cast<int>(static_cast<long long>(count) * (k + 1) / runs);
-        run.row = row;
-        run.at = at;
-        for (; slot <= run.last; ++slot) {
-            const linespan& span = store.spans[slot];
-            if (isvehicleline(std::string_view(store.bytes.data() + span.begin, span.size))) {
-                ++row;
-                at += span.size + 4; // a row is at most its line's bytes and the class
-            }
-        }
-        at += overcopystep;
-    }
-    storage::makerows(next, vehicles, at);
-    inruns(runs, [&](int k) { buildrun(next, store, plan[static_cast<std::size_t>(k)]); });
-    std::vector<storage::widerow> wide;
-    for (const rowrun& run : plan)
-        wide.insert(wide.end(), run.wide.begin(), run.wide.end());
-    storage::finishrows(next, plan.back().end, wide);
-}
-
 // The bytes, which become the line store's buffer: the lines stay where they are and the spans
-// only say where. The lines are split and checked against the limits first, so a file over them
-// costs no rows and the rows are reserved exactly; everything is then built aside and swapped
-// in, so a failure, an allocation failure too, leaves data and view as they were.
+// only say where. The file is cut into runs of whole lines that threads take side by side on a
+// large file: splitting lines into tokens and copying them is most of a read's work. The runs
+// count their lines first, so a file over the limits costs no spans and no rows, and the rows
+// are reserved exactly; then each run splits its lines and builds their rows from where the
+// runs before it end, touching nothing another run touches. Everything is built aside and
+// swapped in, so a failure, an allocation failure too, leaves data and view as they were.
 fileresult loadstore(handlingdata& data, linestore store, readerview& view) {
     const char* const begin = store.bytes.data();
     const char* const end = begin + store.bytes.size();
     if (store.bytes.size() > maxfilesize)
         return toolarge();
-    // Each line feed ends a line, so their number refuses most files over the line limit before
-    // anything is allocated and is the number of lines of nearly every file; a file of lone
-    // CRs grows the spans as it goes, never past the limit.
-    const std::size_t feeds = countfeeds(begin, end);
-    if (feeds > maxlines)
-        return toolarge();
-    store.spans.reserve(feeds + 2);
-    store.spans.emplace_back();
-    std::size_t vehicles = 0;
-    std::string_view line;
-    for (linesplitter split(begin, end); split.next(line);) {
-        if (store.spans.size() > maxlines || line.size() > maxlinesize)
-            return toolarge();
-        if (isvehicleline(line) && ++vehicles > maxvehiclelines)
-            return toolarge();
-        if (store.spans.size() == store.spans.capacity())
-            store.spans.reserve(std::min(2 * store.spans.capacity(), maxlines + 1));
-        store.spans.push_back({static_cast<std::size_t>(line.data() - begin), line.size()});
+    std::vector<linerun> runs(
+        static_cast<std::size_t>(runsfor(static_cast<long long>(end - begin), 256 << 10)));
+    const char* from = begin;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const char* to = end;
+        if (k + 1 < runs.size()) {
+            const char* const cut = begin + (end - begin) * static_cast<std::ptrdiff_t>(k + 1) /
+                                                static_cast<std::ptrdiff_t>(runs.size());
+            const void* const feed = std::memchr(std::max(cut, from), '\n', end - std::max(cut, from));
+            to = feed ? static_cast<const char*>(feed) + 1 : end;
+        }
+        runs[k].from = from;
+        runs[k].to = to;
+        from = to;
     }
-    const int count = static_cast<int>(store.spans.size()) - 1;
+    const int count = static_cast<int>(runs.size());
+    inruns(count, [&](int k) { countrun(runs[static_cast<std::size_t>(k)]); });
 
+    std::size_t lines = 0, vehicles = 0, bytes = 0;
+    for (linerun& run : runs) {
+        if (run.toolarge)
+            return toolarge();
+        run.first = lines + 1;
+        run.row = vehicles + 1;
+        run.at = bytes;
+        lines += run.lines;
+        vehicles += run.vehicles;
+        bytes += run.bound + overcopystep;
+    }
+    if (lines > maxlines || vehicles > maxvehiclelines)
+        return toolarge();
+    store.spans.resize(lines + 1);
     handlingdata next;
-    buildrows(next, store, static_cast<int>(vehicles));
-    linestore kept = storage::withkeptlines(data, std::move(store), count);
+    storage::makerows(next, static_cast<int>(vehicles), bytes);
+    inruns(count, [&](int k) { buildrun(next, store, runs[static_cast<std::size_t>(k)]); });
+    std::vector<storage::widerow> wide;
+    for (const linerun& run : runs)
+        wide.insert(wide.end(), run.wide.begin(), run.wide.end());
+    storage::finishrows(next, runs.back().end, wide);
+    linestore kept = storage::withkeptlines(data, std::move(store), static_cast<int>(lines));
 
     view.clearfields();
-    storage::takefile(data, next, std::move(kept), count);
+    storage::takefile(data, next, std::move(kept), static_cast<int>(lines));
     view.clearcarlist();
     for (int row = 1; row <= data.carcount(); ++row)
         view.addtocarlist(std::string(data.cell(row, 1)));

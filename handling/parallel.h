@@ -8,7 +8,9 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
+#include <memory>
 #include <vector>
 
 namespace handling {
@@ -19,11 +21,19 @@ inline int runsfor(long long items, long long least) {
     return static_cast<int>(std::clamp(std::min(items / least, cores), 1LL, 8LL));
 }
 
-// Calls job(k) for k from 0 to runs - 1: the first here, the others on the threads of Qt's
-// global pool, which stay from one call to the next (starting a thread costs about as much as a
-// run), or here as well when the pool has no thread free. The jobs touch nothing another
+// Calls job(k) for k from 0 to runs - 1, on this thread and the threads of Qt's global pool,
+// which stay from one call to the next (starting a thread costs about as much as a run). A job
+// goes to whichever thread takes it first, and this one takes every job no pool thread has
+// begun, so the jobs get done even when the pool cannot start a thread; a pool thread that
+// comes too late finds its job taken and touches nothing else. The jobs touch nothing another
 // touches. The first exception a job throws is thrown here once all are done.
 template <typename F> void inruns(int runs, F job) {
+    struct shared {
+        explicit shared(int runs) : taken(static_cast<std::size_t>(runs)) {}
+        std::vector<std::atomic<bool>> taken;
+        QSemaphore done; // released by each job a pool thread took, when it is done
+    };
+    const auto state = std::make_shared<shared>(runs);
     std::vector<std::exception_ptr> failed(static_cast<std::size_t>(runs));
     const auto run = [&](int k) noexcept {
         try {
@@ -32,25 +42,26 @@ template <typename F> void inruns(int runs, F job) {
             failed[static_cast<std::size_t>(k)] = std::current_exception();
         }
     };
-    QSemaphore done;
-    int pooled = 0;
     for (int k = 1; k < runs; ++k) {
-        bool started = false;
         try {
-            started = QThreadPool::globalInstance()->tryStart([&run, &done, k] {
+            QThreadPool::globalInstance()->tryStart([state, &run, k] {
+                if (state->taken[static_cast<std::size_t>(k)].exchange(true))
+                    return;
                 run(k);
-                done.release();
+                state->done.release();
             });
         } catch (const std::exception&) {
-            // Run here, below.
+            // This thread takes the job below.
         }
-        if (started)
+    }
+    int pooled = 0;
+    for (int k = 0; k < runs; ++k) {
+        if (state->taken[static_cast<std::size_t>(k)].exchange(true))
             ++pooled;
         else
             run(k);
     }
-    run(0);
-    done.acquire(pooled);
+    state->done.acquire(pooled);
     for (const std::exception_ptr& failure : failed)
         if (failure)
             std::rethrow_exception(failure);

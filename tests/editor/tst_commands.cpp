@@ -440,7 +440,8 @@ void tst_commands::askbeforeclosing() {
     w.questions.answer(answer);
     QCOMPARE(w.window->close(), closed);
     QCOMPARE(w.questions.asked(), QStringList{savequestion});
-    QCOMPARE(QByteArray(readback(path).cell(2, 2).data()).left(6), mass);
+    const readback saved(path);
+    QCOMPARE(QByteArray(saved.cell(2, 2).data(), qsizetype(saved.cell(2, 2).size())), mass);
 }
 
 void tst_commands::askbeforeopening() {
