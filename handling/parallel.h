@@ -16,8 +16,15 @@
 namespace handling {
 
 // How many runs of at least least items each the items make, at most one per core and 8.
+// QUORVEL_SMALL_RUNS lets a single item make a run on any number of cores, so that the
+// sanitizer build's tests and the fuzz targets take every file through the runs' borders.
 inline int runsfor(long long items, long long least) {
+#ifdef QUORVEL_SMALL_RUNS
+    least = 1;
+    const long long cores = 8;
+#else
     const long long cores = QThread::idealThreadCount();
+#endif
     return static_cast<int>(std::clamp(std::min(items / least, cores), 1LL, 8LL));
 }
 
