@@ -45,6 +45,10 @@ public:
     std::size_t size() const { return used; }
     std::size_t capacity() const { return room; }
     std::string_view view() const { return {data(), used}; }
+    // Whether text lies in the buffer, so that it must be copied before the buffer changes.
+    bool holds(std::string_view text) const {
+        return bytes && text.data() >= bytes.get() && text.data() < bytes.get() + used;
+    }
     // Room for size bytes in all, so growing to them moves nothing.
     void reserve(std::size_t size) {
         if (size > room)
@@ -65,7 +69,7 @@ public:
     void append(std::string_view text) {
         if (text.empty())
             return;
-        const bool inside = text.data() >= bytes.get() && text.data() < bytes.get() + used;
+        const bool inside = holds(text);
         const std::size_t from = inside ? static_cast<std::size_t>(text.data() - bytes.get()) : 0;
         const std::size_t at = used;
         resize(used + text.size());

@@ -58,11 +58,11 @@ void handlingdata::setcell(int row, int column, std::string_view text) {
 }
 
 void handlingdata::replacecell(int row, int column, std::string_view text) {
-    bytebuffer& bytes = row == 0 ? scratchbytes : rowbytes;
-    auto& wides = row == 0 ? scratchwide : wideends;
+    bytebuffer& bytes = bytesof(row);
+    wideoffsets& wides = widesof(row);
     // The text may lie in the buffer that is about to move or shift.
     std::string copy;
-    if (text.data() >= bytes.data() && text.data() < bytes.data() + bytes.size())
+    if (bytes.holds(text))
         text = copy.assign(text);
     rowrecord& r = rows[row];
     const auto endat = [&](int p) -> std::uint32_t { return r.wide >= 0 ? wides[r.wide][p] : r.narrow[p]; };

@@ -61,6 +61,12 @@ private:
     void buildcarindex() const;
     std::string_view identifier(int row) const;
     void replacecell(int row, int column, std::string_view text);
+    // The buffers a row's bytes and long offsets lie in: row 0's own, or every other row's.
+    const bytebuffer& bytesof(int row) const { return row == 0 ? scratchbytes : rowbytes; }
+    bytebuffer& bytesof(int row) { return row == 0 ? scratchbytes : rowbytes; }
+    using wideoffsets = std::vector<std::array<std::uint32_t, columncount - 1>>;
+    const wideoffsets& widesof(int row) const { return row == 0 ? scratchwide : wideends; }
+    wideoffsets& widesof(int row) { return row == 0 ? scratchwide : wideends; }
 
     // The vehicle table: each row's cells lie in rowbytes where its record says; row 0's, which
     // stays when a file is read, in scratchbytes. Offsets of rows over 64 KiB are in wideends
@@ -68,9 +74,9 @@ private:
     std::vector<rowrecord> rows;
     bytebuffer rowbytes;
     std::size_t rowend = 0; // rowbytes goes on for at least overcopystep set bytes from here
-    std::vector<std::array<std::uint32_t, columncount - 1>> wideends;
+    wideoffsets wideends;
     bytebuffer scratchbytes;
-    std::vector<std::array<std::uint32_t, columncount - 1>> scratchwide;
+    wideoffsets scratchwide;
     int cars = 0;
     // The line store: the lines lie in linebytes, each slot's where linespans says.
     bytebuffer linebytes;

@@ -154,8 +154,8 @@ fileresult loadstore(handlingdata& data, linestore store, readerview& view) {
     for (std::size_t k = 0; k < runs.size(); ++k) {
         const char* to = end;
         if (k + 1 < runs.size()) {
-            const char* const cut = begin + (end - begin) * static_cast<std::ptrdiff_t>(k + 1) /
-                                                static_cast<std::ptrdiff_t>(runs.size());
+            const char* const cut =
+                begin + runstart(end - begin, static_cast<int>(runs.size()), static_cast<int>(k) + 1);
             const void* const feed = std::memchr(std::max(cut, from), '\n', end - std::max(cut, from));
             to = feed ? static_cast<const char*>(feed) + 1 : end;
         }

@@ -28,6 +28,12 @@ inline int runsfor(long long items, long long least) {
     return static_cast<int>(std::clamp(std::min(items / least, cores), 1LL, 8LL));
 }
 
+// Where run k of runs begins when items are split evenly: runs from 0 to runs - 1, and
+// runstart(items, runs, runs) == items.
+inline long long runstart(long long items, int runs, int k) {
+    return items * k / runs;
+}
+
 // Calls job(k) for k from 0 to runs - 1, on this thread and the threads of Qt's global pool,
 // which stay from one call to the next (starting a thread costs about as much as a run). A job
 // goes to whichever thread takes it first, and this one takes every job no pool thread has

@@ -68,8 +68,8 @@ std::vector<lineplan> planlines(const handlingdata& data) {
     std::vector<lineplan> plan(static_cast<std::size_t>(data.linecount()) + 1);
     const int cars = data.carcount(), runs = runsfor(cars, 2048);
     inruns(runs, [&](int k) {
-        const int last = static_cast<int>(static_cast<long long>(cars) * (k + 1) / runs);
-        for (int row = static_cast<int>(static_cast<long long>(cars) * k / runs) + 1; row <= last; ++row)
+        const auto last = static_cast<int>(runstart(cars, runs, k + 1));
+        for (auto row = static_cast<int>(runstart(cars, runs, k)) + 1; row <= last; ++row)
             planrow(data, row, plan);
     });
     return plan;
@@ -85,9 +85,7 @@ linestore plannedstore(const handlingdata& data, const std::vector<lineplan>& pl
         return (p.rebuilt ? rowlinesize(storage::car(data, p.row), p.tail) : data.fileline(slot).size()) + 2;
     };
     const int runs = runsfor(count, 2048);
-    const auto firstslot = [&](int k) {
-        return static_cast<int>(static_cast<long long>(count) * k / runs) + 1;
-    };
+    const auto firstslot = [&](int k) { return static_cast<int>(runstart(count, runs, k)) + 1; };
     // Each run's bytes, then where each run begins.
     std::vector<std::size_t> at(static_cast<std::size_t>(runs) + 1, 0);
     inruns(runs, [&](int k) {

@@ -118,9 +118,8 @@ public:
     // Row 0 to carcount(); for the writer's passes over whole rows.
     static carrow car(const handlingdata& data, int row) {
         const rowrecord& r = data.rows[row];
-        const auto& wides = row == 0 ? data.scratchwide : data.wideends;
-        return carrow((row == 0 ? data.scratchbytes : data.rowbytes).data() + r.begin, r.narrow.data(),
-                      r.wide >= 0 ? wides[r.wide].data() : nullptr, r.tail);
+        return carrow(data.bytesof(row).data() + r.begin, r.narrow.data(),
+                      r.wide >= 0 ? data.widesof(row)[r.wide].data() : nullptr, r.tail);
     }
     // The slot of the line a row was read from; 0 for row 0 and rows beyond carcount().
     static int carline(const handlingdata& data, int row) {
