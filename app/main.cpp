@@ -1,6 +1,5 @@
 #include "editor/gui.h"
 #include "editor/startup.h"
-#include "handling/handlingdata.h"
 
 #include <QApplication>
 
@@ -13,8 +12,7 @@ int main(int argc, char* argv[]) {
     const editor::commandline line = editor::parsecommandline(QApplication::arguments());
     if (line.exitcode)
         return *line.exitcode;
-    handling::handlingdata data;
-    editor::gui window(data);
+    editor::gui window;
     window.load(line.file);
     window.show();
     return app.exec();

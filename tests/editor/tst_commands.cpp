@@ -292,33 +292,28 @@ void tst_commands::choosing() {
 void tst_commands::typedvehiclename() {
     editorwindow w;
     w.openbytes(threecars);
-    QApplication::setActiveWindow(w.window.get());
-    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
     toolkit::combobox* list = w.cardropdown();
-    const auto type = [&](const QString& text) {
-        list->setFocus();
-        list->edit()->selectAll();
-        QTest::keyClicks(list->edit(), text);
-    };
+    // Keys go where a real key goes: to the focus widget, the list itself.
+    const auto type = [&](const QString& text) { w.retype(list, text); };
+    const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
     // A text that is no entry (the case differs) goes back to the vehicle shown, on Enter and on
-    // leaving the list; nothing is taken over.
-    w.text(2)->selectAll();
-    QTest::keyClicks(w.text(2), QStringLiteral("1.0"));
+    // leaving the list.
+    w.retype(w.text(2), QStringLiteral("1.0"));
     type(QStringLiteral("kestrel"));
-    QTest::keyClick(list->edit(), Qt::Key_Return);
+    enter();
     QCOMPARE(list->text(), QStringLiteral("ADMIRAL"));
     type(QStringLiteral("NOSUCHCAR"));
     w.text(3)->setFocus();
     QCOMPARE(list->text(), QStringLiteral("ADMIRAL"));
     QCOMPARE(w.window->currentcarnr(), 2);
-    QCOMPARE(w.data.cell(2, 2), "1650.0");
+    QCOMPARE(w.data.cell(2, 2), "1.0");
     // Enter on an entry chooses it, as a click in the open list does.
     type(QStringLiteral("KESTREL"));
-    QTest::keyClick(list->edit(), Qt::Key_Return);
+    enter();
     QCOMPARE(w.window->currentcarnr(), 3);
-    QCOMPARE(w.data.cell(2, 2), "1.0");
     QCOMPARE(list->text(), QStringLiteral("KESTREL"));
     QCOMPARE(list->itemText(list->currentIndex()), QStringLiteral("KESTREL"));
+    QCOMPARE(w.text(2)->text(), QStringLiteral("1400.0"));
 }
 
 void tst_commands::infowindows() {
@@ -398,7 +393,6 @@ void tst_commands::modifiedmark() {
     QVERIFY(!w.window->isWindowModified());
     w.choose(QStringLiteral("KESTREL"));
     w.window->update(1);
-    w.settle();
     QVERIFY(!w.window->isWindowModified());
     const auto edits = std::vector<std::function<void()>>{
         [&] { QTest::keyClicks(w.text(3), QStringLiteral("1")); },
@@ -409,7 +403,6 @@ void tst_commands::modifiedmark() {
     };
     for (const auto& edit : edits) {
         edit();
-        w.settle();
         QVERIFY(w.window->isWindowModified());
         w.trigger("menusave");
         QCOMPARE(w.messages.take(), QStringList());
