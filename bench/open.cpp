@@ -79,7 +79,6 @@ void openinwindow(benchmark::State& state) {
 int openchild(int argc, char** argv) {
     QApplication app(argc, argv);
     editor::gui window;
-    const handling::handlingdata& data = window.table();
     toolkit::dialogscript dialogs;
     toolkit::messagerecorder messages;
     dialogs.cancel();

@@ -39,7 +39,6 @@ int startchild(int argc, char** argv) {
     dialogwatch watch;
     app.installEventFilter(&watch);
     editor::gui window;
-    const handling::handlingdata& data = window.table();
     window.load();
     window.show();
     return app.exec();
