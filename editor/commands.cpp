@@ -162,6 +162,7 @@ void gui::showvehicle(int row, bool warn) {
     }
     fields->show(currentcar);
     flags->show(currentcar, warn);
+    emit vehicleshown(currentcar);
 }
 
 void gui::showcaption() {

@@ -35,9 +35,10 @@ public:
 // views have already shown; later ones, and undo, bring the cell into sight.
 class cellstep : public QUndoCommand {
 public:
-    cellstep(document& doc, int row, int column, std::string before, std::string after, bool merges)
-        : doc(doc), row(row), column(column), before(std::move(before)), after(std::move(after)),
-          merges(merges) {}
+    cellstep(document& doc, int row, int column, std::string before, std::string after, bool merges,
+             QUndoCommand* parent = nullptr)
+        : QUndoCommand(parent), doc(doc), row(row), column(column), before(std::move(before)),
+          after(std::move(after)), merges(merges) {}
 
     int id() const override { return merges ? column : -1; }
     bool mergeWith(const QUndoCommand* other) override {
@@ -116,6 +117,20 @@ void document::setcell(int row, int column, std::string_view text, bool merges, 
         new cellstep(*this, row, column, std::string(data.cell(row, column)), std::string(text), merges);
     step->setText((name.isEmpty() ? fieldname(column) : name) + QStringLiteral(" von ") +
                   handling::decodebytes(data.cell(row, 1)));
+    steps->push(step);
+}
+
+void document::setcells(const std::vector<celledit>& edits, const QString& name) {
+    std::vector<const celledit*> changing;
+    for (const celledit& edit : edits)
+        if (edit.row >= 1 && edit.row <= data.carcount() && data.cell(edit.row, edit.column) != edit.text)
+            changing.push_back(&edit);
+    if (changing.empty())
+        return;
+    auto* step = new QUndoCommand(name);
+    for (const celledit* edit : changing)
+        new cellstep(*this, edit->row, edit->column, std::string(data.cell(edit->row, edit->column)),
+                     edit->text, false, step);
     steps->push(step);
 }
 

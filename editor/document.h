@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 class QUndoStack;
 
@@ -55,6 +56,15 @@ public:
     // one step, which goes when they bring the cell back to where it was. Nothing happens when
     // the text is the cell's already.
     void setcell(int row, int column, std::string_view text, bool merges = false, const QString& name = {});
+
+    // Many cells as one undo step named name ("Einfügen: 12 Werte"); cells whose text stays are
+    // left out, and nothing happens when none changes.
+    struct celledit {
+        int row;
+        int column;
+        std::string text;
+    };
+    void setcells(const std::vector<celledit>& edits, const QString& name);
 
 signals:
     // A cell changed, by an edit, an undo or a redo.

@@ -51,6 +51,10 @@ public:
     // Save: writes the held file. False when nothing was written.
     bool save();
 
+signals:
+    // The form shows row now; 0 when it shows none.
+    void vehicleshown(int row);
+
 protected:
     void showEvent(QShowEvent* e) override;
     // Asks before unsaved edits are closed away.
