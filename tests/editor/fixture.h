@@ -130,6 +130,8 @@ struct editorwindow {
     }
     // Makes the window the active one, so that keys reach QApplication::focusWidget().
     void activate() {
+        // Through the platform too: after a dialog closes, it may still hold another window.
+        window->activateWindow();
         QApplication::setActiveWindow(window.get());
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
