@@ -1,5 +1,6 @@
 // The check against the game's reader: small files and the findings they must give.
 #include "tests/support/recorders.h"
+#include "tests/support/vehiclelines.h"
 
 #include "handling/check.h"
 #include "handling/load.h"
@@ -7,37 +8,9 @@
 
 #include <QtTest>
 
-#include <initializer_list>
-#include <utility>
-
 using handling::findingrule;
 
 namespace {
-
-// ADMIRAL's columns 2 to 33 in the sample file: every one as the game reads it, within range.
-const char* const goodfields[] = {"1650.0", "2.2",  "5.0",   "1.4",  "0.0",   "0.1",  "-0.2", "75",
-                                  "0.70",   "0.82", "0.52",  "5",    "165.0", "22.0", "R",    "P",
-                                  "8.0",    "0.55", "0",     "32.0", "1.3",   "0.10", "0.30", "0.55",
-                                  "26000",  "0.28", "-0.16", "0.5",  "0.0",   "0",    "1",    "1"};
-
-// A vehicle line with the good values but for the columns changed.
-QByteArray car(const QByteArray& id, std::initializer_list<std::pair<int, QByteArray>> changed = {}) {
-    QList<QByteArray> fields{id};
-    for (const char* field : goodfields)
-        fields << field;
-    for (const auto& [column, text] : changed)
-        fields[column - 1] = text;
-    return fields.join(' ');
-}
-
-QByteArray cfg(std::initializer_list<QByteArray> lines) {
-    QByteArray bytes;
-    for (const QByteArray& line : lines)
-        bytes += line + "\r\n";
-    return bytes;
-}
-
-const QByteArray end = ";the end";
 
 const char* rulename(findingrule rule) {
     switch (rule) {
@@ -113,46 +86,48 @@ void tst_check::findings_data() {
                                  << QStringList();
     QTest::newRow("game-shaped file")
         << filecontent(QStringLiteral(QUORVEL_TESTDATA "/gameshaped.cfg")) << QStringList();
-    QTest::newRow("no end") << cfg({";", car("ADMIRAL")}) << QStringList{QStringLiteral("2 F noend")};
+    QTest::newRow("no end") << cfglines({";", goodcar("ADMIRAL")})
+                            << QStringList{QStringLiteral("2 F noend")};
     QTest::newRow("empty file") << QByteArray() << QStringList{QStringLiteral("0 F noend")};
     QTest::newRow("only the exact end line ends")
-        << cfg({car("ADMIRAL"), "; the end", ";the end ", ";The End"})
+        << cfglines({goodcar("ADMIRAL"), "; the end", ";the end ", ";The End"})
         << QStringList{QStringLiteral("4 F noend")};
     // The game stops at the end line: nothing after it counts but a vehicle it never sees.
-    QTest::newRow("after the end") << cfg({car("ADMIRAL"), end, "", car("KESTREL", {{2, "1,5"}}),
-                                           ";" + QByteArray(300, 'x'), car("ADMIRAL")})
+    QTest::newRow("after the end") << cfglines({goodcar("ADMIRAL"), endline, "",
+                                                goodcar("KESTREL", {{2, "1,5"}}), ";" + QByteArray(300, 'x'),
+                                                goodcar("ADMIRAL")})
                                    << QStringList{QStringLiteral("4 F behindend KESTREL"),
                                                   QStringLiteral("6 F behindend ADMIRAL")};
 
     // A tab behind the identifier: a Save writes the line as read, so its length stays.
-    const QByteArray longcar = car("ADMIRAL", {{2, "1650." + QByteArray(70, '0')}}).replace(' ', '\t');
+    const QByteArray longcar = goodcar("ADMIRAL", {{2, "1650." + QByteArray(70, '0')}}).replace(' ', '\t');
     QTest::newRow("lines over 200 characters")
-        << cfg({";" + QByteArray(199, 'x'), ";" + QByteArray(200, 'x'), longcar, end})
+        << cfglines({";" + QByteArray(199, 'x'), ";" + QByteArray(200, 'x'), longcar, endline})
         << QStringList{QStringLiteral("2 F longline 201"),
                        QStringLiteral("3 F longline ADMIRAL %1").arg(longcar.size())};
-    QTest::newRow("blank lines") << cfg({"; head", "", car("ADMIRAL"), " \t ", "! bikes", car("KESTREL"), "",
-                                         end, ""})
+    QTest::newRow("blank lines") << cfglines({"; head", "", goodcar("ADMIRAL"), " \t ", "! bikes",
+                                              goodcar("KESTREL"), "", endline, ""})
                                  << QStringList{QStringLiteral("2 F blankline"),
                                                 QStringLiteral("4 F blankline ADMIRAL"),
                                                 QStringLiteral("7 F blankline KESTREL")};
     QTest::newRow("repeated identifiers")
-        << cfg({car("ADMIRAL"), car("KESTREL"), car("ADMIRAL", {{2, "1700.0"}}),
-                car("ADMIRAL").replace("ADMIRAL ", "ADMIRAL\t"), car("admiral"), end})
+        << cfglines({goodcar("ADMIRAL"), goodcar("KESTREL"), goodcar("ADMIRAL", {{2, "1700.0"}}),
+                     goodcar("ADMIRAL").replace("ADMIRAL ", "ADMIRAL\t"), goodcar("admiral"), endline})
         << QStringList{QStringLiteral("1 F repeated ADMIRAL uses 4"),
                        QStringLiteral("3 F repeated ADMIRAL uses 4")};
 
     QTest::newRow("numbers as atof reads them")
-        << cfg({car("ADMIRAL", {{2, "1e3"},
-                                {3, "2,5"},
-                                {4, "5.0x"},
-                                {5, ".5"},
-                                {6, "+1."},
-                                {7, "1e"},
-                                {8, "abc"},
-                                {10, "0x1"},
-                                {11, "-.5e-1x"},
-                                {12, "1e+"}}),
-                end})
+        << cfglines({goodcar("ADMIRAL", {{2, "1e3"},
+                                         {3, "2,5"},
+                                         {4, "5.0x"},
+                                         {5, ".5"},
+                                         {6, "+1."},
+                                         {7, "1e"},
+                                         {8, "abc"},
+                                         {10, "0x1"},
+                                         {11, "-.5e-1x"},
+                                         {12, "1e+"}}),
+                     endline})
         << QStringList{QStringLiteral("1 H readsother ADMIRAL 3 2,5>2"),
                        QStringLiteral("1 H readsother ADMIRAL 4 5.0x>5"),
                        QStringLiteral("1 H readsother ADMIRAL 7 1e>1"),
@@ -161,30 +136,34 @@ void tst_check::findings_data() {
                        QStringLiteral("1 H readsother ADMIRAL 11 -.5e-1x>-0.05"),
                        QStringLiteral("1 H readsother ADMIRAL 12 1e+>1")};
     QTest::newRow("integers as atoi reads them")
-        << cfg({car("ADMIRAL", {{9, "75.5"}, {13, "5.0"}, {20, "on"}, {26, "2.6e4"}, {32, "+1"}, {33, "1x"}}),
-                car("KESTREL", {{9, "99999999999"}}), end})
+        << cfglines({goodcar("ADMIRAL",
+                             {{9, "75.5"}, {13, "5.0"}, {20, "on"}, {26, "2.6e4"}, {32, "+1"}, {33, "1x"}}),
+                     goodcar("KESTREL", {{9, "99999999999"}}), endline})
         << QStringList{QStringLiteral("1 H readsother ADMIRAL 9 75.5>75"),
                        QStringLiteral("1 H readsother ADMIRAL 20 on>0"),
                        QStringLiteral("1 H readsother ADMIRAL 26 2.6e4>2"),
                        QStringLiteral("1 H readsother ADMIRAL 33 1x>1"),
                        QStringLiteral("2 H readsother KESTREL 9 99999999999>2147483647")};
     QTest::newRow("codes by their first character")
-        << cfg({car("ADMIRAL", {{16, "RW"}, {17, "Diesel"}}), car("KESTREL", {{16, "f"}, {17, "p"}}), end})
+        << cfglines({goodcar("ADMIRAL", {{16, "RW"}, {17, "Diesel"}}),
+                     goodcar("KESTREL", {{16, "f"}, {17, "p"}}), endline})
         << QStringList{QStringLiteral("1 H readsother ADMIRAL 16 RW>R"),
                        QStringLiteral("1 H readsother ADMIRAL 17 Diesel>D")};
     QTest::newRow("flags as sscanf %x reads them")
-        << cfg({car("A", {{31, "2a"}}), car("B", {{31, "0x2A"}}), car("C", {{31, "00004000"}}),
-                car("D", {{31, "000000001"}}), car("E", {{31, "+1F"}}), car("F", {{31, "G1"}}),
-                car("G", {{31, "2g"}}), car("H", {{31, "123456789"}}), car("I", {{31, "-1"}}), end})
+        << cfglines({goodcar("A", {{31, "2a"}}), goodcar("B", {{31, "0x2A"}}),
+                     goodcar("C", {{31, "00004000"}}), goodcar("D", {{31, "000000001"}}),
+                     goodcar("E", {{31, "+1F"}}), goodcar("F", {{31, "G1"}}), goodcar("G", {{31, "2g"}}),
+                     goodcar("H", {{31, "123456789"}}), goodcar("I", {{31, "-1"}}), endline})
         << QStringList{QStringLiteral("6 H readsother F 31 G1>"), QStringLiteral("7 H readsother G 31 2g>2"),
                        QStringLiteral("8 H readsother H 31 123456789>23456789"),
                        QStringLiteral("9 H readsother I 31 -1>FFFFFFFF")};
     // Boats and aircraft carry other values in many columns; acceleration's hint fits no vehicle.
     QTest::newRow("ranges of land vehicles")
-        << cfg({car("ADMIRAL",
-                    {{2, "60000.0"}, {3, "20.0"}, {6, "-10.5"}, {9, "5"}, {15, "30.0"}, {26, "0"}}),
-                car("KESTREL", {{2, "0,5"}}), car("BIKE    ", {{3, "25.0"}}), car("admiral", {{2, "0.5"}}),
-                car("SQUALO  ", {{10, "-1.5"}, {27, "1.5"}}), car("MAVERICK", {{9, "7"}}), end})
+        << cfglines({goodcar("ADMIRAL",
+                             {{2, "60000.0"}, {3, "20.0"}, {6, "-10.5"}, {9, "5"}, {15, "30.0"}, {26, "0"}}),
+                     goodcar("KESTREL", {{2, "0,5"}}), goodcar("BIKE    ", {{3, "25.0"}}),
+                     goodcar("admiral", {{2, "0.5"}}), goodcar("SQUALO  ", {{10, "-1.5"}, {27, "1.5"}}),
+                     goodcar("MAVERICK", {{9, "7"}}), endline})
         << QStringList{QStringLiteral("1 H outofrange ADMIRAL 2 60000.0>60000"),
                        QStringLiteral("1 H outofrange ADMIRAL 6 -10.5>-10.5"),
                        QStringLiteral("1 H outofrange ADMIRAL 9 5>5"),
@@ -207,8 +186,8 @@ void tst_check::findings() {
 // mends a value mends its finding at once, one that makes the rebuilt line too long adds an
 // error only to the lines a Save would write, and a line that the rebuild shortens loses it.
 void tst_check::savedlines() {
-    const QByteArray spaced = "KESTREL " + QByteArray(150, ' ') + car("").mid(1);
-    handling::handlingdata data = loaded(cfg({car("ADMIRAL", {{2, "1,5"}}), spaced, end}));
+    const QByteArray spaced = "KESTREL " + QByteArray(150, ' ') + goodcar("").mid(1);
+    handling::handlingdata data = loaded(cfglines({goodcar("ADMIRAL", {{2, "1,5"}}), spaced, endline}));
     const auto stored = handling::checkfile(data);
     QCOMPARE(describe(stored), (QStringList{QStringLiteral("1 H readsother ADMIRAL 2 1,5>1"),
                                             QStringLiteral("2 F longline KESTREL %1").arg(spaced.size())}));
@@ -230,12 +209,12 @@ void tst_check::manyfindings() {
     QList<QByteArray> lines;
     const int cars = int(handling::maxfindings / 32) + 100;
     for (int i = 0; i < cars; ++i) {
-        QList<QByteArray> fields = car("V" + QByteArray::number(i)).split(' ');
+        QList<QByteArray> fields = goodcar("V" + QByteArray::number(i)).split(' ');
         for (int column = 2; column <= 33; ++column)
             fields[column - 1] = "x,";
         lines << fields.join(' ');
     }
-    lines << "" << end;
+    lines << "" << endline;
     const auto findings = handling::checkfile(loaded(lines.join("\r\n") + "\r\n"));
     QCOMPARE(findings.size(), handling::maxfindings + 1);
     const handling::finding& more = findings.back();
