@@ -152,6 +152,8 @@ std::string hextext(std::uint32_t value) {
 }
 
 std::string numbertext(double value) {
+    if (value == 0) // "-0" too, which the game holds as 0
+        return "0";
     char out[32];
     return std::string(out, std::to_chars(out, out + sizeof out, value).ptr);
 }

@@ -127,14 +127,15 @@ void tst_check::findings_data() {
                                          {10, "0x1"},
                                          {11, "-.5e-1x"},
                                          {12, "1e+"}}),
-                     endline})
+                     goodcar("KESTREL", {{7, "-0,2"}}), endline})
         << QStringList{QStringLiteral("1 H readsother ADMIRAL 3 2,5>2"),
                        QStringLiteral("1 H readsother ADMIRAL 4 5.0x>5"),
                        QStringLiteral("1 H readsother ADMIRAL 7 1e>1"),
                        QStringLiteral("1 H readsother ADMIRAL 8 abc>0"),
                        QStringLiteral("1 H readsother ADMIRAL 10 0x1>0"),
                        QStringLiteral("1 H readsother ADMIRAL 11 -.5e-1x>-0.05"),
-                       QStringLiteral("1 H readsother ADMIRAL 12 1e+>1")};
+                       QStringLiteral("1 H readsother ADMIRAL 12 1e+>1"),
+                       QStringLiteral("2 H readsother KESTREL 7 -0,2>0")};
     QTest::newRow("integers as atoi reads them")
         << cfglines({goodcar("ADMIRAL",
                              {{9, "75.5"}, {13, "5.0"}, {20, "on"}, {26, "2.6e4"}, {32, "+1"}, {33, "1x"}}),
