@@ -39,12 +39,20 @@ void fold(QStringView text, std::vector<char16_t>& out) {
     }
 }
 
-// The first four units in one number that orders as they do; a shorter key is padded with 0,
-// and the full comparison decides between keys whose heads are equal.
+// The first eight units in one number that orders as they do, a byte each: a shorter key is
+// padded with 0, and a unit from 0xFF up stands as 0xFF and ends the head. The full comparison
+// decides between keys whose heads are equal.
 quint64 headof(const char16_t* units, qsizetype size) {
     quint64 head = 0;
-    for (qsizetype i = 0; i < 4; ++i)
-        head = head << 16 | (i < size ? units[i] : 0u);
+    bool open = true;
+    for (qsizetype i = 0; i < 8; ++i) {
+        unsigned byte = 0;
+        if (open && i < size) {
+            byte = std::min<unsigned>(units[i], 0xFF);
+            open = byte < 0xFF;
+        }
+        head = head << 8 | byte;
+    }
     return head;
 }
 
@@ -61,37 +69,36 @@ QVariant entrylist::data(const QModelIndex& index, int role) const {
         return {};
     const entry& e = rows[static_cast<size_t>(index.row())];
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return e.text;
+        return textof(e);
     if (role == Qt::UserRole)
         return e.data;
     return {};
 }
 
-entrylist::entry entrylist::make(QString text, int data) {
+entrylist::entry entrylist::make(int text, int data) {
     const qsizetype key = static_cast<qsizetype>(keys.size());
-    fold(text, keys);
-    return {std::move(text), data, headof(keys.data() + key, static_cast<qsizetype>(keys.size()) - key), key};
+    fold(added.at(text), keys);
+    return {headof(keys.data() + key, static_cast<qsizetype>(keys.size()) - key), key, text, data};
 }
 
 entrylist::sortkey entrylist::keyof(const entry& e) const {
-    return {e.head, std::u16string_view(keys.data() + e.key, static_cast<size_t>(e.text.size())), e.text};
+    const QString& text = textof(e);
+    return {e.head, std::u16string_view(keys.data() + e.key, static_cast<size_t>(text.size())), text};
 }
 
-bool entrylist::before(const sortkey& a, const sortkey& b) {
+int entrylist::compare(const sortkey& a, const sortkey& b) {
     if (a.head != b.head)
-        return a.head < b.head;
-    const size_t start = std::min({size_t(4), a.folded.size(), b.folded.size()});
-    const int folded = a.folded.substr(start).compare(b.folded.substr(start));
-    if (folded != 0)
-        return folded < 0;
-    return a.text.compare(b.text, Qt::CaseSensitive) < 0;
+        return a.head < b.head ? -1 : 1;
+    if (const int folded = a.folded.compare(b.folded))
+        return folded;
+    return a.text.compare(b.text, Qt::CaseSensitive);
 }
 
 void entrylist::setsorted(bool sorted) {
     if (sorted && !insorted) {
         beginResetModel();
-        std::stable_sort(rows.begin(), rows.end(),
-                         [this](const entry& a, const entry& b) { return entrybefore(a, b); });
+        std::sort(rows.begin(), rows.end(),
+                  [this](const entry& a, const entry& b) { return sortsbefore(a, b); });
         endResetModel();
     }
     insorted = sorted;
@@ -99,33 +106,40 @@ void entrylist::setsorted(bool sorted) {
 
 void entrylist::add(QStringList texts, QList<int> data) {
     const auto old = static_cast<std::ptrdiff_t>(rows.size());
+    const int first = static_cast<int>(added.size());
     size_t units = 0;
     for (const QString& text : texts)
         units += static_cast<size_t>(text.size());
     keys.reserve(keys.size() + units);
     rows.reserve(rows.size() + static_cast<size_t>(texts.size()));
+    // The caller's list is shared, not copied.
+    if (added.isEmpty())
+        added = std::move(texts);
+    else
+        added.append(texts);
     beginResetModel();
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        rows.push_back(make(std::move(texts[i]), i < data.size() ? data[i] : nodata));
+    for (int i = first; i < added.size(); ++i)
+        rows.push_back(make(i, i - first < data.size() ? data[i - first] : nodata));
     if (insorted) {
         // The list is sorted already: sort the new entries alone, then merge them in after
         // their equals.
-        const auto less = [this](const entry& a, const entry& b) { return entrybefore(a, b); };
-        std::stable_sort(rows.begin() + old, rows.end(), less);
+        const auto less = [this](const entry& a, const entry& b) { return sortsbefore(a, b); };
+        std::sort(rows.begin() + old, rows.end(), less);
         std::inplace_merge(rows.begin(), rows.begin() + old, rows.end(), less);
     }
     endResetModel();
 }
 
 void entrylist::insert(const QString& text, int data) {
-    entry added = make(text, data);
+    added.append(text);
+    const entry one = make(static_cast<int>(added.size()) - 1, data);
     auto at = rows.end();
     if (insorted)
-        at = std::upper_bound(rows.begin(), rows.end(), added,
-                              [this](const entry& a, const entry& b) { return entrybefore(a, b); });
+        at = std::upper_bound(rows.begin(), rows.end(), one,
+                              [this](const entry& a, const entry& b) { return sortsbefore(a, b); });
     const int row = static_cast<int>(at - rows.begin());
     beginInsertRows({}, row, row);
-    rows.insert(at, std::move(added));
+    rows.insert(at, one);
     endInsertRows();
 }
 
@@ -133,6 +147,7 @@ void entrylist::clear() {
     beginResetModel();
     // A long list is cleared before the next file's; its memory goes back now.
     std::vector<entry>().swap(rows);
+    added = QStringList();
     std::vector<char16_t>().swap(keys);
     endResetModel();
 }
@@ -141,12 +156,12 @@ QStringList entrylist::texts() const {
     QStringList all;
     all.reserve(static_cast<qsizetype>(rows.size()));
     for (const entry& e : rows)
-        all.append(e.text);
+        all.append(textof(e));
     return all;
 }
 
 QString entrylist::text(int row) const {
-    return row >= 0 && row < rowCount() ? rows[static_cast<size_t>(row)].text : QString();
+    return row >= 0 && row < rowCount() ? textof(rows[static_cast<size_t>(row)]) : QString();
 }
 
 int entrylist::entrydata(int row) const {
@@ -155,8 +170,8 @@ int entrylist::entrydata(int row) const {
 
 int entrylist::find(QStringView text) const {
     if (!insorted) {
-        const auto at =
-            std::find_if(rows.begin(), rows.end(), [text](const entry& e) { return e.text == text; });
+        const auto at = std::find_if(rows.begin(), rows.end(),
+                                     [this, text](const entry& e) { return textof(e) == text; });
         return at == rows.end() ? -1 : static_cast<int>(at - rows.begin());
     }
     std::vector<char16_t> folded;
@@ -166,17 +181,17 @@ int entrylist::find(QStringView text) const {
                         std::u16string_view(folded.data(), folded.size()), text};
     const auto at =
         std::lower_bound(rows.begin(), rows.end(), probe,
-                         [this](const entry& e, const sortkey& k) { return before(keyof(e), k); });
-    return at != rows.end() && at->text == text ? static_cast<int>(at - rows.begin()) : -1;
+                         [this](const entry& e, const sortkey& k) { return compare(keyof(e), k) < 0; });
+    return at != rows.end() && textof(*at) == text ? static_cast<int>(at - rows.begin()) : -1;
 }
 
 int entrylist::find(QStringView text, int data) const {
     // Namesakes stand together in a sorted list; an unsorted one is scanned to its end.
     for (int row = find(text); row >= 0 && row < rowCount(); ++row) {
         const entry& e = rows[static_cast<size_t>(row)];
-        if (e.text == text && e.data == data)
+        if (textof(e) == text && e.data == data)
             return row;
-        if (insorted && e.text != text)
+        if (insorted && textof(e) != text)
             break;
     }
     return -1;

@@ -25,7 +25,6 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    bool sorted() const { return insorted; }
     // Sorting an unsorted list keeps the order of equal texts.
     void setsorted(bool sorted);
     // Adds the texts with one model reset; data[i] belongs to texts[i], nodata where data is
@@ -47,11 +46,12 @@ public:
     int find(QStringView text, int data) const;
 
 private:
+    // Plain data, so that sorting moves little: the text stays where it was added.
     struct entry {
-        QString text;
+        quint64 head;  // the key's first eight code units, for a quick first comparison
+        qsizetype key; // where the folded key starts in keys; as long as the text
+        int text;      // the text's place in added
         int data;
-        quint64 head;  // the key's first four code units, for a quick first comparison
-        qsizetype key; // where the folded key starts in keys; as long as text
     };
     // What the order compares: the folded key, then the text itself.
     struct sortkey {
@@ -60,13 +60,25 @@ private:
         QStringView text;
     };
 
-    entry make(QString text, int data);
+    entry make(int text, int data);
+    const QString& textof(const entry& e) const { return added.at(e.text); }
     sortkey keyof(const entry& e) const;
-    static bool before(const sortkey& a, const sortkey& b);
-    bool entrybefore(const entry& a, const entry& b) const { return before(keyof(a), keyof(b)); }
+    // Less than, equal to or greater than 0 as a sorts before, with or after b.
+    static int compare(const sortkey& a, const sortkey& b);
+    // Most entries differ in their first eight characters: the heads alone decide.
+    int compare(const entry& a, const entry& b) const {
+        return a.head != b.head ? (a.head < b.head ? -1 : 1) : compare(keyof(a), keyof(b));
+    }
+    // The order of the list. Equal texts stand in the order they were added, so that no sort
+    // needs to be stable.
+    bool sortsbefore(const entry& a, const entry& b) const {
+        const int c = compare(a, b);
+        return c != 0 ? c < 0 : a.text < b.text;
+    }
 
     std::vector<entry> rows;
-    std::vector<char16_t> keys; // the folded keys of all rows, each where its row says
+    QStringList added;          // the texts in the order they were added
+    std::vector<char16_t> keys; // the folded keys of all texts, each where its row says
     bool insorted = false;
 };
 

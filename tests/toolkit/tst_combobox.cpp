@@ -55,12 +55,12 @@ std::vector<std::pair<QString, int>> listed(const combobox& box) {
     return all;
 }
 
-// Namesakes, case variants, texts that share their first four characters, and Windows-1252
+// Namesakes, case variants, texts that share their first eight characters, and Windows-1252
 // letters beyond ASCII (Ä ä ë Ë ÿ Ÿ Š ß, and µ, whose folding is a Greek letter).
 const char* const vehicles[] = {
-    "KESTREL",  "admiral", "BIKE",     "ADMIRAL", "Admiral",   "BIKE",    "ADMI",
-    "ADMIRAL2", "bike",    "BIKE",     "\xC4RA",  "\xE4ra",    "Zo\xEB",  "ZO\xCB",
-    "\xFF",     "\x9F",    "\x8AKODA", "\xB5",    "STRA\337E", "ADMIRAL",
+    "KESTREL",  "admiral", "BIKE",      "ADMIRAL", "Admiral",   "BIKE",      "ADMI", "ADMIRAL2",
+    "bike",     "BIKE",    "\xC4RA",    "\xE4ra",  "Zo\xEB",    "ZO\xCB",    "\xFF", "\x9F",
+    "\x8AKODA", "\xB5",    "STRA\337E", "ADMIRAL", "STALLION2", "STALLION1",
 };
 
 QStringList vehicletexts() {
@@ -139,7 +139,7 @@ void tst_combobox::bulkentries() {
     QCOMPARE(unsorted.entrydata(1), 8);
 }
 
-// The vehicles, and random texts of letters that fold in every way, some longer than the four
+// The vehicles, and random texts of letters that fold in every way, some longer than the eight
 // characters compared first: the same order as a comparison of the texts at every step, equal texts in the
 // order added, however they were added; and every look-up as a scan of the list finds.
 void tst_combobox::sortorder() {
@@ -150,7 +150,7 @@ void tst_combobox::sortorder() {
 
     QRandomGenerator random(20);
     const auto randomtext = [&] {
-        std::string bytes(random.bounded(8), ' ');
+        std::string bytes(random.bounded(12), ' ');
         for (char& c : bytes)
             c = letters[random.bounded(int(sizeof letters) - 1)];
         return totext(bytes);
@@ -190,8 +190,10 @@ void tst_combobox::findentry_data() {
         {"lower case of namesakes", "bike", true},
         {"a case no entry has", "Bike", false},
         {"a case no entry has, in a longer text", "aDMIRAL", false},
-        {"first four characters shared", "ADMIRAL2", true},
-        {"first four characters shared, missing", "ADMIRAL3", false},
+        {"a start shared", "ADMIRAL2", true},
+        {"a start shared, missing", "ADMIRAL3", false},
+        {"first eight characters shared", "STALLION2", true},
+        {"first eight characters shared, missing", "STALLION3", false},
         {"a start of entries", "ADMIR", false},
         {"empty, before the first", "", false},
         {"before the first", "AAA", false},

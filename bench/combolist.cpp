@@ -1,0 +1,261 @@
+// quorvel_benchlist [benchmark options]: the sorted vehicle list, filled with identifiers as a
+// large file gives them and looked up, as the combo box does it against the plain QComboBox way
+// (a sort that compares without regard to case at every step, findText), side by side.
+#include "toolkit/toolkit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QRandomGenerator>
+#include <QStringListModel>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+// Identifiers in file order, not sorted: half of them a letter and seven digits, half of them
+// letters and digits; some namesakes, some in lower case, some with Windows-1252 letters beyond
+// ASCII.
+QStringList identifiers(int count) {
+    QRandomGenerator random(7);
+    QStringList ids;
+    ids.reserve(count);
+    static const char extra[] = "\xC4\xD6\xDC\xCB\x8A\xE4\xF6\xFC";
+    for (int i = 0; i < count; ++i) {
+        const quint32 kind = random.bounded(100);
+        if (kind < 5 && i > 0) {
+            ids << ids[random.bounded(i)];
+            continue;
+        }
+        std::string id(4 + random.bounded(9), ' ');
+        for (char& c : id)
+            c = static_cast<char>(
+                (random.bounded(6) == 0 ? '0' + random.bounded(10) : 'A' + random.bounded(26)));
+        if (kind < 7)
+            std::transform(id.begin(), id.end(), id.begin(), [](char c) { return char(std::tolower(c)); });
+        else if (kind < 8)
+            id[random.bounded(int(id.size()))] = extra[random.bounded(int(sizeof extra) - 1)];
+        ids << toolkit::totext(id);
+    }
+    return ids;
+}
+
+QList<int> rownumbers(int count) {
+    QList<int> rows;
+    rows.reserve(count);
+    for (int i = 1; i <= count; ++i)
+        rows << i;
+    return rows;
+}
+
+const QString& shown() {
+    static const QString text = QString::fromUtf8("Fahrzeug auswählen");
+    return text;
+}
+
+// The plain way: a QComboBox over a string list model, sorted with QString::compare at every
+// comparison, looked up with findText.
+bool comparedbefore(const QString& a, const QString& b) {
+    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+struct plainbox {
+    QComboBox box;
+    QStringListModel* list = new QStringListModel(&box);
+
+    plainbox() {
+        box.setModel(list);
+        box.setEditable(true);
+        box.setInsertPolicy(QComboBox::NoInsert);
+        box.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        static_cast<QListView*>(box.view())->setUniformItemSizes(true);
+    }
+    void settext(const QString& text) {
+        if (box.currentIndex() < 0 || box.itemText(box.currentIndex()) != text) {
+            const int at = box.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (at != box.currentIndex())
+                box.setCurrentIndex(at);
+        }
+        box.lineEdit()->setText(text);
+        box.lineEdit()->setCursorPosition(0);
+    }
+    void fill(QStringList texts) {
+        QStringList all = list->stringList();
+        all.append(std::move(texts));
+        std::sort(all.begin(), all.end(), comparedbefore);
+        list->setStringList(all);
+        settext(shown());
+    }
+};
+
+struct sortedbox {
+    toolkit::combobox box;
+    sortedbox() {
+        box.setsorted(true);
+        box.setchoosesonenter(true);
+    }
+};
+
+void fillplain(benchmark::State& state) {
+    const QStringList ids = identifiers(int(state.range(0)));
+    plainbox plain;
+    for (auto _ : state) {
+        state.PauseTiming();
+        plain.list->setStringList({});
+        state.ResumeTiming();
+        plain.fill(ids);
+    }
+    state.counters["entries"] = double(plain.box.count());
+}
+
+void fillsorted(benchmark::State& state) {
+    const QStringList ids = identifiers(int(state.range(0)));
+    const QList<int> rows = rownumbers(int(ids.size()));
+    sortedbox sorted;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sorted.box.clearentries();
+        state.ResumeTiming();
+        sorted.box.additems(ids, rows);
+    }
+    state.counters["entries"] = double(sorted.box.count());
+}
+
+// Two identifiers to set in turn, from the middle and the end of the sorted list, so that each
+// setting looks its text up.
+std::pair<QString, QString> twoids(const QStringList& ids) {
+    QStringList sorted = ids;
+    std::stable_sort(sorted.begin(), sorted.end(), comparedbefore);
+    return {sorted[sorted.size() / 2], sorted[sorted.size() - 2]};
+}
+
+void settextplain(benchmark::State& state) {
+    const QStringList ids = identifiers(int(state.range(0)));
+    plainbox plain;
+    plain.fill(ids);
+    const auto [a, b] = twoids(ids);
+    bool odd = false;
+    for (auto _ : state)
+        plain.settext((odd = !odd) ? a : b);
+}
+
+void settextsorted(benchmark::State& state) {
+    const QStringList ids = identifiers(int(state.range(0)));
+    sortedbox sorted;
+    sorted.box.additems(ids, rownumbers(int(ids.size())));
+    const auto [a, b] = twoids(ids);
+    bool odd = false;
+    for (auto _ : state)
+        sorted.box.settext((odd = !odd) ? a : b);
+    const QString& last = odd ? a : b;
+    if (sorted.box.text() != last || sorted.box.itemText(sorted.box.currentIndex()) != last)
+        state.SkipWithError("the text was not set on its entry");
+}
+
+void findplain(benchmark::State& state) {
+    const QStringList ids = identifiers(int(state.range(0)));
+    plainbox plain;
+    plain.fill(ids);
+    const QString id = twoids(ids).second;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plain.box.findText(id, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void findsorted(benchmark::State& state) {
+    const QStringList ids = identifiers(int(state.range(0)));
+    sortedbox sorted;
+    sorted.box.additems(ids, rownumbers(int(ids.size())));
+    const QString id = twoids(ids).second;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sorted.box.findentry(id));
+}
+
+// The entry of one row among namesakes: the last row of the last identifier that has any.
+void findrowsorted(benchmark::State& state) {
+    const QStringList ids = identifiers(int(state.range(0)));
+    sortedbox sorted;
+    sorted.box.additems(ids, rownumbers(int(ids.size())));
+    int last = int(ids.size()) - 1;
+    while (last > 0 && ids.indexOf(ids[last]) == last)
+        --last;
+    const QString id = ids[last];
+    const int row = last + 1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sorted.box.findentry(id, row));
+    if (sorted.box.entrydata(sorted.box.findentry(id, row)) != row)
+        state.SkipWithError("the row was not found");
+}
+
+class tablereporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
+                ms[run.run_name.function_name + "/" + run.run_name.args] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000;
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double get(const std::string& name) const {
+        const auto found = ms.find(name);
+        return found == ms.end() ? -1 : found->second;
+    }
+
+private:
+    std::map<std::string, double> ms;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const struct {
+        const char* name;
+        void (*plain)(benchmark::State&);
+        void (*sorted)(benchmark::State&);
+        benchmark::TimeUnit unit;
+    } pairs[] = {
+        {"fill", fillplain, fillsorted, benchmark::kMillisecond},
+        {"settext", settextplain, settextsorted, benchmark::kMicrosecond},
+        {"findentry", findplain, findsorted, benchmark::kMicrosecond},
+    };
+    const int sizes[] = {20000, 200000};
+    for (const auto& pair : pairs)
+        for (const auto& [kind, run] : {std::pair("before", pair.plain), std::pair("after", pair.sorted)})
+            for (const int size : sizes)
+                benchmark::RegisterBenchmark((std::string(pair.name) + "/" + kind).c_str(), run)
+                    ->Arg(size)
+                    ->Unit(pair.unit);
+    for (const int size : sizes)
+        benchmark::RegisterBenchmark("findentry/after/row", findrowsorted)
+            ->Arg(size)
+            ->Unit(benchmark::kMicrosecond);
+
+    tablereporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\n%-34s %8s %12s %12s %8s\n", "vehicle list", "entries", "before ms", "after ms", "ratio");
+    const char* what[] = {"fill (sort, one reset, settext)", "settext (look-up, set index)",
+                          "findentry vs findText"};
+    for (int p = 0; p < 3; ++p)
+        for (const int size : sizes) {
+            const std::string arg = "/" + std::to_string(size);
+            const double before = reporter.get(std::string(pairs[p].name) + "/before" + arg);
+            const double after = reporter.get(std::string(pairs[p].name) + "/after" + arg);
+            std::printf("%-34s %8d %12.4f %12.4f %7.1fx\n", what[p], size, before, after,
+                        before > 0 && after > 0 ? before / after : 0.0);
+        }
+    for (const int size : sizes)
+        std::printf("%-34s %8d %12s %12.4f\n", "findentry(text, row), namesakes", size, "-",
+                    reporter.get("findentry/after/row/" + std::to_string(size)));
+    benchmark::Shutdown();
+    return 0;
+}
