@@ -115,6 +115,21 @@ void fillplain(benchmark::State& state) {
     state.counters["entries"] = double(plain.box.count());
 }
 
+// The least Qt itself costs to sort the identifiers into the same box: QStringList::sort by
+// character code, which compares without folding, and one reset.
+void fillfloor(benchmark::State& state) {
+    const QStringList ids = identifiers(int(state.range(0)));
+    plainbox plain;
+    for (auto _ : state) {
+        state.PauseTiming();
+        plain.list->setStringList({});
+        QStringList all = ids;
+        state.ResumeTiming();
+        all.sort(Qt::CaseSensitive);
+        plain.list->setStringList(all);
+    }
+}
+
 void fillsorted(benchmark::State& state) {
     const QStringList ids = identifiers(int(state.range(0)));
     const QList<int> rows = rownumbers(int(ids.size()));
@@ -234,28 +249,38 @@ int main(int argc, char* argv[]) {
                 benchmark::RegisterBenchmark((std::string(pair.name) + "/" + kind).c_str(), run)
                     ->Arg(size)
                     ->Unit(pair.unit);
-    for (const int size : sizes)
+    for (const int size : sizes) {
+        benchmark::RegisterBenchmark("fill/floor", fillfloor)->Arg(size)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("findentry/after/row", findrowsorted)
             ->Arg(size)
             ->Unit(benchmark::kMicrosecond);
+    }
 
     tablereporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-34s %8s %12s %12s %8s\n", "vehicle list", "entries", "before ms", "after ms", "ratio");
+    // Before: the plain way; after: the combo box; the floor: a sort by character code.
+    std::printf("\n%-36s %8s %12s %12s %8s %12s\n", "vehicle list", "entries", "before", "after", "ratio",
+                "floor");
     const char* what[] = {"fill (sort, one reset, settext)", "settext (look-up, set index)",
-                          "findentry vs findText"};
+                          "findentry (findText before)"};
+    const char* unit[] = {"ms", "us", "us"};
+    const double scale[] = {1, 1000, 1000};
     for (int p = 0; p < 3; ++p)
         for (const int size : sizes) {
             const std::string arg = "/" + std::to_string(size);
-            const double before = reporter.get(std::string(pairs[p].name) + "/before" + arg);
-            const double after = reporter.get(std::string(pairs[p].name) + "/after" + arg);
-            std::printf("%-34s %8d %12.4f %12.4f %7.1fx\n", what[p], size, before, after,
-                        before > 0 && after > 0 ? before / after : 0.0);
+            const double before = reporter.get(std::string(pairs[p].name) + "/before" + arg) * scale[p];
+            const double after = reporter.get(std::string(pairs[p].name) + "/after" + arg) * scale[p];
+            const double floor = p == 0 ? reporter.get("fill/floor" + arg) : -1;
+            char floortext[40] = "";
+            if (floor > 0)
+                std::snprintf(floortext, sizeof floortext, "%.2f ms (%.1fx)", floor, after / floor);
+            std::printf("%-36s %8d %9.3f %-2s %9.3f %-2s %7.1fx %s\n", what[p], size, before, unit[p], after,
+                        unit[p], before > 0 && after > 0 ? before / after : 0.0, floortext);
         }
     for (const int size : sizes)
-        std::printf("%-34s %8d %12s %12.4f\n", "findentry(text, row), namesakes", size, "-",
-                    reporter.get("findentry/after/row/" + std::to_string(size)));
+        std::printf("%-36s %8d %12s %9.3f us\n", "findentry(text, row) among namesakes", size, "-",
+                    reporter.get("findentry/after/row/" + std::to_string(size)) * 1000);
     benchmark::Shutdown();
     return 0;
 }
