@@ -203,10 +203,16 @@ void combobox::additem(const QString& text, int data) {
     items->insert(text, data);
 }
 
-void combobox::additems(QStringList texts, QList<int> data) {
+void combobox::additems(const QStringList& texts, const QList<int>& data) {
     // One reset instead of an insertion per entry; the text the box shows is kept.
     const QString shown = text();
-    items->add(std::move(texts), std::move(data));
+    items->add(texts, data);
+    settext(shown);
+}
+
+void combobox::addbytes(qsizetype count, const std::function<byteentry(qsizetype)>& entry) {
+    const QString shown = text();
+    items->addbytes(count, entry);
     settext(shown);
 }
 

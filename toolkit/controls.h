@@ -92,7 +92,10 @@ public:
     void additem(const QString& text, int data = nodata);
     // Adds many entries with one sort and one model change; fast for a long list. data[i] is
     // the data of texts[i]; entries beyond data carry nodata.
-    void additems(QStringList texts, QList<int> data = {});
+    void additems(const QStringList& texts, const QList<int>& data = {});
+    // The same for a long list from the file: count entries, entry(i) giving the Windows-1252
+    // bytes and the data of the i-th; no QString is made of them.
+    void addbytes(qsizetype count, const std::function<byteentry(qsizetype)>& entry);
     // Removes every entry; the text stays.
     void clearentries();
     QStringList entries() const;

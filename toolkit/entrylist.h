@@ -6,15 +6,23 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
 namespace toolkit {
 
+// An entry given as the file's bytes, with its item data.
+struct byteentry {
+    std::string_view bytes;
+    int data;
+};
+
 // The entries of a combobox: a text and an int each (the item data, Qt::UserRole). A sorted
 // list orders them as QString::compare without regard to case would, then by character code,
-// equal texts in the order they were added; each text's sort key is folded once, when it is
-// added, so that sorting and looking up compare plain code units.
+// equal texts in the order they were added. The texts stand in one buffer of code units, not
+// as a QString each, which for a long vehicle list takes far less memory; each entry keeps
+// its first eight characters folded in one number, which decides most comparisons.
 class entrylist : public QAbstractListModel {
 public:
     // The data of an entry that was given none.
@@ -29,9 +37,11 @@ public:
     void setsorted(bool sorted);
     // Adds the texts with one model reset; data[i] belongs to texts[i], nodata where data is
     // shorter. Into a sorted list the new entries are merged, after the equal texts it holds.
-    void add(QStringList texts, QList<int> data);
+    void add(const QStringList& texts, const QList<int>& data);
+    // The same for count entries given by entry(0) ... entry(count - 1), as Windows-1252 bytes.
+    void addbytes(qsizetype count, const std::function<byteentry(qsizetype)>& entry);
     // Adds one entry with one inserted row: at the end, or after the equal texts of a sorted list.
-    void insert(const QString& text, int data);
+    void insert(QStringView text, int data);
     void clear();
 
     QStringList texts() const;
@@ -46,39 +56,34 @@ public:
     int find(QStringView text, int data) const;
 
 private:
-    // Plain data, so that sorting moves little: the text stays where it was added.
+    // Plain data, so that sorting moves little.
     struct entry {
-        quint64 head;  // the key's first eight code units, for a quick first comparison
-        qsizetype key; // where the folded key starts in keys; as long as the text
-        int text;      // the text's place in added
+        quint64 head;   // the first eight characters folded, for a quick first comparison
+        quint32 at;     // where the text starts in units
+        quint32 length; // its code units
         int data;
-    };
-    // What the order compares: the folded key, then the text itself.
-    struct sortkey {
-        quint64 head;
-        std::u16string_view folded;
-        QStringView text;
+        quint32 order; // the how-many-th entry added, which orders equal texts
     };
 
-    entry make(int text, int data);
-    const QString& textof(const entry& e) const { return added.at(e.text); }
-    sortkey keyof(const entry& e) const;
-    // Less than, equal to or greater than 0 as a sorts before, with or after b.
-    static int compare(const sortkey& a, const sortkey& b);
-    // Most entries differ in their first eight characters: the heads alone decide.
-    int compare(const entry& a, const entry& b) const {
-        return a.head != b.head ? (a.head < b.head ? -1 : 1) : compare(keyof(a), keyof(b));
+    template <typename Fill> void addmany(qsizetype count, size_t units, Fill fill);
+    entry make(size_t at, int data);
+    QStringView view(const entry& e) const {
+        return QStringView(units.data() + e.at, static_cast<qsizetype>(e.length));
     }
-    // The order of the list. Equal texts stand in the order they were added, so that no sort
-    // needs to be stable.
+    static quint64 headof(QStringView text);
+    // Less than, equal to or greater than 0 as a sorts before, with or after b; equal texts
+    // compare equal.
+    static int compare(quint64 headofa, QStringView a, quint64 headofb, QStringView b);
     bool sortsbefore(const entry& a, const entry& b) const {
-        const int c = compare(a, b);
-        return c != 0 ? c < 0 : a.text < b.text;
+        if (a.head != b.head)
+            return a.head < b.head;
+        const int c = compare(a.head, view(a), b.head, view(b));
+        return c != 0 ? c < 0 : a.order < b.order;
     }
 
     std::vector<entry> rows;
-    QStringList added;          // the texts in the order they were added
-    std::vector<char16_t> keys; // the folded keys of all texts, each where its row says
+    std::vector<char16_t> units; // the texts of all entries, each where its row says
+    quint32 added = 0;
     bool insorted = false;
 };
 

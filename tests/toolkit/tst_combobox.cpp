@@ -70,17 +70,21 @@ QStringList vehicletexts() {
     return all;
 }
 
-// A sorted box with the vehicles, each carrying its place among them, added in every way there
-// is: at once, merged into a list that has entries, one by one.
+// A sorted box with the texts, each carrying its place among them, added in every way there
+// is: at once, merged into a list that has entries, as the file's bytes, one by one.
 void fill(combobox& box, const QStringList& all) {
     box.setsorted(true);
     QList<int> places;
     for (int i = 0; i < all.size(); ++i)
         places << i;
-    const int half = static_cast<int>(all.size()) / 2, most = static_cast<int>(all.size()) - 3;
+    const int size = static_cast<int>(all.size()), half = size / 2, most = size * 3 / 4, last = size - 3;
     box.additems(all.mid(0, half), places.mid(0, half));
     box.additems(all.mid(half, most - half), places.mid(half, most - half));
-    for (int i = most; i < all.size(); ++i)
+    std::vector<std::string> bytes;
+    for (int i = most; i < last; ++i)
+        bytes.push_back(tobytes(all[i]));
+    box.addbytes(last - most, [&](qsizetype i) { return byteentry{bytes[size_t(i)], most + int(i)}; });
+    for (int i = last; i < size; ++i)
         box.additem(all[i], i);
 }
 
