@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStringListModel>
 
@@ -14,36 +16,55 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Identifiers in file order, not sorted: half of them a letter and seven digits, half of them
-// letters and digits; some namesakes, some in lower case, some with Windows-1252 letters beyond
-// ASCII.
-QStringList identifiers(int count) {
+// Identifiers as a file's bytes, in file order, not sorted: half of them a letter and seven
+// digits, half of them letters and digits; some namesakes, some in lower case, some with
+// Windows-1252 letters beyond ASCII.
+std::vector<std::string> identifierbytes(int count) {
     QRandomGenerator random(7);
-    QStringList ids;
-    ids.reserve(count);
+    std::vector<std::string> ids;
+    ids.reserve(size_t(count));
     static const char extra[] = "\xC4\xD6\xDC\xCB\x8A\xE4\xF6\xFC";
     for (int i = 0; i < count; ++i) {
         const quint32 kind = random.bounded(100);
         if (kind < 5 && i > 0) {
-            ids << ids[random.bounded(i)];
+            ids.push_back(ids[random.bounded(i)]);
             continue;
         }
-        std::string id(4 + random.bounded(9), ' ');
-        for (char& c : id)
-            c = static_cast<char>(
-                (random.bounded(6) == 0 ? '0' + random.bounded(10) : 'A' + random.bounded(26)));
+        std::string id;
+        if (kind % 2) {
+            id = "V" + std::to_string(10000000 + random.bounded(10000000)).substr(1);
+        } else {
+            id.assign(4 + random.bounded(9), ' ');
+            for (char& c : id)
+                c = char(random.bounded(6) == 0 ? '0' + random.bounded(10) : 'A' + random.bounded(26));
+        }
         if (kind < 7)
             std::transform(id.begin(), id.end(), id.begin(), [](char c) { return char(std::tolower(c)); });
         else if (kind < 8)
             id[random.bounded(int(id.size()))] = extra[random.bounded(int(sizeof extra) - 1)];
-        ids << toolkit::totext(id);
+        ids.push_back(std::move(id));
     }
     return ids;
+}
+
+// The identifiers as the editor lists them now: a QString each.
+QStringList totexts(const std::vector<std::string>& bytes) {
+    QStringList texts;
+    texts.reserve(qsizetype(bytes.size()));
+    for (const std::string& id : bytes)
+        texts << toolkit::totext(id);
+    return texts;
+}
+
+QStringList identifiers(int count) {
+    return totexts(identifierbytes(count));
 }
 
 QList<int> rownumbers(int count) {
@@ -143,6 +164,58 @@ void fillsorted(benchmark::State& state) {
     state.counters["entries"] = double(sorted.box.count());
 }
 
+// The editor's way from the file: the bytes taken as they are.
+void fillbytes(benchmark::State& state) {
+    const std::vector<std::string> ids = identifierbytes(int(state.range(0)));
+    sortedbox sorted;
+    const auto entry = [&ids](qsizetype i) { return toolkit::byteentry{ids[size_t(i)], int(i) + 1}; };
+    for (auto _ : state) {
+        state.PauseTiming();
+        sorted.box.clearentries();
+        state.ResumeTiming();
+        sorted.box.addbytes(qsizetype(ids.size()), entry);
+    }
+}
+
+// Kilobytes of the process's peak and resident memory, from /proc.
+std::pair<long, long> memorykb() {
+    long peak = 0, resident = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                peak = line.mid(6).trimmed().split(' ').value(0).toLong();
+            else if (line.startsWith("VmRSS:"))
+                resident = line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    return {peak, resident};
+}
+
+constexpr const char* memorychild = "--memorychild";
+
+// In a process of its own: how much the peak and the resident memory grow when the list is
+// filled in one way from identifiers the process already holds as bytes.
+int memoryof(const char* way, int count) {
+    const std::vector<std::string> ids = identifierbytes(count);
+    const QList<int> rows = rownumbers(count);
+    const std::string kind = way;
+    plainbox plain;
+    sortedbox sorted;
+    const auto [peak0, resident0] = memorykb();
+    if (kind == "before") {
+        plain.fill(totexts(ids));
+    } else if (kind == "additems") {
+        sorted.box.additems(totexts(ids), rows);
+    } else {
+        sorted.box.addbytes(qsizetype(ids.size()), [&ids](qsizetype i) {
+            return toolkit::byteentry{ids[size_t(i)], int(i) + 1};
+        });
+    }
+    const auto [peak, resident] = memorykb();
+    std::printf("%ld %ld\n", peak - peak0, resident - resident0);
+    return 0;
+}
+
 // Two identifiers to set in turn, from the middle and the end of the sorted list, so that each
 // setting looks its text up.
 std::pair<QString, QString> twoids(const QStringList& ids) {
@@ -231,6 +304,8 @@ private:
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], memorychild) == 0)
+        return memoryof(argv[2], 200000);
     benchmark::Initialize(&argc, argv);
     const struct {
         const char* name;
@@ -251,6 +326,7 @@ int main(int argc, char* argv[]) {
                     ->Unit(pair.unit);
     for (const int size : sizes) {
         benchmark::RegisterBenchmark("fill/floor", fillfloor)->Arg(size)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("fill/bytes", fillbytes)->Arg(size)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("findentry/after/row", findrowsorted)
             ->Arg(size)
             ->Unit(benchmark::kMicrosecond);
@@ -279,8 +355,27 @@ int main(int argc, char* argv[]) {
                         unit[p], before > 0 && after > 0 ? before / after : 0.0, floortext);
         }
     for (const int size : sizes)
+        std::printf("%-36s %8d %12s %9.3f ms\n", "fill from bytes (addbytes)", size, "-",
+                    reporter.get("fill/bytes/" + std::to_string(size)));
+    for (const int size : sizes)
         std::printf("%-36s %8d %12s %9.3f us\n", "findentry(text, row) among namesakes", size, "-",
                     reporter.get("findentry/after/row/" + std::to_string(size)) * 1000);
+
+    // Memory, each way in a fresh process: the QStrings the editor makes count for the ways
+    // that take them.
+    std::printf("\n%-36s %8s %14s %14s\n", "vehicle list memory", "entries", "peak grows", "resident grows");
+    for (const char* way : {"before", "additems", "addbytes"}) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(memorychild), QString::fromLatin1(way)});
+        long peak = -1, resident = -1;
+        if (!child.waitForFinished(120000) ||
+            std::sscanf(child.readAllStandardOutput().constData(), "%ld %ld", &peak, &resident) != 2)
+            std::printf("%-36s: the measuring process failed\n", way);
+        else
+            std::printf("%-36s %8d %11.1f MB %11.1f MB\n", way, 200000, double(peak) / 1024,
+                        double(resident) / 1024);
+    }
     benchmark::Shutdown();
     return 0;
 }
