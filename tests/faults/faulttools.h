@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,6 +49,16 @@ inline QByteArray normalized(const QByteArray& bytes) {
 }
 
 using helperresult = programresult;
+
+// Points the recovery copies (XDG_STATE_HOME) of this process and its children at folder/state,
+// which nobody may write into too; returns the folder the copies go to.
+inline QString usestatefolder(const QString& folder) {
+    const QString state = folder + QStringLiteral("/state");
+    QDir().mkpath(state);
+    ::chmod(QFile::encodeName(state).constData(), 0777);
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state));
+    return state + QStringLiteral("/quorvel");
+}
 
 // How the helper prints a failed read or save: the path and the cause, as data.
 inline QString failureline(const QString& path, handling::filecause cause) {

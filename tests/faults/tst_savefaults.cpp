@@ -70,6 +70,7 @@ void tst_savefaults::init() {
     tempdir = std::make_unique<QTemporaryDir>();
     QVERIFY(tempdir->isValid());
     dir = QDir(tempdir->path());
+    usestatefolder(dir.path());
 }
 
 void tst_savefaults::checkstillsaves(handling::handlingdata& data) {
@@ -343,7 +344,7 @@ void tst_savefaults::withoutunnamedfiles() {
     QCOMPARE(metadata(target), before);
     QVERIFY(inode(target) != oldinode);
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             texts({"handling.cfg", "source.cfg"}));
+             texts({"handling.cfg", "source.cfg", "state"}));
 }
 
 // An allocation failure for real: the child saves with only a little address space to spare.
