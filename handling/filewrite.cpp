@@ -225,6 +225,7 @@ fileresult writeinplace(const QString& held, const QByteArray& target, std::stri
     if (const fileresult copied = writerecovery(held, stampof(held), bytes); !copied.ok) {
         fileresult result = copied;
         result.cause = filecause::norecovery;
+        result.after = fileafter::old;
         result.inplace = reason;
         result.recoverycopy = recoveryfile(held);
         return result;

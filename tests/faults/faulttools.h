@@ -65,6 +65,17 @@ inline QString failureline(const QString& path, handling::filecause cause) {
     return path + QStringLiteral(": cause ") + QString::number(int(cause));
 }
 
+// How the helper prints what a save returned: ok, cause, what the file holds after, why it was
+// written in place, and whether a temporary file was left.
+inline QString resultline(const handling::fileresult& result) {
+    return QStringLiteral("ok %1 cause %2 after %3 inplace %4 leftover %5")
+        .arg(int(result.ok))
+        .arg(int(result.cause))
+        .arg(int(result.after))
+        .arg(int(result.inplace))
+        .arg(int(!result.leftover.isEmpty()));
+}
+
 #ifdef QUORVEL_FAULTHELPER
 
 // Runs the suite's helper, see runprogram.
