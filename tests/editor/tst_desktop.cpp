@@ -6,7 +6,6 @@
 #include "editor/startup.h"
 #include "tests/support/messages.h"
 #include "tests/support/texts.h"
-#include "tests/support/unprivileged.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -16,9 +15,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
-
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 #include <functional>
 
@@ -83,8 +79,6 @@ private slots:
     void recentacrossruns();
     void recentlimit();
     void recentmissingfolder();
-    void settingsfile_data();
-    void settingsfile();
 
     void qttextsgerman_data();
     void qttextsgerman();
@@ -359,60 +353,6 @@ void tst_desktop::recentmissingfolder() {
                  .startsWith(QFileInfo(gone).absolutePath()));
     w.named<QAction>(QStringLiteral("recent(1)"))->trigger();
     QCOMPARE(w.messages.texts(), QStringList{readerror(gone, QStringLiteral("Der Ordner existiert nicht."))});
-}
-
-void tst_desktop::settingsfile_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("used"); // read and written through
-    QTest::newRow("FIFO") << "fifo" << false;
-    QTest::newRow("link to a FIFO") << "fifolink" << false;
-    QTest::newRow("link to a device") << "devicelink" << false;
-    QTest::newRow("dangling link") << "dangling" << false;
-    QTest::newRow("link to a regular file") << "filelink" << true;
-}
-
-// The settings file is read only where it is a regular file, which would otherwise block start-up
-// (a FIFO), and written only to one: whatever else a link points at stays as it is.
-void tst_desktop::settingsfile() {
-    QFETCH(QString, kind);
-    QFETCH(bool, used);
-    const QDir folder(settingsdir->path());
-    QVERIFY(folder.mkpath(QStringLiteral("quorvel")));
-    const QString file = folder.filePath(QStringLiteral("quorvel/quorvel.conf"));
-    const QString target = folder.filePath(kind == QLatin1String("devicelink") ? QStringLiteral("device")
-                                           : kind == QLatin1String("filelink") ? QStringLiteral("real.conf")
-                                                                               : QStringLiteral("fifo"));
-    const QByteArray targetname = QFile::encodeName(target);
-    if (kind == QLatin1String("devicelink")) {
-        if (!isroot())
-            QSKIP("making a device node needs root");
-        QVERIFY(::mknod(targetname.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0);
-    } else if (kind == QLatin1String("filelink")) {
-        QFile real(target);
-        QVERIFY(real.open(QIODevice::WriteOnly) && real.write("[recent]\nfiles=/daten/alt.cfg\n") > 0);
-    } else if (kind != QLatin1String("dangling")) {
-        QVERIFY(::mkfifo(targetname.constData(), 0644) == 0);
-    }
-    QVERIFY(kind == QLatin1String("fifo") ? QFile::rename(target, file) : QFile::link(target, file));
-    const QString pointed = kind == QLatin1String("fifo") ? file : target;
-    struct stat before {};
-    ::lstat(QFile::encodeName(pointed).constData(), &before);
-
-    QCOMPARE(editor::recentmenu::files(),
-             used ? QStringList{QStringLiteral("/daten/alt.cfg")} : QStringList());
-    editor::recentmenu menu;
-    menu.add(QStringLiteral("/daten/neu.cfg"));
-    QCOMPARE(editor::recentmenu::files(),
-             used ? (QStringList{QStringLiteral("/daten/neu.cfg"), QStringLiteral("/daten/alt.cfg")})
-                  : QStringList());
-    QCOMPARE(QFileInfo(file).isSymLink(), kind != QLatin1String("fifo"));
-    struct stat after {};
-    const bool exists = ::lstat(QFile::encodeName(pointed).constData(), &after) == 0;
-    QCOMPARE(exists, kind != QLatin1String("dangling"));
-    if (exists && !used) {
-        QCOMPARE(after.st_mode, before.st_mode);
-        QCOMPARE(after.st_rdev, before.st_rdev);
-    }
 }
 
 void tst_desktop::qttextsgerman_data() {

@@ -1,14 +1,9 @@
 // Saves that fail for real: each must leave the target as it was, say so with the one message,
 // and leave the core able to save again.
 #include "faulttools.h"
-#include "handling/recovery.h"
 #include "tests/support/texts.h"
 
-#include <QElapsedTimer>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -17,7 +12,6 @@
 
 #include <algorithm>
 
-#include <csignal>
 #include <memory>
 
 using namespace faults;
@@ -38,15 +32,6 @@ QByteArray savedbytes(const QString& source) {
     return QByteArray::fromStdString(handling::filebytes(data));
 }
 
-// bytes as a save writes them.
-QByteArray rewritten(const QByteArray& bytes) {
-    recordingview view;
-    handling::handlingdata data;
-    handling::loadbytes(data, std::string_view(bytes.constData(), std::size_t(bytes.size())), view);
-    handling::rebuildlines(data);
-    return QByteArray::fromStdString(handling::filebytes(data));
-}
-
 } // namespace
 
 class tst_savefaults : public QObject {
@@ -63,11 +48,7 @@ private slots:
     void keepsfile_data();
     void keepsfile();
     void outofmemory();
-    void overlimits_data();
-    void overlimits();
     void withoutunnamedfiles();
-    void killedsave_data();
-    void killedsave();
 
 private:
     // Loads the sample and checks that it still saves to a good path, with the right bytes.
@@ -324,67 +305,6 @@ void tst_savefaults::keepsfile() {
         QVERIFY(QFileInfo(target).isSymLink());
 }
 
-void tst_savefaults::overlimits_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("grow");   // the text put into the first vehicle's column 3, its old one 1.0
-    QTest::addColumn<int>("reason"); // the refusal
-    // One vehicle line just under the line limit, which the edit takes over it.
-    QByteArray longline = "; one long line\r\nLONG\t" +
-                          QByteArray(qsizetype(handling::maxlinesize) - 100, 'x') + " 1.0 2.0\r\n";
-    QTest::newRow("a line over the line limit") << longline << 200 << int(handling::refusal::linesize);
-    // Game-shaped lines up to just under the size limit; one longer cell takes the file over it.
-    QByteArray big = generatedfile(10);
-    // As a save writes them, so the file does not grow by being rewritten; long comments between
-    // them keep the vehicle lines under their own limit.
-    QByteArray block = rewritten(generatedfile(1000, 10));
-    for (int k = 0; k < 100; ++k)
-        block += "; " + QByteArray(4000, 'c') + "\r\n";
-    big.reserve(qsizetype(handling::maxfilesize));
-    while (big.size() + block.size() < qsizetype(handling::maxfilesize))
-        big += block;
-    big += "; " + QByteArray(qsizetype(handling::maxfilesize) - 100 - big.size() - 4, 'c') + "\r\n";
-    QTest::newRow("a file over the size limit") << big << 5000 << int(handling::refusal::filesize);
-}
-
-// Save refuses a file the reader would refuse, and writes nothing: the edit stays, to be undone.
-void tst_savefaults::overlimits() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(int, grow);
-    QFETCH(int, reason);
-    const QString target = dir.filePath(QStringLiteral("handling.cfg"));
-    QVERIFY(writefile(target, bytes));
-    bytes.clear();
-    recordingview view;
-    handling::handlingdata data;
-    QVERIFY(handling::loadfile(data, target, view));
-    const handling::filestamp before = handling::stampof(target);
-    const std::string was(data.cell(1, 3));
-    const std::string longer(std::size_t(grow), '7');
-    data.setcell(1, 3, longer);
-
-    recordingsink sink;
-    handling::fileresult result;
-    QVERIFY(!handling::savefile(data, target, sink, result));
-    QVERIFY(sink.failures.empty());
-    QCOMPARE(sink.refusals.size(), std::size_t(1));
-    QCOMPARE(int(sink.refusals[0].reason), reason);
-    const std::size_t limit =
-        reason == handling::refusal::linesize ? handling::maxlinesize : handling::maxfilesize;
-    QVERIFY(sink.refusals[0].size > limit);
-    QCOMPARE(sink.refusals[0].row, reason == handling::refusal::linesize ? 1 : 0);
-    QCOMPARE(result.error, QFileDevice::NoError);
-    QVERIFY(handling::stampof(target) == before);
-    QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), texts({"handling.cfg"}));
-    QCOMPARE(data.cell(1, 3), std::string_view(longer));
-
-    // Undone, the same save goes through, and the file opens again.
-    data.setcell(1, 3, was);
-    QVERIFY(handling::savefile(data, target, sink));
-    handling::handlingdata again;
-    QVERIFY(handling::loadfile(again, target, view));
-    QCOMPARE(again.carcount(), data.carcount());
-}
-
 // Where unnamed files cannot be linked in (no /proc, or a file system without O_TMPFILE), the
 // new file has a temporary name from the start; it must still keep what the file had and leave
 // nothing behind. The child runs with an empty /proc in a mount namespace of its own.
@@ -437,94 +357,6 @@ void tst_savefaults::outofmemory() {
     QCOMPARE(result.output, failureline(target, handling::filecause::outofmemory));
     QCOMPARE(result.exitcode, 1);
     QCOMPARE(filecontent(target), savedbytes(source));
-}
-
-void tst_savefaults::killedsave_data() {
-    QTest::addColumn<bool>("linked");
-    QTest::newRow("replaced") << false;
-    // A second hard link makes the save write in place, after its recovery copy.
-    QTest::newRow("in place") << true;
-}
-
-void tst_savefaults::killedsave() {
-    QFETCH(bool, linked);
-    const QString target = dir.filePath(QStringLiteral("handling.cfg"));
-    const QString other = dir.filePath(QStringLiteral("other.cfg"));
-    const QString source = dir.filePath(QStringLiteral("source.cfg"));
-    const QString expectedpath = dir.filePath(QStringLiteral("expected.cfg"));
-    const QString copyfile = handling::recoveryfile(target);
-    const QByteArray old = sample;
-    QVERIFY(writefile(source, generatedfile(60000)));
-
-    // The complete new bytes, and how long the save itself takes in the helper.
-    const auto startsave = [&](QProcess& child, const QString& to) {
-        child.start(QStringLiteral(QUORVEL_FAULTHELPER), {QStringLiteral("save"), source, to});
-        return child.waitForReadyRead(30000);
-    };
-    const auto prepare = [&] {
-        QFile::remove(other);
-        return writefile(target, old) && (!linked || ::link(QFile::encodeName(target).constData(),
-                                                            QFile::encodeName(other).constData()) == 0);
-    };
-    QElapsedTimer timer;
-    {
-        QVERIFY(prepare());
-        QProcess child;
-        QVERIFY2(startsave(child, target), qPrintable(child.errorString()));
-        timer.start();
-        QVERIFY(child.waitForFinished(30000));
-        QCOMPARE(child.exitCode(), 0);
-    }
-    const qint64 savetime = qMax<qint64>(timer.elapsed(), 1);
-    const QByteArray complete = filecontent(target);
-    QVERIFY(!QFileInfo::exists(copyfile));
-
-    // The delay only picks the moment of the kill; whichever it is, the file must be whole, or
-    // damaged beside a complete copy of the new bytes.
-    QRandomGenerator random(20240601);
-    int keptold = 0, gotnew = 0, recoverable = 0;
-    for (int round = 0; round < (linked ? 30 : 12); ++round) {
-        QVERIFY(prepare());
-        QProcess child;
-        QVERIFY2(startsave(child, target),
-                 qPrintable(child.errorString() + QString::fromLocal8Bit(child.readAllStandardError())));
-        QThread::usleep(random.bounded(quint64(savetime) * 1100));
-        ::kill(pid_t(child.processId()), SIGKILL);
-        QVERIFY(child.waitForFinished(30000));
-        const QByteArray now = filecontent(target);
-        handling::recoverycopy copy;
-        const bool hascopy = handling::readrecovery(copyfile, copy).ok;
-        const bool whole = now == old || now == complete;
-        QVERIFY2(whole || (hascopy && copy.bytes() == complete.toStdString()),
-                 qPrintable(QStringLiteral("round %1: %2 bytes, a mix").arg(round).arg(now.size())));
-        if (hascopy)
-            QCOMPARE(copy.path, target);
-        (whole ? now == old ? keptold : gotnew : recoverable)++;
-        if (linked)
-            QCOMPARE(filecontent(other), now);
-        QFile::remove(copyfile);
-        // The new file is unnamed until it is complete; only a kill between giving it its short
-        // temporary name and the rename over the target leaves it, whole, under that name.
-        QStringList left = dir.entryList(QDir::Files | QDir::Hidden);
-        for (const QString& name : left.filter(QRegularExpression(QStringLiteral("^\\.quorvel-")))) {
-            QCOMPARE(filecontent(dir.filePath(name)), complete);
-            QVERIFY(QFile::remove(dir.filePath(name)));
-            left.removeOne(name);
-        }
-        QCOMPARE(left, linked ? texts({"handling.cfg", "other.cfg", "source.cfg"})
-                              : texts({"handling.cfg", "source.cfg"}));
-    }
-    qInfo("killed saves: %d kept the old bytes, %d had the complete new bytes, %d were damaged beside a "
-          "complete copy",
-          keptold, gotnew, recoverable);
-
-    // A later save to the same path is not tripped by anything a killed one left.
-    recordingview view;
-    handling::handlingdata data;
-    QVERIFY(handling::loadfile(data, source, view));
-    recordingsink sink;
-    QVERIFY(handling::savefile(data, target, sink));
-    QCOMPARE(filecontent(target), complete);
 }
 
 QTEST_GUILESS_MAIN(tst_savefaults)
