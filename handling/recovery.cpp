@@ -19,7 +19,7 @@ namespace {
 
 // The first line of every copy; a copy's header ends with an empty line, its bytes follow.
 constexpr std::string_view magic = "QUORVEL-RECOVERY 1\n";
-constexpr std::size_t headerlimit = 8192;
+constexpr std::size_t headerlimit = 16384; // a path of PATH_MAX bytes is 8192 in hex
 
 QByteArray header(const QString& path, const filestamp& stamp, std::size_t size) {
     QByteArray out(magic.data(), qsizetype(magic.size()));
