@@ -166,6 +166,9 @@ QString refusalmessage(const handling::handlingdata& data, const handling::refus
                QStringLiteral("Sie hätte %1 Fahrzeugzeilen; Quorvel öffnet Dateien bis %2 Fahrzeugzeilen.")
                    .arg(number(refused.size), number(handling::maxvehiclelines)) +
                nothing;
+    case refusal::encoding:
+        return file + QStringLiteral("Quorvel hielte sie beim Öffnen für UTF-%1-Text.").arg(refused.size) +
+               nothing;
     case refusal::linesize:
         return QStringLiteral(
                    "Das Fahrzeug %1 kann nicht gespeichert werden: Seine Zeile wäre %2 Bytes lang; "

@@ -58,6 +58,28 @@ std::string_view vehicleclass(std::string_view line) {
     return "CAR";
 }
 
+// By the byte order mark, or by NUL in every other byte (in three of every four for UTF-32) of
+// the first 4 KiB.
+filecause encodingof(std::string_view bytes) {
+    using namespace std::string_view_literals;
+    const auto begins = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    if (begins("\xFF\xFE\0\0"sv) || begins("\0\0\xFE\xFF"sv))
+        return filecause::utf32;
+    if (begins("\xFF\xFE"sv) || begins("\xFE\xFF"sv))
+        return filecause::utf16;
+    const std::string_view head = bytes.substr(0, 4096);
+    if (head.size() < 4)
+        return filecause::none;
+    bool nul[4] = {true, true, true, true}; // whether every byte at a position modulo 4 is NUL
+    for (std::size_t k = 0; k < head.size(); ++k)
+        if (head[k] != '\0')
+            nul[k % 4] = false;
+    if ((!nul[0] && nul[1] && nul[2] && nul[3]) || (nul[0] && nul[1] && nul[2] && !nul[3]))
+        return filecause::utf32;
+    const bool oddnul = nul[1] && nul[3], evennul = nul[0] && nul[2];
+    return oddnul != evennul ? filecause::utf16 : filecause::none;
+}
+
 namespace {
 
 // Where the next line of [p, end) ends and where the one after it begins: CR LF, a lone LF and
@@ -134,29 +156,6 @@ void buildrun(handlingdata& next, linestore& store, linerun& run) {
                               vehicleclass(line), static_cast<int>(slot), readable, run.wide);
     }
     run.end = at;
-}
-
-// Text in UTF-16 or UTF-32, which would read as garbage vehicles and be garbled by a save: by its
-// byte order mark, or by NUL in every other byte (in three of every four for UTF-32) of its
-// first 4 KiB.
-filecause encodingof(std::string_view bytes) {
-    using namespace std::string_view_literals;
-    const auto begins = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
-    if (begins("\xFF\xFE\0\0"sv) || begins("\0\0\xFE\xFF"sv))
-        return filecause::utf32;
-    if (begins("\xFF\xFE"sv) || begins("\xFE\xFF"sv))
-        return filecause::utf16;
-    const std::string_view head = bytes.substr(0, 4096);
-    if (head.size() < 4)
-        return filecause::none;
-    bool nul[4] = {true, true, true, true}; // whether every byte at a position modulo 4 is NUL
-    for (std::size_t k = 0; k < head.size(); ++k)
-        if (head[k] != '\0')
-            nul[k % 4] = false;
-    if ((!nul[0] && nul[1] && nul[2] && nul[3]) || (nul[0] && nul[1] && nul[2] && !nul[3]))
-        return filecause::utf32;
-    const bool oddnul = nul[1] && nul[3], evennul = nul[0] && nul[2];
-    return oddnul != evennul ? filecause::utf16 : filecause::none;
 }
 
 fileresult wrongencoding(filecause encoding) {

@@ -1,5 +1,6 @@
 #include "handling/save.h"
 
+#include "handling/load.h"
 #include "handling/parallel.h"
 #include "handling/rowline.h"
 #include "handling/storage.h"
@@ -205,6 +206,8 @@ refusal overlimits(const handlingdata& data, const linestore& store, const std::
     for (int slot = 1; slot <= data.linecount(); ++slot)
         if (plan[slot].rebuilt && store.spans[slot].size > maxlinesize)
             return {refusal::linesize, plan[slot].row, 0, store.spans[slot].size};
+    if (const filecause encoding = encodingof(store.bytes.view()); encoding != filecause::none)
+        return {refusal::encoding, 0, 0, encoding == filecause::utf32 ? 32u : 16u};
     return {};
 }
 

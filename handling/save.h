@@ -17,9 +17,10 @@ struct linestore;
 // Why a save is refused. A row's line would not read back as its columns 1 to 33: a field with
 // a blank or a line break in it, or an empty field before a filled one. Or the file would be
 // over a limit the reader holds it to (fileio.h): its size, a line's size (of row), the number
-// of lines or of vehicle lines; size is what it would be.
+// of lines or of vehicle lines; size is what it would be. Or the reader would take it for
+// UTF-16 or UTF-32 text (encoding, size 16 or 32).
 struct refusal {
-    enum kind { none, blank, gap, filesize, linesize, lines, vehicles };
+    enum kind { none, blank, gap, filesize, linesize, lines, vehicles, encoding };
     kind reason = none;
     int row = 0;
     int column = 0;
@@ -53,7 +54,8 @@ linestore savedlines(const handlingdata& data);
 // The bytes of slots 1 to linecount(), each followed by CR LF.
 std::string filebytes(const handlingdata& data);
 
-// The first row, in the order of the lines, whose rebuilt line would not read back.
+// The first row, in the order of the lines, whose rebuilt line would not read back. (The limits
+// and encodings a Save also refuses need the new lines built, which only the Save does.)
 refusal unsavable(const handlingdata& data);
 
 // Rebuilds the lines and writes the file at path (writefilebytes). A row that would not read

@@ -181,6 +181,11 @@ void tst_messages::limits_data() {
                                                      "1.000.001 Fahrzeugzeilen; Quorvel öffnet Dateien bis "
                                                      "1.000.000 Fahrzeugzeilen.") +
                                           nothing;
+    QTest::newRow("read as UTF-16") << int(handling::refusal::encoding) << 16ULL
+                                    << QStringLiteral(
+                                           "Die Datei kann nicht gespeichert werden: Quorvel hielte "
+                                           "sie beim Öffnen für UTF-16-Text.") +
+                                           nothing;
 }
 
 void tst_messages::limits() {
