@@ -7,10 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
 
 class tst_settings : public QObject {
     Q_OBJECT
@@ -21,14 +26,46 @@ private slots:
     void settingsfile();
 
 private:
-    QTemporaryDir settingsdir;
+    std::unique_ptr<QTemporaryDir> settingsdir;
 };
 
+namespace {
+
+// What the calls between its making and text() write to stderr.
+class stderrcapture {
+public:
+    stderrcapture() : saved(::dup(2)) {
+        log.open();
+        std::fflush(stderr);
+        ::dup2(log.handle(), 2);
+    }
+    ~stderrcapture() { restore(); }
+    QString text() {
+        restore();
+        log.seek(0);
+        return QString::fromLocal8Bit(log.readAll());
+    }
+
+private:
+    void restore() {
+        if (saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        ::close(saved);
+        saved = -1;
+    }
+    QTemporaryFile log;
+    int saved;
+};
+
+} // namespace
+
 void tst_settings::init() {
-    QVERIFY(settingsdir.isValid());
-    QDir(settingsdir.path()).removeRecursively();
-    QVERIFY(QDir().mkpath(settingsdir.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsdir.path()));
+    // A folder of its own for each row: the program says each file it leaves alone once a run.
+    settingsdir = std::make_unique<QTemporaryDir>();
+    QVERIFY(settingsdir->isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsdir->path()));
 }
 
 void tst_settings::settingsfile_data() {
@@ -46,7 +83,7 @@ void tst_settings::settingsfile_data() {
 void tst_settings::settingsfile() {
     QFETCH(QString, kind);
     QFETCH(bool, used);
-    const QDir folder(settingsdir.path());
+    const QDir folder(settingsdir->path());
     QVERIFY(folder.mkpath(QStringLiteral("quorvel")));
     const QString file = folder.filePath(QStringLiteral("quorvel/quorvel.conf"));
     const QString target = folder.filePath(kind == QLatin1String("devicelink") ? QStringLiteral("device")
