@@ -1,11 +1,11 @@
 #include "editor/gui.h"
 #include "editor/startup.h"
-#include "handling/handlingdata.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    // --help and --version need no display, so they are answered before the window system opens.
+    // --help, --version and --check need no display, so they are answered before the window system
+    // opens.
     if (const std::optional<int> code = editor::answerinfooptions(argc, argv))
         return *code;
     QApplication app(argc, argv);
@@ -13,8 +13,7 @@ int main(int argc, char* argv[]) {
     const editor::commandline line = editor::parsecommandline(QApplication::arguments());
     if (line.exitcode)
         return *line.exitcode;
-    handling::handlingdata data;
-    editor::gui window(data);
+    editor::gui window;
     window.load(line.file);
     window.show();
     return app.exec();

@@ -33,7 +33,6 @@ namespace {
 // What a window needs to be shown; destroyed before the application.
 struct context {
     QString file;
-    handling::handlingdata data;
     std::unique_ptr<editor::gui> editorwindow;
     toolkit::filedialog files;
     std::unique_ptr<QFileDialog> opendialog;
@@ -47,7 +46,7 @@ struct windowrow {
 editor::gui* openeditor(context& c) {
     toolkit::dialogscript script;
     script.answer(c.file);
-    c.editorwindow = std::make_unique<editor::gui>(c.data);
+    c.editorwindow = std::make_unique<editor::gui>();
     c.editorwindow->load();
     c.editorwindow->show();
     return c.editorwindow.get();
@@ -117,8 +116,7 @@ const windowrow windowtable[] = {
          editor::gui* window = openeditor(c);
          type(window, 2, QStringLiteral("1700.0"));
          // TAXIVAN has a tab behind its identifier.
-         window->takeover();
-         window->update(c.data.findcar("TAXIVAN"));
+         window->update(window->table().findcar("TAXIVAN"));
          type(window, 14, QStringLiteral("155.0"));
          window->findChild<QAction*>(QStringLiteral("menupreview"))->trigger();
          return window->findChild<QDialog*>(QStringLiteral("preview"));

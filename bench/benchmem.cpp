@@ -54,10 +54,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString path = QString::fromLocal8Bit(argv[1]);
-    handling::handlingdata data;
     toolkit::dialogscript dialogs;
     toolkit::messagerecorder messages;
-    editor::gui window(data);
+    editor::gui window;
     // The start-up's open dialog is cancelled: the empty editor, as the user first sees it.
     dialogs.cancel();
     window.load();

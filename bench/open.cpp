@@ -57,8 +57,8 @@ void readfloor(benchmark::State& state) {
 }
 
 void openinwindow(benchmark::State& state) {
-    handling::handlingdata data;
-    editor::gui window(data);
+    editor::gui window;
+    const handling::handlingdata& data = window.table();
     toolkit::dialogscript dialogs;
     toolkit::messagerecorder messages;
     QAction* open = window.findChild<QAction*>(QStringLiteral("menuopen"));
@@ -78,8 +78,7 @@ void openinwindow(benchmark::State& state) {
 // grown, so the pages it takes are fresh. The child times the Open itself and prints seconds.
 int openchild(int argc, char** argv) {
     QApplication app(argc, argv);
-    handling::handlingdata data;
-    editor::gui window(data);
+    editor::gui window;
     toolkit::dialogscript dialogs;
     toolkit::messagerecorder messages;
     dialogs.cancel();

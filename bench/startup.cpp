@@ -38,8 +38,7 @@ int startchild(int argc, char** argv) {
     editor::setupapplication(app);
     dialogwatch watch;
     app.installEventFilter(&watch);
-    handling::handlingdata data;
-    editor::gui window(data);
+    editor::gui window;
     window.load();
     window.show();
     return app.exec();

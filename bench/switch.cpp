@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QTimer>
+#include <QUndoStack>
 
 #include <memory>
 #include <utility>
@@ -37,17 +37,12 @@ std::pair<int, int> lasttwo(const handling::handlingdata& data) {
     return {0, 0};
 }
 
-void settle(const QTimer* timer) {
-    while (timer->isActive())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 // A shown window with the file open.
 struct openwindow {
-    handling::handlingdata data;
     toolkit::dialogscript dialogs;
     toolkit::messagerecorder messages;
-    std::unique_ptr<editor::gui> window = std::make_unique<editor::gui>(data);
+    std::unique_ptr<editor::gui> window = std::make_unique<editor::gui>();
+    const handling::handlingdata& data = window->table();
 
     openwindow(const QString& path, bool shown) {
         dialogs.answer(path);
@@ -66,17 +61,14 @@ void vehicleswitch(benchmark::State& state, const QString& path, bool shown) {
     openwindow open(path, shown);
     const auto [first, second] = lasttwo(open.data);
     auto* list = open.window->findChild<toolkit::combobox*>(QStringLiteral("cardropdown"));
-    auto* timer = open.window->findChild<QTimer*>(QStringLiteral("flagsavetimer"));
-    if (!first || !list || !timer) {
+    if (!first || !list) {
         state.SkipWithError("no two vehicles with different flags");
         return;
     }
     const int rows[2] = {first, second};
     const int entries[2] = {list->findText(toolkit::totext(open.data.cell(first, 1))),
                             list->findText(toolkit::totext(open.data.cell(second, 1)))};
-    settle(timer);
-    int ticks = 0;
-    QObject::connect(timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    const int steps = open.window->undostack()->count();
 
     int round = 0;
     qint64 handlerns = 0, paintns = 0;
@@ -92,10 +84,9 @@ void vehicleswitch(benchmark::State& state, const QString& path, bool shown) {
         // The repaint of what the handler changed, which the event loop would do before the tick.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         paintns += clock.nsecsElapsed();
-        settle(timer);
     }
-    // Showing a vehicle never starts the flag timer: a look changes no flags text.
-    if (open.window->currentcarnr() != rows[(round - 1) % 2] || ticks != 0 ||
+    // Showing a vehicle changes nothing: a look makes no step.
+    if (open.window->currentcarnr() != rows[(round - 1) % 2] || open.window->undostack()->count() != steps ||
         !open.messages.texts().isEmpty())
         state.SkipWithError("the switch did not show the vehicle with its flags");
     state.counters["vehicles"] = open.data.carcount();

@@ -1,90 +1,81 @@
-#include "editor/gui.h"
-#include "editor/messages.h"
+#include "editor/flagpanel.h"
 
+#include "editor/document.h"
+#include "editor/layout.h"
+#include "handling/columns.h"
 #include "handling/fieldcodes.h"
 #include "toolkit/toolkit.h"
 
-#include <QTimer>
-
 namespace editor {
 
-void gui::flagsrefresh() {
-    // Every box that changes here raises its Click, which arms the timer unless the program is
-    // only showing or taking over a vehicle: a refresh after the user's typing ends with the
-    // canonical text in the box, a look at a vehicle changes nothing.
-    for (int k = 1; k <= handling::flagcount; ++k)
-        flags[k]->setChecked(false);
-    const std::string_view text = data.cell(currentcar, handling::flagscolumn);
-    const std::optional<handling::flagset> set = handling::hextoflags(text);
-    if (!set) {
-        toolkit::showerror(this, hexmessage());
-        return;
-    }
-    const int digits = static_cast<int>(text.size());
-    for (int j = 1; j <= digits; ++j)
-        for (int k = 4 * j; k > 4 * j - 4; --k)
-            if (*set & (handling::flagset(1) << (k - 1)))
-                flags[k]->setChecked(true);
+namespace {
+
+QString utf8(const char* text) {
+    return QString::fromUtf8(text);
 }
 
-void gui::flagsave() {
+} // namespace
+
+flagpanel::flagpanel(document& doc, QWidget* client) : QObject(client), doc(doc) {
+    for (const layout::flagrow& row : layout::flaglayout) {
+        const handling::flaginfo& info = handling::flagtable[row.index - 1];
+        auto* box = new toolkit::checkbox(utf8(info.caption), client);
+        box->setObjectName(QStringLiteral("flag(%1)").arg(row.index));
+        box->setGeometry(toolkit::pixels(row.left, row.top, row.width, layout::flagheight));
+        if (*info.tooltip)
+            box->setToolTip(utf8(info.tooltip));
+        box->setAccessibleName(utf8(info.caption).trimmed());
+        box->setAccessibleDescription(
+            utf8(*info.tooltip ? info.tooltip : layout::findframe("Frame9")->caption));
+        const int k = row.index;
+        connect(box, &QAbstractButton::clicked, this, [this, k] { flagsave(k); });
+        // A key that does not toggle the box still gives the flags text the boxes' form; Space
+        // toggles, and its click is the edit.
+        connect(box, &toolkit::checkbox::keypressed, this, [this, k](const QString& text) {
+            if (text != QStringLiteral(" "))
+                flagsave(k);
+        });
+        flags[k] = box;
+    }
+    connect(&doc, &document::cellchanged, this, &flagpanel::cellchanged);
+    show(0, false);
+}
+
+void flagpanel::show(int row, bool warn) {
+    shown = row >= 1 && row <= doc.carcount() ? row : 0;
+    for (int k = 1; k <= handling::flagcount; ++k)
+        flags[k]->setEnabled(shown != 0);
+    if (!flagsrefresh() && warn)
+        emit invalidtext();
+}
+
+bool flagpanel::flagsrefresh() {
+    const std::optional<handling::flagset> set =
+        shown == 0 ? handling::flagset(0) : handling::hextoflags(doc.cell(shown, handling::col::flags));
+    for (int k = 1; k <= handling::flagcount; ++k)
+        flags[k]->setChecked(set && (*set & (handling::flagset(1) << (k - 1))));
+    return set.has_value();
+}
+
+void flagpanel::flagsave(int clicked) {
+    if (shown == 0)
+        return;
     handling::flagset set = 0;
     for (int k = 1; k <= handling::flagcount; ++k)
         if (flags[k]->isChecked())
             set |= handling::flagset(1) << (k - 1);
-    texts[handling::flagscolumn]->setbytes(handling::flagstohex(set));
+    doc.setcell(shown, handling::col::flags, handling::flagstohex(set), false,
+                utf8(handling::flagtable[clicked - 1].caption).trimmed());
 }
 
-void gui::textchange(int index) {
-    if (index != handling::flagscolumn)
-        return;
-    // The box shows the cell's own text when a vehicle is shown: the cell stays byte for byte.
-    if (texts[index]->text() != toolkit::totext(data.cell(currentcar, handling::flagscolumn)))
-        data.setcell(currentcar, handling::flagscolumn, texts[index]->bytes());
-    flagsrefresh();
+void flagpanel::warnifinvalid() {
+    if (shown != 0 && !handling::hextoflags(doc.cell(shown, handling::col::flags)))
+        emit invalidtext();
 }
 
-void gui::armflagsavetimer() {
-    // Starting an active QTimer would restart its interval; there is one pending run either way.
-    if (!flagsavetimer->isActive())
-        flagsavetimer->start();
-}
-
-void gui::flagclick(int) {
-    if (refreshing == 0)
-        armflagsavetimer();
-}
-
-void gui::flagkeypress(int index) {
-    flaguserchange(index);
-    armflagsavetimer();
-}
-
-void gui::flaguserchange(int index) {
-    flagsedited = true;
-    if (!flagstepopen) {
-        flagstepopen = true;
-        flagstepname = QString::fromUtf8(handling::flagtable[index - 1].caption).trimmed();
-    }
-}
-
-void gui::flagsavetimertimer() {
-    flagsave();
-    flagsavetimer->stop();
-    closeflagstep();
-    // A tick after the user's typing changes the text too; the next step starts from there.
-    stepbase[handling::flagscolumn] = controltext(handling::flagscolumn);
-}
-
-void gui::flushflags(bool always) {
-    // A click whose tick is still pending: its text belongs to the vehicle shown now.
-    if (!always && !flagsavetimer->isActive())
-        return;
-    ++refreshing;
-    flagsave();
-    --refreshing;
-    flagsavetimer->stop();
-    closeflagstep();
+void flagpanel::cellchanged(int row, int column) {
+    if (row == shown && column == handling::col::flags)
+        flagsrefresh();
 }
 
 } // namespace editor

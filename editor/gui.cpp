@@ -1,9 +1,12 @@
 #include "editor/gui.h"
 
+#include "editor/flagpanel.h"
+#include "editor/form.h"
 #include "editor/layout.h"
 #include "editor/messages.h"
 #include "editor/preview.h"
 #include "editor/recent.h"
+#include "editor/vehiclelist.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
 
@@ -16,7 +19,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -32,21 +34,9 @@ QString utf8(const char* text) {
     return QString::fromUtf8(text);
 }
 
-// What a screen reader says for a control: its caption in the window, without the colon.
-QString spokenname(const QString& caption) {
-    QString name = caption.trimmed();
-    if (name.endsWith(QLatin1Char(':')))
-        name.chop(1);
-    return name.trimmed();
-}
-
-QString indexed(const char* array, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
-}
-
 } // namespace
 
-gui::gui(handling::handlingdata& data, QWidget* parent) : QMainWindow(parent), data(data) {
+gui::gui(QWidget* parent) : QMainWindow(parent) {
     toolkit::substitutefonts();
     setObjectName(QStringLiteral("gui"));
     setFont(toolkit::windowfont());
@@ -63,9 +53,10 @@ gui::gui(handling::handlingdata& data, QWidget* parent) : QMainWindow(parent), d
 
     buildmenus();
     buildstrip();
-    buildframes();
-    buildfields();
-    buildflags();
+    fields = new form(held, client);
+    flags = new flagpanel(held, client);
+    connect(fields, &form::flagstyped, flags, &flagpanel::warnifinvalid);
+    connect(flags, &flagpanel::invalidtext, this, [this] { toolkit::showerror(this, hexmessage()); });
 
     auto* boatinfo = new toolkit::commandbutton(utf8(showboatinfotext), client);
     boatinfo->setObjectName(QStringLiteral("showboatinfo"));
@@ -74,26 +65,24 @@ gui::gui(handling::handlingdata& data, QWidget* parent) : QMainWindow(parent), d
     boatinfo->setAutoDefault(false);
     connect(boatinfo, &QPushButton::clicked, this, &gui::showboatinfoclick);
 
-    flagsavetimer = new QTimer(this);
-    flagsavetimer->setObjectName(QStringLiteral("flagsavetimer"));
-    flagsavetimer->setInterval(1);
-    // Not single-shot: it stays active while its handler runs, so the clicks that the handler's
-    // refresh raises are absorbed by this run; the handler stops it.
-    flagsavetimer->setSingleShot(false);
-    connect(flagsavetimer, &QTimer::timeout, this, &gui::flagsavetimertimer);
-
     dialog = new toolkit::filedialog(this);
     dialog->setObjectName(QStringLiteral("dialog"));
     dialog->setfolder(recentmenu::lastfolder());
+
+    // An undo or redo of another vehicle's edit shows that vehicle first.
+    connect(&held, &document::stepped, this, [this](int row, int) {
+        if (row != currentcar)
+            update(row);
+    });
+    connect(&held, &document::statechanged, this, [this] { setWindowModified(held.ismodified()); });
 
     buildtaborder();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 gui::~gui() {
-    // The stack goes with the window's children, and its last signals must not reach a window
-    // that is half destroyed.
-    disconnect(steps, nullptr, this, nullptr);
+    // The controls go before the document they edit, so nothing they emit on the way reaches it.
+    delete takeCentralWidget();
 }
 
 void gui::buildmenus() {
@@ -151,7 +140,7 @@ void gui::buildmenus() {
 }
 
 void gui::buildeditmenu() {
-    steps = new QUndoStack(this);
+    QUndoStack* steps = held.undostack();
     auto* menu = new QMenu(QStringLiteral("&Bearbeiten"), this);
     menu->setObjectName(QStringLiteral("menuedit"));
     menuBar()->insertMenu(findChild<QMenu*>(QStringLiteral("menuinfo"))->menuAction(), menu);
@@ -163,8 +152,8 @@ void gui::buildeditmenu() {
         return action;
     };
     const QString undocaption = QStringLiteral("&Rückgängig"), redocaption = QStringLiteral("&Wiederholen");
-    undoitem = item("menuundo", undocaption, QKeySequence::Undo);
-    redoitem = item("menuredo", redocaption, QKeySequence::Redo);
+    QAction* const undoitem = item("menuundo", undocaption, QKeySequence::Undo);
+    QAction* const redoitem = item("menuredo", redocaption, QKeySequence::Redo);
     connect(undoitem, &QAction::triggered, steps, &QUndoStack::undo);
     connect(redoitem, &QAction::triggered, steps, &QUndoStack::redo);
     connect(steps, &QUndoStack::canUndoChanged, undoitem, &QAction::setEnabled);
@@ -179,7 +168,6 @@ void gui::buildeditmenu() {
             [=](const QString& step) { undoitem->setText(named(undocaption, step)); });
     connect(steps, &QUndoStack::redoTextChanged, this,
             [=](const QString& step) { redoitem->setText(named(redocaption, step)); });
-    connect(steps, &QUndoStack::cleanChanged, this, [this](bool clean) { setmodified(!clean); });
 }
 
 void gui::buildstrip() {
@@ -198,140 +186,18 @@ void gui::buildstrip() {
     line->setForegroundRole(QPalette::WindowText);
     line->setGeometry(toolkit::px(line1.left), toolkit::px(line1.top), toolkit::px(line1.width), 1);
 
-    cardropdown = new toolkit::combobox(client);
-    cardropdown->setObjectName(QStringLiteral("cardropdown"));
-    cardropdown->setGeometry(toolkit::pixels(layout::cardropdown.left, layout::cardropdown.top,
-                                             layout::cardropdown.width, layout::cardropdown.height));
-    cardropdown->setsorted(true);
-    cardropdown->setchoosesonenter(true);
-    cardropdown->settext(utf8(cardropdowntext));
-    cardropdown->setEnabled(false);
-    cardropdown->setAccessibleName(QStringLiteral("Fahrzeug"));
-    connect(cardropdown, &toolkit::combobox::chosen, this, &gui::cardropdownclick);
+    vehicles = new vehiclelist(held, client);
+    connect(vehicles, &vehiclelist::chosen, this, [this](int row) { showvehicle(row, true); });
 
     // The title label lies in front of Line1, which shows through where it has no text.
     titlelabel = new QLabel(utf8(titlelabeltext), client);
-    titlelabel->setObjectName(indexed("Label", 1));
+    titlelabel->setObjectName(QStringLiteral("Label(1)"));
     titlelabel->setGeometry(toolkit::pixels(layout::titlelabel.left, layout::titlelabel.top,
                                             layout::titlelabel.width, layout::titlelabel.height));
     titlelabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // Identifiers come from the file; none of them is markup.
     titlelabel->setTextFormat(Qt::PlainText);
     titlelabel->setFont(toolkit::arialfont(18, true));
-}
-
-void gui::buildframes() {
-    for (const framerow& row : frametable) {
-        auto* frame = new QGroupBox(utf8(row.caption), client);
-        frame->setObjectName(QLatin1String(row.name));
-        frame->setGeometry(toolkit::pixels(row.left, row.top, row.width, row.height));
-        toolkit::captiononborder(frame);
-        frames.push_back(frame);
-    }
-    for (const labelrow& row : labeltable) {
-        const framerow& frame = *findframe(row.frame);
-        auto* label = new QLabel(utf8(row.caption), frames[frameindex(row.frame)]);
-        label->setObjectName(QLatin1String(row.name));
-        label->setGeometry(toolkit::pixels(row.left, row.top, row.width, labelheight));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (frame.labels == labelfont::arial9)
-            label->setFont(toolkit::arialfont(9, false));
-    }
-}
-
-QWidget* gui::maketext(const fieldrow& row, QWidget* parent) {
-    const int c = row.column;
-    auto* box = new toolkit::textbox(parent);
-    box->setObjectName(indexed("Text", c));
-    if (c == handling::flagscolumn)
-        box->settypinglimit(flagstypinglimit);
-    connect(box, &QLineEdit::textChanged, this, [this, c] { textchange(c); });
-    connect(box, &QLineEdit::textEdited, this, [this, c] { useredit(c); });
-    if (row.rightaligned)
-        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    texts[c] = box;
-    return box;
-}
-
-QWidget* gui::makecombo(const fieldrow& row, QWidget* parent) {
-    const int c = row.column;
-    auto* box = new toolkit::combobox(parent);
-    box->setObjectName(indexed("combo", c));
-    for (int i = 0; i < row.choices->count; ++i)
-        box->additem(utf8(row.choices->pairs[i].text));
-    box->setCurrentIndex(-1);
-    box->settext(QString());
-    connect(box->edit(), &QLineEdit::textEdited, this, [this, c] { useredit(c); });
-    connect(box, &QComboBox::activated, this, [this, c] { useredit(c); });
-    combos[c] = box;
-    return box;
-}
-
-QWidget* gui::makecheck(const fieldrow& row, QWidget* parent) {
-    const int c = row.column;
-    abscheck = new QCheckBox(utf8(abscaption), parent);
-    abscheck->setObjectName(indexed("Check", c));
-    // The box stands to the right of its caption.
-    abscheck->setLayoutDirection(Qt::RightToLeft);
-    // A text other than "0" and "1" shows the box partly checked; the user's click leaves that
-    // third state for good.
-    connect(abscheck, &QAbstractButton::clicked, this, [this, c] {
-        if (abscheck->checkState() != Qt::PartiallyChecked)
-            abscheck->setTristate(false);
-        useredit(c);
-    });
-    return abscheck;
-}
-
-void gui::buildfields() {
-    for (const fieldrow& row : fieldtable) {
-        const framerow& frame = *findframe(row.frame);
-        QWidget* parent = row.inframe ? static_cast<QWidget*>(frames[frameindex(row.frame)]) : client;
-        const int c = row.column;
-        QWidget* const control = (this->*kindof(row).make)(row, parent);
-        QString caption = row.control == kind::check ? utf8(abscaption) : QString();
-        control->setGeometry(toolkit::pixels(row.left, row.top, row.width, row.height));
-        if (row.tooltip)
-            control->setToolTip(utf8(row.tooltip));
-
-        if (const labelrow* label = findlabel(row.label)) {
-            caption = utf8(label->caption);
-            // The label stands in a labelled-by relation to its field for screen readers.
-            findChild<QLabel*>(QLatin1String(label->name))->setBuddy(control);
-        } else if (caption.isEmpty()) {
-            caption = utf8(frame.caption); // the flags text box sits beside its frame's caption
-        }
-        control->setAccessibleName(spokenname(caption));
-        stepnames[c] = spokenname(caption);
-        // The range hint is heard where there is one, else the caption of the field's frame.
-        control->setAccessibleDescription(utf8(row.tooltip ? row.tooltip : frame.caption));
-        if (row.control == kind::text && row.tooltip)
-            texts[c]->setrange(utf8(row.tooltip));
-    }
-    // An undo step names its field: "X" or "Neigung" stand in more than one frame, so those
-    // carry their frame too.
-    std::array<QString, 34> named = stepnames;
-    for (const fieldrow& row : fieldtable)
-        if (std::count(named.begin(), named.end(), named[row.column]) > 1)
-            stepnames[row.column] += QStringLiteral(" (%1)").arg(utf8(findframe(row.frame)->caption));
-}
-
-void gui::buildflags() {
-    for (const flagrow& row : flaglayout) {
-        const handling::flaginfo& info = handling::flagtable[row.index - 1];
-        auto* box = new toolkit::checkbox(utf8(info.caption), client);
-        box->setObjectName(indexed("flag", row.index));
-        box->setGeometry(toolkit::pixels(row.left, row.top, row.width, flagheight));
-        if (*info.tooltip)
-            box->setToolTip(utf8(info.tooltip));
-        box->setAccessibleName(spokenname(utf8(info.caption)));
-        box->setAccessibleDescription(utf8(*info.tooltip ? info.tooltip : findframe("Frame9")->caption));
-        const int k = row.index;
-        connect(box, &QCheckBox::toggled, this, [this, k] { flagclick(k); });
-        connect(box, &QAbstractButton::clicked, this, [this, k] { flaguserchange(k); });
-        connect(box, &toolkit::checkbox::keypressed, this, [this, k] { flagkeypress(k); });
-        flags[k] = box;
-    }
 }
 
 void gui::buildtaborder() {
@@ -351,16 +217,16 @@ void gui::buildtaborder() {
     };
 
     std::vector<group> groups;
-    for (QGroupBox* frame : frames)
+    for (QGroupBox* frame : fields->frames())
         groups.push_back({frame->pos(), {}});
     for (const fieldrow& row : fieldtable) {
-        QWidget* const control = (this->*kindof(row).widget)(row.column);
+        QWidget* const control = fields->control(row.column);
         groups[frameindex(row.frame)].stops.push_back({control, inwindow(control)});
     }
     for (int k = 1; k <= handling::flagcount; ++k)
-        groups[frameindex("Frame9")].stops.push_back({flags[k], flags[k]->pos()});
+        groups[frameindex("Frame9")].stops.push_back({flags->box(k), flags->box(k)->pos()});
     for (QWidget* single :
-         {static_cast<QWidget*>(cardropdown), findChild<QWidget*>(QStringLiteral("showboatinfo"))})
+         {static_cast<QWidget*>(vehicles->box()), findChild<QWidget*>(QStringLiteral("showboatinfo"))})
         groups.push_back({single->pos(), {{single, single->pos()}}});
 
     std::stable_sort(groups.begin(), groups.end(),
@@ -389,44 +255,11 @@ void gui::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
 }
 
-void gui::clearfields() {
-    ++refreshing;
-    for (const fieldrow& row : fieldtable) {
-        (this->*kindof(row).clear)(row.column);
-    }
-    shown.fill(QString());
-    shownabs = Qt::Unchecked;
-    --refreshing;
-    syncsteps();
-}
-
-void gui::clearcarlist() {
-    pendingcars.clear();
-    cardropdown->clearentries();
-}
-
-void gui::addtocarlist(const std::string& identifier) {
-    pendingcars.append(toolkit::totext(identifier));
-}
-
-void gui::carlistdone() {
-    cardropdown->additems(std::move(pendingcars));
-    pendingcars = QStringList();
-}
-
 void gui::menupreviewclick() {
     // Window-modal: what it lists stays what Save would write while it is open.
-    auto* window = new changeswindow(*this, data);
+    auto* window = new changeswindow(*this, held);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->open();
-}
-
-void gui::showfailure(const QString& path, const handling::fileresult& result) {
-    toolkit::showerror(this, writemessage(path, result));
-}
-
-void gui::showrefusal(const handling::handlingdata& shown, const handling::refusal& refused) {
-    toolkit::showerror(this, refusalmessage(shown, refused));
 }
 
 } // namespace editor

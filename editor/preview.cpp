@@ -2,6 +2,7 @@
 
 #include "editor/messages.h"
 
+#include "editor/document.h"
 #include "editor/gui.h"
 #include "handling/changes.h"
 #include "handling/fileio.h"
@@ -47,8 +48,7 @@ void writeline(QTextCursor& cursor, const QString& label, const std::string& byt
 
 } // namespace
 
-changeswindow::changeswindow(gui& owner, const handling::handlingdata& data)
-    : QDialog(&owner), owner(owner), data(data) {
+changeswindow::changeswindow(gui& owner, const document& doc) : QDialog(&owner), owner(owner), doc(doc) {
     setObjectName(QStringLiteral("preview"));
     setWindowTitle(toolkit::applicationtitle());
     resize(760, 420);
@@ -75,12 +75,12 @@ changeswindow::changeswindow(gui& owner, const handling::handlingdata& data)
     layout->addWidget(list);
     layout->addWidget(buttons);
 
-    owner.takeover();
     refresh();
 }
 
 void changeswindow::refresh() {
-    const QString path = owner.filepath();
+    const QString path = doc.path();
+    const handling::handlingdata& data = doc.table();
     QStringList notes;
     handling::savechanges changes;
     if (!path.isEmpty()) {
@@ -121,7 +121,7 @@ void changeswindow::refresh() {
     for (const handling::linechange& change : changes.lines) {
         QString title = QStringLiteral("Zeile %1").arg(change.slot);
         if (change.row != 0)
-            title += QStringLiteral(", ") + toolkit::totext(data.cell(change.row, 1));
+            title += QStringLiteral(", ") + toolkit::totext(doc.cell(change.row, 1));
         if (!first)
             cursor.insertBlock();
         paragraph(title, heading);

@@ -5,12 +5,9 @@
 class QPushButton;
 class QTextEdit;
 
-namespace handling {
-class handlingdata;
-}
-
 namespace editor {
 
+class document;
 class gui;
 
 // The lines a Save would write differently from the file as it is on disk, each with its number,
@@ -20,8 +17,7 @@ class gui;
 class changeswindow : public QDialog {
     Q_OBJECT
 public:
-    // Takes the shown values over first, as Save does.
-    changeswindow(gui& owner, const handling::handlingdata& data);
+    changeswindow(gui& owner, const document& doc);
 
     // Lists the changes anew from the table and the file on disk.
     void refresh();
@@ -30,7 +26,7 @@ private:
     void saveclick();
 
     gui& owner;
-    const handling::handlingdata& data;
+    const document& doc;
     QTextEdit* list = nullptr;
     QPushButton* savebutton = nullptr;
 };

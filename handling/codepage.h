@@ -1,7 +1,7 @@
 #pragma once
 
-// The Windows-1252 conversion between the file's bytes and text. Included by the writer and the
-// toolkit, where values enter and leave widgets.
+// The Windows-1252 conversion between the file's bytes and text. Included by the toolkit, where
+// values enter and leave widgets, and the document, which names its undo steps.
 
 #include <QString>
 

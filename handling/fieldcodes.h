@@ -1,7 +1,7 @@
 #pragma once
 
 // The field table, the flags of column 31 and the code tables of the coded columns. Included by
-// the writer, the editor, tests, benchmarks and fuzz targets.
+// the editor, tests, benchmarks and fuzz targets.
 
 #include <cstdint>
 #include <optional>

@@ -23,7 +23,25 @@ public:
     explicit limitvalidator(textbox* owner) : QValidator(owner), owner(owner) {}
 
     State validate(QString& input, int& pos) const override {
-        if (owner->userinput == 0 || owner->limit <= 0 || input.size() <= owner->limit)
+        if (owner->userinput == 0)
+            return Acceptable;
+        // A character the file cannot hold would be written as "?": it stays out, and the rest
+        // of a paste goes in.
+        if (std::any_of(input.cbegin(), input.cend(), [](QChar c) { return !incodepage(c); })) {
+            QString kept;
+            int keptpos = pos;
+            for (qsizetype i = 0; i < input.size(); ++i) {
+                if (incodepage(input[i]))
+                    kept += input[i];
+                else if (i < pos)
+                    --keptpos;
+            }
+            if (kept == owner->before)
+                return Invalid;
+            input = kept;
+            pos = keptpos;
+        }
+        if (owner->limit <= 0 || input.size() <= owner->limit)
             return Acceptable;
         // A text the program set may be longer than the limit; the user may still shorten it.
         const QString& before = owner->before;

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QFontDatabase>
 
+#include <algorithm>
+
 namespace toolkit {
 
 QString applicationtitle() {
@@ -44,6 +46,19 @@ QString totext(std::string_view bytes) {
 
 std::string tobytes(const QString& text) {
     return handling::encodetext(text);
+}
+
+bool incodepage(QChar c) {
+    // The 256 characters of the code page, one per byte.
+    static const QString all = [] {
+        std::string bytes(256, '\0');
+        for (int b = 0; b < 256; ++b)
+            bytes[static_cast<std::size_t>(b)] = static_cast<char>(b);
+        QString text = totext(bytes);
+        std::sort(text.begin(), text.end());
+        return text;
+    }();
+    return std::binary_search(all.begin(), all.end(), c);
 }
 
 } // namespace toolkit

@@ -5,16 +5,18 @@
 
 #include "editor/gui.h"
 #include "handling/handlingdata.h"
+#include "handling/load.h"
+#include "tests/support/recorders.h"
 #include "toolkit/toolkit.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -47,17 +49,29 @@ inline std::string lines(std::initializer_list<std::string> all) {
     return bytes;
 }
 
+// Reads a written file back into a table of its own.
+struct readback {
+    handling::handlingdata data;
+    explicit readback(const QString& path) {
+        nullview view;
+        handling::loadfile(data, path, view);
+    }
+    std::string_view cell(int row, int column) const { return data.cell(row, column); }
+};
+
 struct editorwindow {
     QTemporaryDir dir;
-    handling::handlingdata data;
     toolkit::messagerecorder messages;
     toolkit::dialogscript dialogs;
     // Unanswered questions are cancelled, as Escape would.
     toolkit::questionscript questions;
     std::unique_ptr<editor::gui> window;
+    // The document's table, as the window edits it.
+    const handling::handlingdata& data;
 
     // Shown unless the test runs the start-up step first.
-    explicit editorwindow(bool shown = true) : window(std::make_unique<editor::gui>(data)) {
+    explicit editorwindow(bool shown = true)
+        : window(std::make_unique<editor::gui>()), data(window->table()) {
         if (shown)
             show();
     }
@@ -103,7 +117,6 @@ struct editorwindow {
     }
     toolkit::combobox* cardropdown() const { return named<toolkit::combobox>(QStringLiteral("cardropdown")); }
     QLabel* titlelabel() const { return named<QLabel>(QStringLiteral("Label(1)")); }
-    QTimer* timer() const { return named<QTimer>(QStringLiteral("flagsavetimer")); }
     toolkit::filedialog* dialog() const { return named<toolkit::filedialog>(QStringLiteral("dialog")); }
 
     QString cell(int row, int column) const { return toolkit::totext(data.cell(row, column)); }
@@ -127,6 +140,22 @@ struct editorwindow {
         box->setCursorPosition(at < 0 ? static_cast<int>(box->text().size()) : at);
         QTest::keyClicks(box, keys);
     }
+    // Makes the window the active one, so that keys reach QApplication::focusWidget().
+    void activate() {
+        // Through the platform too: after a dialog closes, it may still hold another window.
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    // Replaces the text of a text box or a combo box as the user does: the focus into it, all of
+    // it selected, the keys typed, each sent where the program receives it.
+    void retype(QWidget* control, const QString& typed) {
+        activate();
+        control->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), control);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+    }
     // Chooses a vehicle from the open list with a click, as the user does.
     void choose(const QString& id) {
         toolkit::combobox* list = cardropdown();
@@ -140,8 +169,6 @@ struct editorwindow {
                           view->visualRect(list->model()->index(index, 0)).center());
         QTRY_VERIFY(!view->isVisible());
     }
-    // Lets the flag timer run out.
-    void settle() { QTRY_VERIFY(!timer()->isActive()); }
 };
 
 } // namespace fixture

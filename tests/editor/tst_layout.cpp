@@ -210,8 +210,6 @@ void tst_layout::stateatstart() {
     }
     QVERIFY(!w.abs()->isChecked());
     QCOMPARE(w.checkedflags(), QList<int>{});
-    QVERIFY(!w.timer()->isActive());
-    QCOMPARE(w.timer()->interval(), 1);
     QCOMPARE(w.dialog()->path(), QString());
     QCOMPARE(w.window->currentcarnr(), 0);
 }
@@ -249,6 +247,8 @@ void tst_layout::accessiblenames() {
 // Frame by frame in reading order, and in reading order within each frame.
 void tst_layout::taborder() {
     editorwindow w;
+    // With a vehicle shown: without one the field controls are disabled and out of the order.
+    w.openbytes(fixture::lines({fixture::vehicle("ADMIRAL")}));
     QApplication::setActiveWindow(w.window.get());
     QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
     QStringList expected =

@@ -283,7 +283,6 @@ void tst_looks::longvalue() {
 void tst_looks::flagspaste() {
     editorwindow w;
     w.openbytes(onecar);
-    w.settle();
     toolkit::textbox* box = w.text(31);
     box->setFocus();
     box->selectAll();
@@ -298,7 +297,6 @@ void tst_looks::flagspaste() {
 void tst_looks::flagstyping() {
     editorwindow w;
     w.openbytes(onecar);
-    w.settle();
     toolkit::textbox* box = w.text(31);
     QApplication::setActiveWindow(w.window.get());
     QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
@@ -306,7 +304,6 @@ void tst_looks::flagstyping() {
     box->selectAll();
     for (const QChar key : QStringLiteral("2801")) {
         QTest::keyClicks(box, QString(key));
-        w.settle();
     }
     QCOMPARE(box->text(), QStringLiteral("2801"));
     QCOMPARE(w.checkedflags(), (QList<int>{1, 12, 14}));

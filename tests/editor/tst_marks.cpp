@@ -106,8 +106,7 @@ void tst_marks::typedvalues() {
     const QString added = words.isEmpty() ? QString() : QLatin1Char('\n') + words;
     QCOMPARE(box->toolTip(), hint + added);
     QCOMPARE(box->accessibleDescription(), description + added);
-    // The mark changes nothing: the value is taken over as typed.
-    w.window->takeover();
+    // The mark changes nothing: the value goes into the row as typed.
     QCOMPARE(w.cell(1, column), column == 31 ? w.cell(1, 31) : typed);
 }
 

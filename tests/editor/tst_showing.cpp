@@ -4,6 +4,7 @@
 #include "fixture.h"
 
 #include <QRandomGenerator>
+#include <QUndoStack>
 
 #include <vector>
 
@@ -21,8 +22,9 @@ private slots:
     void unknowncode();
     void oddabs();
     void typedgear();
+    void typedword_data();
     void typedword();
-    void scratchrow();
+    void novehicle();
     void everybyte();
     void looking();
     void walking();
@@ -121,18 +123,17 @@ void tst_showing::everycolumn() {
     QCOMPARE(w.combo(32)->text(), QStringLiteral("schmal/hoch"));
     QCOMPARE(w.combo(33)->text(), QStringLiteral("breit/hoch"));
 
-    // Taken over untouched, every cell stays; changed controls go into their cells.
-    w.window->edited();
+    // Shown untouched, every cell stays; each control the user changes goes into its cell.
     for (int c = 2; c <= 33; ++c)
         QCOMPARE(w.data.cell(1, c), values[c]);
+    QVERIFY(!w.window->isWindowModified());
     for (int c : {2, 3, 9, 12, 14, 15, 18, 19, 21, 26, 30})
-        w.text(c)->settext(QStringLiteral("n%1").arg(c));
-    w.combo(13)->settext(QStringLiteral("n13"));
-    w.combo(16)->settext(QStringLiteral("Vorne"));
-    w.combo(17)->settext(QStringLiteral("Diesel"));
-    w.combo(32)->settext(QStringLiteral("breit/flach"));
+        w.retype(w.text(c), QStringLiteral("n%1").arg(c));
+    w.retype(w.combo(13), QStringLiteral("n13"));
+    w.retype(w.combo(16), QStringLiteral("Vorne"));
+    w.retype(w.combo(17), QStringLiteral("Diesel"));
+    w.retype(w.combo(32), QStringLiteral("breit/flach"));
     QTest::mouseClick(w.abs(), Qt::LeftButton);
-    w.window->edited();
     for (int c : {2, 3, 9, 12, 13, 14, 15, 18, 19, 21, 26, 30})
         QCOMPARE(w.data.cell(1, c), "n" + std::to_string(c));
     QCOMPARE(w.data.cell(1, 16), "F");
@@ -179,12 +180,10 @@ void tst_showing::unknowncode() {
     QCOMPARE(w.data.cell(2, 32), "9");
     QCOMPARE(w.combo(16)->text(), QStringLiteral("Hinten"));
     QCOMPARE(w.combo(17)->text(), QStringLiteral("p"));
-    w.window->edited();
     QCOMPARE(w.data.cell(3, 17), "p");
     QCOMPARE(w.data.cell(3, 33), "Q");
     // A word the user picks replaces the unknown code.
-    w.combo(17)->settext(QStringLiteral("Diesel"));
-    w.window->edited();
+    w.retype(w.combo(17), QStringLiteral("Diesel"));
     QCOMPARE(w.data.cell(3, 17), "D");
 }
 
@@ -200,16 +199,13 @@ void tst_showing::oddabs() {
     }
     w.choose(QStringLiteral("BRAKELESS"));
     QCOMPARE(w.data.cell(3, 20), "1.0");
-    w.window->edited();
     QCOMPARE(w.data.cell(2, 20), "2");
     // The user's click leaves the third state: checked, then unchecked.
     QTest::mouseClick(w.abs(), Qt::LeftButton);
     QCOMPARE(w.abs()->checkState(), Qt::Checked);
-    w.window->edited();
     QCOMPARE(w.data.cell(2, 20), "1");
     QTest::mouseClick(w.abs(), Qt::LeftButton);
     QCOMPARE(w.abs()->checkState(), Qt::Unchecked);
-    w.window->edited();
     QCOMPARE(w.data.cell(2, 20), "0");
 }
 
@@ -220,32 +216,67 @@ void tst_showing::typedgear() {
     w.combo(13)->edit()->selectAll();
     QTest::keyClicks(w.combo(13)->edit(), QStringLiteral("7"));
     QCOMPARE(w.combo(13)->text(), QStringLiteral("7"));
-    w.window->edited();
     QCOMPARE(w.data.cell(1, 13), "7");
 }
 
-// A typed word must match an entry exactly, case and all; otherwise the code stays.
-void tst_showing::typedword() {
-    editorwindow w;
-    w.openbytes(lines({vehicle("ADMIRAL", {{16, "F"}})}));
-    w.combo(16)->setFocus();
-    w.combo(16)->edit()->selectAll();
-    QTest::keyClicks(w.combo(16)->edit(), QStringLiteral("allrad"));
-    QTest::keyClick(w.combo(16)->edit(), Qt::Key_Return);
-    QCOMPARE(w.combo(16)->text(), QStringLiteral("allrad"));
-    w.window->edited();
-    QCOMPARE(w.data.cell(1, 16), "F");
+// A code box takes a word of its list, case and all, or a code of its table; any other text
+// goes back to what the cell holds, on Enter or when the box loses the focus, and makes no step.
+void tst_showing::typedword_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("word") << "Allrad" << true << "4"
+                          << "Allrad";
+    QTest::newRow("code") << "R" << true << "R"
+                          << "Hinten";
+    QTest::newRow("code, focus leaves") << "4" << false << "4"
+                                        << "Allrad";
+    QTest::newRow("word in lower case") << "allrad" << true << "F"
+                                        << "Vorne";
+    QTest::newRow("code in lower case") << "r" << true << "F"
+                                        << "Vorne";
+    QTest::newRow("no code, focus leaves") << "diesel" << false << "F"
+                                           << "Vorne";
 }
 
-// With no vehicle current, the values typed go into the scratch row.
-void tst_showing::scratchrow() {
+void tst_showing::typedword() {
+    QFETCH(QString, typed);
+    QFETCH(bool, enter);
+    QFETCH(QString, cell);
+    QFETCH(QString, shown);
     editorwindow w;
-    w.openbytes(lines({vehicle("KESTREL")})); // no ADMIRAL: nothing current
+    w.openbytes(lines({vehicle("ADMIRAL", {{16, "F"}})}));
+    w.retype(w.combo(16), typed);
+    if (enter)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    else
+        w.text(2)->setFocus();
+    QCOMPARE(w.cell(1, 16), cell);
+    QCOMPARE(w.combo(16)->text(), shown);
+    QCOMPARE(w.window->isWindowModified(), cell != QStringLiteral("F"));
+    QCOMPARE(w.window->undostack()->count(), cell != QStringLiteral("F") ? 1 : 0);
+}
+
+// With no vehicle shown, the controls take no input: nothing is marked, no step is made.
+void tst_showing::novehicle() {
+    editorwindow w;
+    w.openbytes(lines({vehicle("KESTREL")})); // no ADMIRAL: nothing shown
     QCOMPARE(w.window->currentcarnr(), 0);
+    for (int c = 2; c <= 33; ++c) {
+        QWidget* control = w.text(c) ? static_cast<QWidget*>(w.text(c)) : w.combo(c);
+        QVERIFY2(!(control ? control : w.abs())->isEnabled(), qPrintable(QString::number(c)));
+    }
+    for (int k = 1; k <= 28; ++k)
+        QVERIFY(!w.flag(k)->isEnabled());
     QTest::keyClicks(w.text(2), QStringLiteral("999.0"));
-    w.window->edited();
-    QCOMPARE(w.data.cell(0, 2), "999.0");
+    w.clickflag(1);
+    QCOMPARE(w.text(2)->text(), QString());
+    QVERIFY(!w.window->isWindowModified());
+    QCOMPARE(w.window->undostack()->count(), 0);
     QCOMPARE(w.data.cell(1, 2), "1650.0");
+    w.choose(QStringLiteral("KESTREL"));
+    QVERIFY(w.text(2)->isEnabled() && w.flag(1)->isEnabled());
 }
 
 // Every byte a value may hold comes back through its text box unchanged.
@@ -255,11 +286,11 @@ void tst_showing::everybyte() {
         odd += static_cast<char>(b);
     editorwindow w;
     w.openbytes(lines({vehicle("ADMIRAL", {{26, odd}})}));
-    w.window->edited();
+    QCOMPARE(w.text(26)->bytes(), odd);
     QCOMPARE(w.data.cell(1, 26), odd);
 }
 
-// Showing a vehicle, taking it over and letting the flag timer run leaves its row as it was.
+// Showing a vehicle leaves its row as it was.
 void tst_showing::looking() {
     QRandomGenerator random(11);
     for (int round = 0; round < 40; ++round) {
@@ -268,9 +299,7 @@ void tst_showing::looking() {
         for (int row = 1; row <= w.data.carcount(); ++row) {
             const std::vector<std::string> before = rowof(w.data, row);
             w.window->update(row);
-            w.window->edited();
             QTest::qWait(2);
-            w.settle();
             QCOMPARE(rowof(w.data, row), before);
         }
         QVERIFY(!w.window->isWindowModified());
@@ -296,11 +325,9 @@ void tst_showing::walking() {
         list->setFocus();
         for (int i = list->currentIndex(); i > 0; --i) {
             QTest::keyClick(list, Qt::Key_Up);
-            walked.settle();
         }
         for (int i = 1; i < list->count(); ++i) {
             QTest::keyClick(list, Qt::Key_Down);
-            walked.settle();
             QCOMPARE(walked.data.cell(walked.window->currentcarnr(), 1), list->bytes());
         }
         QVERIFY(!walked.window->isWindowModified());

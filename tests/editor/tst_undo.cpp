@@ -42,7 +42,6 @@ void tst_undo::acrossthreevehicles() {
     w.choose(QStringLiteral("KESTREL"));
     QTest::mouseClick(w.abs(), Qt::LeftButton);
     w.clickflag(1);
-    w.settle();
     QCOMPARE(w.text(31)->text(), QStringLiteral("401"));
     w.trigger("menusave");
     QVERIFY(!w.window->isWindowModified());
@@ -70,7 +69,6 @@ void tst_undo::acrossthreevehicles() {
     QCOMPARE(w.window->currentcarnr(), 1);
     QCOMPARE(w.text(2)->text(), QStringLiteral("1650.0"));
     QVERIFY(!item(w, "menuundo")->isEnabled());
-    w.settle();
     QCOMPARE(w.data.cell(2, 31), "0000400"); // taken over when ADMIRAL was shown again
 
     // Redo walks forward again, vehicle by vehicle, and meets the saved state on its way.
@@ -85,7 +83,6 @@ void tst_undo::acrossthreevehicles() {
     w.trigger("menuredo");
     QCOMPARE(w.window->currentcarnr(), 3);
     QCOMPARE(w.combo(13)->text(), QStringLiteral("4"));
-    w.settle();
     // Steps never reach the file by themselves; Save writes what is shown.
     QVERIFY(w.read(path) != before);
     w.trigger("menusave");

@@ -71,7 +71,6 @@ QByteArray expectedsave(const QString& source) {
 // The sample open with ADMIRAL shown and a mass typed in that is not taken over yet.
 void openwithedit(fixture::editorwindow& w, const QString& source) {
     w.open(source);
-    w.settle();
     QCOMPARE(w.messages.take(), QStringList());
     QCOMPARE(w.titlelabel()->text(), QStringLiteral("ADMIRAL"));
     w.text(2)->selectAll();
@@ -82,11 +81,9 @@ void openwithedit(fixture::editorwindow& w, const QString& source) {
 // good path write it with everything else.
 void checkusable(fixture::editorwindow& w, const QString& source, const QString& goodfolder) {
     w.choose(QStringLiteral("KESTREL"));
-    w.settle();
     QCOMPARE(w.window->currentcarnr(), w.data.findcar("KESTREL"));
     QVERIFY2(w.titlelabel()->text().startsWith(QLatin1String("KESTREL")), qPrintable(w.titlelabel()->text()));
     w.choose(QStringLiteral("ADMIRAL"));
-    w.settle();
     QCOMPARE(w.window->currentcarnr(), w.data.findcar("ADMIRAL"));
     QCOMPARE(w.text(2)->text(), typedmass);
 
@@ -108,7 +105,6 @@ void savescenario(fixture::editorwindow& w, const QString& source, const QString
     const QStringList before = shown(w);
     w.dialogs.answer(target);
     w.trigger("menusaveas");
-    w.settle();
     QCOMPARE(w.messages.take(), QStringList{writeerror(target, cause)});
     // Nothing was written, so the window stays on its own file; all else stays.
     QCOMPARE(w.window->windowTitle(),
@@ -124,7 +120,6 @@ void openscenario(fixture::editorwindow& w, const QString& source, const QString
     const QByteArray table = snapshot(w.data);
     w.questions.answer(1); // discard the typed edit
     w.open(target);
-    w.settle();
     QCOMPARE(w.messages.take(), QStringList{readerror(target, cause)});
     QCOMPARE(shown(w), before);
     QCOMPARE(snapshot(w.data), table);
@@ -331,7 +326,6 @@ void tst_editorfaults::openhostile() {
     fixture::editorwindow w;
     w.open(source);
     w.open(hostile);
-    w.settle();
     QCOMPARE(w.messages.take(), QStringList());
     QCOMPARE(w.window->windowTitle(),
              toolkit::applicationtitle() + QStringLiteral(" - ") + hostile + QStringLiteral("[*]"));
@@ -346,7 +340,6 @@ void tst_editorfaults::openhostile() {
     if (!ids.isEmpty()) {
         // With the arrow key: the entries are wider than the open list, out of a click's reach.
         QTest::keyClick(w.cardropdown(), Qt::Key_Down);
-        w.settle();
         QVERIFY(w.window->currentcarnr() != 0);
         QCOMPARE(w.data.cell(w.window->currentcarnr(), 1), w.cardropdown()->bytes());
     }

@@ -1,0 +1,153 @@
+#include "editor/document.h"
+
+#include "editor/fieldnames.h"
+#include "handling/codepage.h"
+#include "handling/load.h"
+
+#include <QUndoCommand>
+#include <QUndoStack>
+
+namespace editor {
+
+namespace {
+
+// The reader and the writer report to a view and a sink; the document takes what they say
+// from their results and lets its own signals tell the views.
+class quietview : public handling::readerview {
+public:
+    void clearfields() override {}
+    void clearcarlist() override {}
+    void addtocarlist(const std::string&) override {}
+};
+
+class refusalsink : public handling::messagesink {
+public:
+    void showfailure(const QString&, const handling::fileresult&) override {}
+    void showrefusal(const handling::handlingdata&, const handling::refusal& refusal) override {
+        refused = refusal;
+    }
+    handling::refusal refused;
+};
+
+} // namespace
+
+// One edit of one cell: the text before and after. The first redo is the edit itself, which the
+// views have already shown; later ones, and undo, bring the cell into sight.
+class cellstep : public QUndoCommand {
+public:
+    cellstep(document& doc, int row, int column, std::string before, std::string after, bool merges,
+             QUndoCommand* parent = nullptr)
+        : QUndoCommand(parent), doc(doc), row(row), column(column), before(std::move(before)),
+          after(std::move(after)), merges(merges) {}
+
+    int id() const override { return merges ? column : -1; }
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const cellstep*>(other);
+        if (!next->merges || next->row != row || next->column != column)
+            return false;
+        after = next->after;
+        setObsolete(after == before);
+        return true;
+    }
+    void undo() override { doc.putcell(row, column, before, true); }
+    void redo() override {
+        doc.putcell(row, column, after, !first);
+        first = false;
+    }
+
+private:
+    document& doc;
+    int row;
+    int column;
+    std::string before;
+    std::string after;
+    bool merges;
+    bool first = true;
+};
+
+document::document(QObject* parent) : QObject(parent), steps(new QUndoStack(this)) {}
+
+document::~document() {
+    // The stack goes with the document's children; its last signals must not reach views.
+    steps->disconnect();
+}
+
+bool document::changedondisk() const {
+    if (heldpath.isEmpty())
+        return false;
+    const handling::filestamp now = handling::stampof(heldpath);
+    return now.exists && now != heldstamp;
+}
+
+handling::fileresult document::open(const QString& path) {
+    // Taken before the read: a write by another program during it shows as a change.
+    const handling::filestamp stamp = handling::stampof(path);
+    handling::fileresult result;
+    quietview view;
+    if (!handling::loadfile(data, path, view, result))
+        return result;
+    heldpath = path;
+    heldstamp = stamp;
+    steps->clear();
+    savedcells.clear();
+    emit reloaded();
+    emit statechanged();
+    return result;
+}
+
+document::saveresult document::save(const QString& path) {
+    saveresult outcome;
+    refusalsink sink;
+    if (!handling::savefile(data, path, sink, outcome.file)) {
+        outcome.refused = sink.refused;
+        return outcome;
+    }
+    heldpath = path;
+    heldstamp = handling::stampof(path);
+    steps->setClean();
+    savedcells.clear();
+    emit statechanged();
+    return outcome;
+}
+
+void document::setcell(int row, int column, std::string_view text, bool merges, const QString& name) {
+    if (row < 1 || row > data.carcount() || data.cell(row, column) == text)
+        return;
+    auto* step =
+        new cellstep(*this, row, column, std::string(data.cell(row, column)), std::string(text), merges);
+    step->setText((name.isEmpty() ? fieldname(column) : name) + QStringLiteral(" von ") +
+                  handling::decodebytes(data.cell(row, 1)));
+    steps->push(step);
+}
+
+void document::setcells(const std::vector<celledit>& edits, const QString& name) {
+    std::vector<const celledit*> changing;
+    for (const celledit& edit : edits)
+        if (edit.row >= 1 && edit.row <= data.carcount() && data.cell(edit.row, edit.column) != edit.text)
+            changing.push_back(&edit);
+    if (changing.empty())
+        return;
+    auto* step = new QUndoCommand(name);
+    for (const celledit* edit : changing)
+        new cellstep(*this, edit->row, edit->column, std::string(data.cell(edit->row, edit->column)),
+                     edit->text, false, step);
+    steps->push(step);
+}
+
+void document::putcell(int row, int column, std::string_view text, bool revisit) {
+    const bool wasmodified = ismodified();
+    const auto key = std::make_pair(row, column);
+    const auto saved = savedcells.find(key);
+    if (saved == savedcells.end())
+        savedcells.emplace(key, std::string(data.cell(row, column)));
+    else if (saved->second == text)
+        savedcells.erase(saved);
+    data.setcell(row, column, text);
+    emit cellchanged(row, column);
+    if (revisit)
+        emit stepped(row, column);
+    if (ismodified() != wasmodified)
+        emit statechanged();
+}
+
+} // namespace editor

@@ -1,0 +1,93 @@
+#pragma once
+
+// The open file as the user edits it: the vehicle table and the file's lines, the file held, its
+// stamp, and every edit as an undo step. No widgets: the views show it and follow its signals.
+
+#include "handling/filestamp.h"
+#include "handling/handlingdata.h"
+#include "handling/save.h"
+
+#include <QObject>
+#include <QString>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class QUndoStack;
+
+namespace editor {
+
+class document : public QObject {
+    Q_OBJECT
+public:
+    explicit document(QObject* parent = nullptr);
+    ~document() override;
+
+    const handling::handlingdata& table() const { return data; }
+    std::string_view cell(int row, int column) const { return data.cell(row, column); }
+    int carcount() const { return data.carcount(); }
+
+    // The file held, empty before the first Open or Save As; its stamp as last read or written.
+    const QString& path() const { return heldpath; }
+    const handling::filestamp& stamp() const { return heldstamp; }
+    // Whether the table differs from what was last read or saved, cell by cell.
+    bool ismodified() const { return !savedcells.empty(); }
+    // Whether another program wrote or replaced the held file since it was read or saved.
+    bool changedondisk() const;
+
+    QUndoStack* undostack() const { return steps; }
+
+    // Reads path. When it cannot be read the document stays as it was; the result says why.
+    handling::fileresult open(const QString& path);
+
+    struct saveresult {
+        handling::fileresult file;
+        handling::refusal refused; // a row that would not read back; then nothing was written
+        bool ok() const { return file.ok && refused.reason == handling::refusal::none; }
+    };
+    // Writes the table to path; on success the document holds path and is unmodified.
+    saveresult save(const QString& path);
+
+    // The user's edit of one cell as one undo step, named after the field and the vehicle
+    // ("Gewicht von ADMIRAL") unless a name is given. Consecutive merging edits of one cell are
+    // one step, which goes when they bring the cell back to where it was. Nothing happens when
+    // the text is the cell's already.
+    void setcell(int row, int column, std::string_view text, bool merges = false, const QString& name = {});
+
+    // Many cells as one undo step named name ("Einfügen: 12 Werte"); cells whose text stays are
+    // left out, and nothing happens when none changes.
+    struct celledit {
+        int row;
+        int column;
+        std::string text;
+    };
+    void setcells(const std::vector<celledit>& edits, const QString& name);
+
+signals:
+    // A cell changed, by an edit, an undo or a redo.
+    void cellchanged(int row, int column);
+    // An undo or redo changed this cell: the views bring it into sight.
+    void stepped(int row, int column);
+    // A file was read: every row may differ, and the rows' number too.
+    void reloaded();
+    // The file held, its stamp or the modified state changed.
+    void statechanged();
+
+private:
+    friend class cellstep;
+    // Sets a cell for a step; revisit when an undo or redo does it.
+    void putcell(int row, int column, std::string_view text, bool revisit);
+    void setsaved();
+
+    handling::handlingdata data;
+    QString heldpath;
+    handling::filestamp heldstamp;
+    QUndoStack* steps;
+    // The cells that differ from the file as last read or saved, with the text they had then.
+    std::map<std::pair<int, int>, std::string> savedcells;
+};
+
+} // namespace editor

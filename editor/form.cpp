@@ -1,0 +1,238 @@
+#include "editor/form.h"
+
+#include "editor/document.h"
+#include "editor/layout.h"
+#include "handling/columns.h"
+#include "handling/fieldcodes.h"
+#include "toolkit/toolkit.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+
+namespace editor {
+
+using namespace layout;
+
+namespace {
+
+QString utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// What a screen reader says for a control: its caption in the window, without the colon.
+QString spokenname(const QString& caption) {
+    QString name = caption.trimmed();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
+}
+
+QString indexed(const char* array, int index) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
+}
+
+const fieldrow& fieldrowof(int column) {
+    for (const fieldrow& row : fieldtable)
+        if (row.column == column)
+            return row;
+    return fieldtable[0]; // every caller passes a field's column
+}
+
+// "1" and "0" are the two states of the box; any other text shows it partly checked and stays.
+Qt::CheckState absshown(std::string_view cell) {
+    if (cell == handling::abscode(true))
+        return Qt::Checked;
+    if (cell == handling::abscode(false))
+        return Qt::Unchecked;
+    return Qt::PartiallyChecked;
+}
+
+} // namespace
+
+form::form(document& doc, QWidget* client) : QObject(client), doc(doc) {
+    buildframes(client);
+    buildfields(client);
+    connect(&doc, &document::cellchanged, this, &form::cellchanged);
+    show(0);
+}
+
+const form::fieldkind& form::kindof(const fieldrow& row) {
+    // In the order of layout::kind.
+    static const fieldkind kinds[] = {
+        {&form::maketext, &form::showtext},
+        {&form::makecombo, &form::showcombo},
+        {&form::makecheck, &form::showcheck},
+    };
+    static_assert(int(kind::text) == 0 && int(kind::combo) == 1 && int(kind::check) == 2);
+    return kinds[int(row.control)];
+}
+
+void form::buildframes(QWidget* client) {
+    for (const framerow& row : frametable) {
+        auto* frame = new QGroupBox(utf8(row.caption), client);
+        frame->setObjectName(QLatin1String(row.name));
+        frame->setGeometry(toolkit::pixels(row.left, row.top, row.width, row.height));
+        toolkit::captiononborder(frame);
+        framelist.push_back(frame);
+    }
+    for (const labelrow& row : labeltable) {
+        const framerow& frame = *findframe(row.frame);
+        auto* label = new QLabel(utf8(row.caption), framelist[frameindex(row.frame)]);
+        label->setObjectName(QLatin1String(row.name));
+        label->setGeometry(toolkit::pixels(row.left, row.top, row.width, labelheight));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (frame.labels == labelfont::arial9)
+            label->setFont(toolkit::arialfont(9, false));
+    }
+}
+
+QWidget* form::maketext(const fieldrow& row, QWidget* parent) {
+    const int c = row.column;
+    auto* box = new toolkit::textbox(parent);
+    box->setObjectName(indexed("Text", c));
+    if (c == handling::col::flags)
+        box->settypinglimit(flagstypinglimit);
+    connect(box, &QLineEdit::textEdited, this, [this, c] { textedited(c); });
+    if (row.rightaligned)
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    texts[c] = box;
+    return box;
+}
+
+QWidget* form::makecombo(const fieldrow& row, QWidget* parent) {
+    auto* box = new toolkit::combobox(parent);
+    box->setObjectName(indexed("combo", row.column));
+    for (int i = 0; i < row.choices->count; ++i)
+        box->additem(utf8(row.choices->pairs[i].text));
+    box->setCurrentIndex(-1);
+    box->settext(QString());
+    connect(box->edit(), &QLineEdit::textEdited, this,
+            [this, &row](const QString& text) { comboedited(row, text); });
+    connect(box, &toolkit::combobox::chosen, this,
+            [this, &row, box](int index) { comboedited(row, box->itemText(index)); });
+    // A code box takes only what its table knows; anything else goes back to what the cell holds.
+    if (row.coded)
+        connect(box->edit(), &QLineEdit::editingFinished, this, [this, c = row.column] { showcell(c); });
+    combos[row.column] = box;
+    return box;
+}
+
+QWidget* form::makecheck(const fieldrow&, QWidget* parent) {
+    abscheck = new QCheckBox(utf8(abscaption), parent);
+    abscheck->setObjectName(indexed("Check", handling::col::abs));
+    // The box stands to the right of its caption.
+    abscheck->setLayoutDirection(Qt::RightToLeft);
+    connect(abscheck, &QAbstractButton::clicked, this, &form::absclicked);
+    return abscheck;
+}
+
+void form::buildfields(QWidget* client) {
+    for (const fieldrow& row : fieldtable) {
+        const framerow& frame = *findframe(row.frame);
+        QWidget* parent = row.inframe ? static_cast<QWidget*>(framelist[frameindex(row.frame)]) : client;
+        QWidget* const control = (this->*kindof(row).make)(row, parent);
+        QString caption = row.control == kind::check ? utf8(abscaption) : QString();
+        control->setGeometry(toolkit::pixels(row.left, row.top, row.width, row.height));
+        if (row.tooltip)
+            control->setToolTip(utf8(row.tooltip));
+
+        if (const labelrow* label = findlabel(row.label)) {
+            caption = utf8(label->caption);
+            // The label stands in a labelled-by relation to its field for screen readers.
+            client->findChild<QLabel*>(QLatin1String(label->name))->setBuddy(control);
+        } else if (caption.isEmpty()) {
+            caption = utf8(frame.caption); // the flags text box sits beside its frame's caption
+        }
+        control->setAccessibleName(spokenname(caption));
+        // The range hint is heard where there is one, else the caption of the field's frame.
+        control->setAccessibleDescription(utf8(row.tooltip ? row.tooltip : frame.caption));
+        if (row.control == kind::text && row.tooltip)
+            texts[row.column]->setrange(utf8(row.tooltip));
+    }
+}
+
+QWidget* form::control(int column) const {
+    if (column == handling::col::abs)
+        return abscheck;
+    return texts[column] ? static_cast<QWidget*>(texts[column]) : combos[column];
+}
+
+void form::show(int row) {
+    shown = row >= 1 && row <= doc.carcount() ? row : 0;
+    for (const fieldrow& field : fieldtable) {
+        showcell(field.column);
+        control(field.column)->setEnabled(shown != 0);
+    }
+}
+
+void form::showcell(int column) {
+    const fieldrow& row = fieldrowof(column);
+    (this->*kindof(row).show)(row, doc.cell(shown, column));
+}
+
+void form::cellchanged(int row, int column) {
+    if (row == shown && row != 0 && column >= 2 && column <= handling::fieldcount)
+        showcell(column);
+}
+
+// Each control is set only when what it shows changes, so a switch repaints what differs.
+void form::showtext(const fieldrow& row, std::string_view cell) {
+    toolkit::textbox* box = texts[row.column];
+    const QString text = toolkit::totext(cell);
+    if (box->text() != text)
+        box->settext(text);
+}
+
+void form::showcombo(const fieldrow& row, std::string_view cell) {
+    toolkit::combobox* box = combos[row.column];
+    // A code that its table does not know is shown as it stands.
+    const auto known = row.coded ? handling::codetext(*row.choices, cell) : std::nullopt;
+    const QString text = known ? QString::fromUtf8(known->data(), static_cast<qsizetype>(known->size()))
+                               : toolkit::totext(cell);
+    if (box->text() != text)
+        box->settext(text);
+}
+
+void form::showcheck(const fieldrow&, std::string_view cell) {
+    const Qt::CheckState state = shown == 0 ? Qt::Unchecked : absshown(cell);
+    abscheck->setTristate(state == Qt::PartiallyChecked);
+    abscheck->setCheckState(state);
+}
+
+void form::textedited(int column) {
+    if (shown == 0)
+        return;
+    doc.setcell(shown, column, texts[column]->bytes(), true);
+    if (column == handling::col::flags)
+        emit flagstyped();
+}
+
+void form::comboedited(const fieldrow& row, const QString& text) {
+    if (shown == 0)
+        return;
+    if (!row.coded) {
+        doc.setcell(shown, row.column, toolkit::tobytes(text), true);
+        return;
+    }
+    // A display text of the table, or one of its codes as the file writes it ("F" for Vorne).
+    const std::string typed = text.toStdString();
+    if (const auto code = handling::textcode(*row.choices, typed))
+        doc.setcell(shown, row.column, *code, true);
+    else if (handling::codetext(*row.choices, typed))
+        doc.setcell(shown, row.column, typed, true);
+    // A code typed that the cell already holds shows as its word at once.
+    if (handling::codetext(*row.choices, typed) && doc.cell(shown, row.column) == typed)
+        showcell(row.column);
+}
+
+void form::absclicked() {
+    if (shown == 0)
+        return;
+    // The third state, for a text other than 0 and 1, is left for good by the user's click.
+    if (abscheck->checkState() != Qt::PartiallyChecked)
+        abscheck->setTristate(false);
+    doc.setcell(shown, handling::col::abs, handling::abscode(abscheck->isChecked()));
+}
+
+} // namespace editor
