@@ -15,12 +15,19 @@
 namespace editor {
 
 // "Fehler beim lesen von <path>." and "Fehler beim schreiben von <path>.", then the cause where
-// the result has one.
+// the result has one. A write whose new bytes are in place but whose last sync or close failed
+// says "<path> wurde geschrieben, aber nicht bestätigt: <cause>"; a write in place says why it
+// went so, a damaged file where its new content is kept, and a temporary file left behind is
+// named.
 QString readmessage(const QString& path, const handling::fileresult& result);
 QString writemessage(const QString& path, const handling::fileresult& result);
+// After a save that succeeded in place: that the file was overwritten instead of replaced, and
+// why; empty for any other result.
+QString inplacemessage(const QString& path, const handling::fileresult& result);
 
 // "Das Fahrzeug <id> kann nicht gespeichert werden: Das Feld „<caption>“ im Rahmen „<frame>“
-// <reason>. Es wurde nichts gespeichert.", the field named as the window labels it.
+// <reason>. Es wurde nichts gespeichert.", the field named as the window labels it; for a file
+// over the reader's limits, the limit with what the file would have.
 QString refusalmessage(const handling::handlingdata& data, const handling::refusal& refused);
 
 // Shown when the flags text is no hexadecimal number.
