@@ -84,11 +84,18 @@ bool gui::writeto(const QString& path) {
         return false;
     }
     if (!saved.file.ok) {
+        // Bytes in place, though not confirmed, make path the file the window holds.
+        if (saved.file.after != handling::fileafter::old) {
+            dialog->setpath(path);
+            showcaption();
+        }
         toolkit::showerror(this, writemessage(path, saved.file));
         return false;
     }
     dialog->setpath(path);
     showcaption();
+    if (saved.file.inplace != handling::inplacereason::none)
+        toolkit::shownotice(this, inplacemessage(path, saved.file));
     return true;
 }
 

@@ -100,6 +100,13 @@ document::saveresult document::save(const QString& path) {
     refusalsink sink;
     if (!handling::savefile(data, path, sink, outcome.file)) {
         outcome.refused = sink.refused;
+        // Bytes in place whose last sync or close failed are the file now, and its stamp is
+        // ours; the edits stay unsaved, so that a Save can confirm them.
+        if (outcome.file.after != handling::fileafter::old) {
+            heldpath = path;
+            heldstamp = handling::stampof(path);
+            emit statechanged();
+        }
         return outcome;
     }
     heldpath = path;
