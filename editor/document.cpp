@@ -90,9 +90,22 @@ handling::fileresult document::open(const QString& path) {
     heldstamp = stamp;
     steps->clear();
     savedcells.clear();
+    restored = false;
     emit reloaded();
     emit statechanged();
     return result;
+}
+
+bool document::restore(std::string_view bytes) {
+    quietview view;
+    if (!handling::loadbytes(data, bytes, view))
+        return false;
+    steps->clear();
+    savedcells.clear();
+    restored = true;
+    emit reloaded();
+    emit statechanged();
+    return true;
 }
 
 document::saveresult document::save(const QString& path) {
@@ -113,6 +126,7 @@ document::saveresult document::save(const QString& path) {
     heldstamp = handling::stampof(path);
     steps->setClean();
     savedcells.clear();
+    restored = false;
     emit statechanged();
     return outcome;
 }

@@ -202,6 +202,19 @@ question savequestion(const QString& filename) {
             {QStringLiteral("Speichern"), QStringLiteral("Verwerfen"), QStringLiteral("Abbrechen")}};
 }
 
+question recoveryquestion(const QString& filename, const QDateTime& written) {
+    const QString when = written.toLocalTime().toString(QStringLiteral("dd.MM.yyyy, HH:mm"));
+    return {QStringLiteral("Für %1 gibt es nicht gespeicherte Änderungen vom %2.").arg(filename, when),
+            {QStringLiteral("Wiederherstellen"), QStringLiteral("Verwerfen"), QStringLiteral("Später")}};
+}
+
+QString restoredoverchange(const QString& filename) {
+    return QStringLiteral("%1 wurde geändert, nachdem die nicht gespeicherten Änderungen gesichert wurden. "
+                          "Wiederhergestellt ist der Stand der Sicherung; die Datei selbst bleibt, wie sie "
+                          "ist, bis Sie speichern.")
+        .arg(filename);
+}
+
 QString commandlinemessage(const QStringList& unknown) {
     const QString what = !unknown.isEmpty()
                              ? QStringLiteral("Unbekannte Option: ") + unknown.join(QStringLiteral(", "))

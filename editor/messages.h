@@ -9,6 +9,7 @@
 #include "handling/handlingdata.h"
 #include "handling/save.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,11 @@ struct question {
 question overwritequestion(const QString& filename);
 // Before unsaved edits are closed away: 0 saves, 1 discards.
 question savequestion(const QString& filename);
+// At start-up or when a file is opened, for a recovery copy of its unsaved edits: 0 restores the
+// copy, 1 discards it, 2 leaves it for later.
+question recoveryquestion(const QString& filename, const QDateTime& written);
+// After a restore, when the file changed on disk since the copy was written.
+QString restoredoverchange(const QString& filename);
 
 // The error of a wrong command line, with the line that says how to call the program; unknown
 // holds the options not understood, empty when there were too many files.

@@ -259,6 +259,11 @@ void rebuildlines(handlingdata& data) {
     rebuild(data, rebuiltstore(data, planlines(data)));
 }
 
+std::string savedbytes(const handlingdata& data) {
+    // The planned lines lie in order in one buffer, the byte order mark and line ends with them.
+    return std::string(savedlines(data).bytes.view());
+}
+
 std::string filebytes(const handlingdata& data) {
     if (const std::optional<std::string_view> stored = storedfile(data))
         return std::string(*stored);

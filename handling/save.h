@@ -51,6 +51,9 @@ void rebuildlines(handlingdata& data);
 // followed by CR LF in its buffer; data stays as it is.
 linestore savedlines(const handlingdata& data);
 
+// The bytes a Save would write now, for a recovery copy; data stays as it is.
+std::string savedbytes(const handlingdata& data);
+
 // The bytes of slots 1 to linecount(), each followed by CR LF.
 std::string filebytes(const handlingdata& data);
 
