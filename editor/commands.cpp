@@ -8,6 +8,7 @@
 #include "editor/recent.h"
 #include "editor/vehiclelist.h"
 #include "handling/columns.h"
+#include "handling/pathname.h"
 #include "handling/recovery.h"
 
 #include "infowindows/infowindows.h"
@@ -110,7 +111,7 @@ bool gui::offerrecovery() {
 bool gui::offerleftcopies() {
     std::vector<handling::recoverycopy> left = handling::recoverycopies();
     for (auto copy = left.rbegin(); copy != left.rend(); ++copy) {
-        if (copy->path.isEmpty() || !QFileInfo::exists(copy->path))
+        if (copy->path.isEmpty() || !handling::stampof(copy->path).exists)
             continue;
         // Opening the file offers its copy; a copy found equal to the file goes unasked.
         if (openpath(copy->path) && held.ismodified())
@@ -229,7 +230,7 @@ void gui::showcaption() {
         return;
     }
     // "[*]" marks where Qt shows the modified mark; one that a path holds is doubled to stay text.
-    QString path = held.path();
+    QString path = handling::pathshown(held.path());
     path.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - ") + path + QStringLiteral("[*]"));
 }

@@ -1,4 +1,5 @@
 #include "handling/fileio.h"
+#include "handling/pathname.h"
 
 #include "handling/syscalls.h"
 
@@ -43,7 +44,7 @@ filecause causeof(int error, direction way, const QByteArray& name) {
         if (way == direction::writing)
             return filecause::nofolder;
         struct stat folder;
-        const QByteArray parent = QFile::encodeName(QFileInfo(QFile::decodeName(name)).absolutePath());
+        const QByteArray parent = pathbytes(QFileInfo(pathtext(name)).absolutePath());
         return ::stat(parent.constData(), &folder) == 0 && S_ISDIR(folder.st_mode) ? filecause::nofile
                                                                                    : filecause::nofolder;
     }
@@ -95,7 +96,7 @@ fileresult outofmemory(QFileDevice::FileError error) {
 }
 
 fileresult readfilebytes(const QString& path, bytebuffer& bytes, std::size_t room, std::size_t limit) {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = pathbytes(path);
     // Looked at before it is opened: opening a device or a socket may do something or fail on
     // its own. O_NONBLOCK, and the second look, are for what takes its place meanwhile: a FIFO
     // must not wait for a writer.

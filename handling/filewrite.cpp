@@ -1,4 +1,5 @@
 #include "handling/fileio.h"
+#include "handling/pathname.h"
 
 #include "handling/filestamp.h"
 #include "handling/recovery.h"
@@ -127,9 +128,9 @@ attempt replaceatomically(const QByteArray& target, pieces parts, const struct s
         return old && (error == EACCES || error == EPERM) ? attempt{false, inplacereason::folder, {}}
                                                           : fail(error);
     };
-    const QFileInfo info(QFile::decodeName(target));
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    const QByteArray base = QFile::encodeName(info.fileName());
+    const QFileInfo info(pathtext(target));
+    const QByteArray folder = pathbytes(info.absolutePath());
+    const QByteArray base = pathbytes(info.fileName());
     descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0)
         return refused(errno);
@@ -194,7 +195,7 @@ attempt replaceatomically(const QByteArray& target, pieces parts, const struct s
     };
     attempt tried = replace();
     if (!temporary.isEmpty() && ::unlinkat(dir.get(), temporary.constData(), 0) != 0 && errno != ENOENT)
-        tried.result.leftover = QFile::decodeName(folder + '/' + temporary);
+        tried.result.leftover = pathtext(folder + '/' + temporary);
     return tried;
 }
 
@@ -266,7 +267,7 @@ bool resolvelinks(QByteArray& target) {
         const QByteArray next(buffer, length);
         target = next.startsWith('/')
                      ? next
-                     : QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath()) + '/' + next;
+                     : pathbytes(QFileInfo(pathtext(target)).absolutePath()) + '/' + next;
     }
     errno = ELOOP;
     return false;
@@ -275,7 +276,7 @@ bool resolvelinks(QByteArray& target) {
 } // namespace
 
 fileresult writefilebytes(const QString& path, std::string_view bytes) {
-    QByteArray target = QFile::encodeName(path);
+    QByteArray target = pathbytes(path);
     if (target.isEmpty())
         return failure(ENOENT, direction::writing, target);
     // A symbolic link stays a link: what it points at is written.
@@ -314,7 +315,7 @@ fileresult writefilebytes(const QString& path, std::string_view bytes) {
 }
 
 fileresult writeownfile(const QString& path, std::initializer_list<std::string_view> parts, int mode) {
-    return replaceatomically(QFile::encodeName(path), parts, nullptr, mode).result;
+    return replaceatomically(pathbytes(path), parts, nullptr, mode).result;
 }
 
 } // namespace handling

@@ -1,4 +1,5 @@
 #include "handling/recovery.h"
+#include "handling/pathname.h"
 
 #include "handling/syscalls.h"
 
@@ -23,7 +24,7 @@ constexpr std::size_t headerlimit = 16384; // a path of PATH_MAX bytes is 8192 i
 
 QByteArray header(const QString& path, const filestamp& stamp, std::size_t size) {
     QByteArray out(magic.data(), qsizetype(magic.size()));
-    out += "path " + QFile::encodeName(path).toHex() + '\n';
+    out += "path " + pathbytes(path).toHex() + '\n';
     out += "stamp " + QByteArray::number(int(stamp.exists)) + ' ' + QByteArray::number(stamp.device) + ' ' +
            QByteArray::number(stamp.inode) + ' ' + QByteArray::number(stamp.size) + ' ' +
            QByteArray::number(stamp.modifiedseconds) + ' ' + QByteArray::number(stamp.modifiednanoseconds) +
@@ -56,7 +57,7 @@ bool parseheader(std::string_view text, recoverycopy& copy) {
         const qsizetype blank = line.indexOf(' ');
         const QByteArray key = line.left(blank), value = line.mid(blank + 1);
         if (key == "path") {
-            copy.path = QFile::decodeName(QByteArray::fromHex(value));
+            copy.path = pathtext(QByteArray::fromHex(value));
         } else if (key == "stamp") {
             const QList<QByteArray> parts = value.split(' ');
             if (parts.size() != 6)
@@ -79,7 +80,7 @@ bool parseheader(std::string_view text, recoverycopy& copy) {
 
 // The first bytes of a regular file, without blocking on anything else.
 bool readhead(const QString& file, std::string& text, std::size_t& filesize) {
-    descriptor fd(::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    descriptor fd(::open(pathbytes(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat info;
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
@@ -104,14 +105,14 @@ QString recoveryfolder() {
 QString recoveryfile(const QString& path) {
     // The path's bytes, hashed: any path gives a short name that is safe in the folder.
     const QByteArray key =
-        QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha1).toHex();
+        QCryptographicHash::hash(pathbytes(path), QCryptographicHash::Sha1).toHex();
     return recoveryfolder() + QStringLiteral("/") + QString::fromLatin1(key) + QStringLiteral(".recovery");
 }
 
 fileresult writerecovery(const QString& path, const filestamp& stamp, std::string_view bytes) {
-    const QByteArray folder = QFile::encodeName(recoveryfolder());
+    const QByteArray folder = pathbytes(recoveryfolder());
     // Made step by step, so the parents a new XDG_STATE_HOME needs are there, the last private.
-    if (!QDir().mkpath(QFile::decodeName(folder)))
+    if (!QDir().mkpath(pathtext(folder)))
         return failure(errno ? errno : EACCES, direction::writing, folder);
     ::chmod(folder.constData(), 0700);
     const QByteArray head = header(path, stamp, bytes.size());
@@ -126,7 +127,7 @@ fileresult readrecovery(const QString& copyfile, recoverycopy& copy, bool header
         std::string text;
         std::size_t filesize = 0;
         if (!readhead(copyfile, text, filesize))
-            return failure(errno ? errno : EINVAL, direction::reading, QFile::encodeName(copyfile));
+            return failure(errno ? errno : EINVAL, direction::reading, pathbytes(copyfile));
         if (!parseheader(text, copy) || filesize != copy.start + copy.size)
             return broken(copyfile);
         return {};
@@ -141,7 +142,7 @@ fileresult readrecovery(const QString& copyfile, recoverycopy& copy, bool header
 }
 
 bool removerecovery(const QString& path) {
-    const QByteArray file = QFile::encodeName(recoveryfile(path));
+    const QByteArray file = pathbytes(recoveryfile(path));
     return ::unlink(file.constData()) == 0 || errno == ENOENT;
 }
 
