@@ -75,6 +75,16 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
             update(row);
     });
     connect(&held, &document::statechanged, this, [this] { setWindowModified(held.ismodified()); });
+    // A vehicle added or removed: the list names it, and a vehicle shown that is gone is left.
+    connect(&held, &document::rowschanged, this, [this] {
+        vehicles->fill();
+        if (currentcar > held.carcount()) {
+            titlelabel->clear();
+            showvehicle(0, false);
+        } else if (currentcar != 0) {
+            vehicles->select(currentcar);
+        }
+    });
 
     buildtaborder();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -113,6 +123,7 @@ void gui::buildmenus() {
     bind("menusave", &gui::menusaveclick);
     bind("menusaveas", &gui::menusaveasclick);
     bind("menupreview", &gui::menupreviewclick);
+    bind("menucompare", &gui::menucompareclick);
     // As the close box does.
     bind(quititem, [this] { close(); });
     bind("menuabout", &gui::menuaboutclick);

@@ -71,6 +71,7 @@ private:
     void menusaveclick();
     void menusaveasclick();
     void menupreviewclick();
+    void menucompareclick();
     void menuaboutclick();
     void showboatinfoclick();
 

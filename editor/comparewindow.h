@@ -1,0 +1,93 @@
+#pragma once
+
+// The window beside the editor that compares the open file, with its unsaved edits, with another
+// handling file, and over a common base: the fields that differ and the vehicles found in one
+// file only, each taken over into the document as one undo step. It follows every change of the
+// document; the other files are only read.
+
+#include "handling/compare.h"
+#include "handling/handlingdata.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace toolkit {
+class filedialog;
+}
+
+namespace editor {
+
+class document;
+
+class comparewindow : public QWidget {
+    Q_OBJECT
+public:
+    // Reads the file at path and shows the comparison with it in owner's window, made or
+    // reused; when the file cannot be read the read message is shown and any window stays as
+    // it was. dialog is the one "Gemeinsamer Stand…" asks with. Returns the window or nullptr.
+    static comparewindow* compareto(QWidget* owner, document& doc, toolkit::filedialog& dialog,
+                                    const QString& path);
+
+    // Reads the base at path; when it cannot be read the message is shown and nothing changes.
+    bool setbase(const QString& path);
+
+    // One entry of the list; the list's rows hold their entry's index.
+    struct entry {
+        enum kind { field, onlyhere, onlythere } what = field;
+        handling::fielddiff diff;
+        int row = 0; // the vehicle of onlyhere (here) or onlythere (there)
+    };
+    const std::vector<entry>& entries() const { return shown; }
+    QTreeWidget* list() const { return tree; }
+    // Lists the comparison anew at once; changes of the document do so on the next turn of the
+    // event loop, once for many cells.
+    void refresh();
+
+private:
+    comparewindow(QWidget* owner, document& doc, toolkit::filedialog& dialog);
+    void setother(handling::handlingdata table, const QString& path);
+    void additem(const entry& e);
+    std::vector<const entry*> selected() const;
+    // Takes there's values of entries into the document as one step.
+    void take(const std::vector<const entry*>& which);
+    void takeclick();
+    void takeallclick();
+    void addclick();
+    void baseclick();
+    void changesclick();
+    void choose(const entry& e, int choice);
+    void updatebuttons();
+    QString othername() const;
+
+    document& doc;
+    toolkit::filedialog& dialog;
+    handling::handlingdata other;
+    handling::handlingdata base;
+    QString otherpath;
+    QString basepath;
+    std::vector<entry> shown;
+    // Conflicts the user chose to keep as they are here, by row and column.
+    std::set<std::pair<int, int>> keep;
+
+    QLabel* heading = nullptr;
+    QLabel* status = nullptr;
+    QTreeWidget* tree = nullptr;
+    QPushButton* takebutton = nullptr;
+    QPushButton* allbutton = nullptr;
+    QPushButton* addbutton = nullptr;
+    QPushButton* basebutton = nullptr;
+    QPushButton* changesbutton = nullptr;
+    QTimer* later = nullptr;
+};
+
+} // namespace editor
