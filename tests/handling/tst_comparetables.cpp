@@ -42,7 +42,7 @@ std::string saved(handlingdata& data) {
 
 } // namespace
 
-class tst_compare : public QObject {
+class tst_comparetables : public QObject {
     Q_OBJECT
 
 private slots:
@@ -58,7 +58,7 @@ private slots:
     void addedline();
 };
 
-void tst_compare::insertandremove() {
+void tst_comparetables::insertandremove() {
     // The new line goes after the last vehicle line, before the closing comment; every other
     // line stays byte for byte, and removing it gives the file back.
     const std::string file = lines({"; cars", car("ADMIRAL"), "% end of cars", car("BIKE"), "; the end"});
@@ -86,7 +86,7 @@ void tst_compare::insertandremove() {
     QCOMPARE(QByteArray::fromStdString(saved(data)), QByteArray::fromStdString(file));
 }
 
-void tst_compare::insertbetween() {
+void tst_comparetables::insertbetween() {
     // Rows after the new one move on with their lines: an edit of a later namesake still
     // reaches its own line.
     handlingdata data = table(lines({car("MOPED", "1"), car("TAXI"), car("MOPED", "2")}));
@@ -106,7 +106,7 @@ void tst_compare::insertbetween() {
     QCOMPARE(data.findcarafter("MOPED", 1), 3);
 }
 
-void tst_compare::insertrefused_data() {
+void tst_comparetables::insertrefused_data() {
     QTest::addColumn<int>("slot");
     QTest::addColumn<QByteArray>("line");
     QTest::newRow("slot 0") << 0 << QByteArray("BIKE 1");
@@ -116,7 +116,7 @@ void tst_compare::insertrefused_data() {
     QTest::newRow("marker") << 1 << QByteArray("$BIKE 1");
 }
 
-void tst_compare::insertrefused() {
+void tst_comparetables::insertrefused() {
     QFETCH(int, slot);
     QFETCH(QByteArray, line);
     const std::string file = lines({"; x", car("ADMIRAL")});
@@ -127,7 +127,7 @@ void tst_compare::insertrefused() {
     QCOMPARE(QByteArray::fromStdString(handling::filebytes(data)), QByteArray::fromStdString(file));
 }
 
-void tst_compare::insertlongrow() {
+void tst_comparetables::insertlongrow() {
     // A row over 64 KiB keeps its offsets apart; its cells and its neighbours' must read right.
     handlingdata data = table(lines({car("ADMIRAL")}));
     const std::string big(70000, '7');
@@ -139,7 +139,7 @@ void tst_compare::insertlongrow() {
     QCOMPARE(data.cell(2, 3), std::string_view("4.0"));
 }
 
-void tst_compare::namesakes() {
+void tst_comparetables::namesakes() {
     // The n-th of a repeated identifier goes with the n-th on the other side.
     const handlingdata here = table(lines({car("MOPED"), car("TAXI"), car("MOPED"), car("MOPED")}));
     const handlingdata there = table(lines({car("MOPED"), car("BUS"), car("MOPED")}));
@@ -147,7 +147,7 @@ void tst_compare::namesakes() {
     QCOMPARE(handling::matchrows(there, here), (std::vector<int>{0, 1, 0, 3}));
 }
 
-void tst_compare::twoway() {
+void tst_comparetables::twoway() {
     const handlingdata here = table(lines({"; ours", car("ADMIRAL"), car("TAXI"), car("MOPED")}));
     // TAXI's columns shift: "1.4 0.0" against "1.40 .0" keeps the bytes but not the fields.
     std::string taxi = car("TAXI");
@@ -165,7 +165,7 @@ void tst_compare::twoway() {
     QVERIFY(handling::comparetables(here, here).fields.empty());
 }
 
-void tst_compare::threeway_data() {
+void tst_comparetables::threeway_data() {
     QTest::addColumn<QByteArray>("base");
     QTest::addColumn<QByteArray>("here");
     QTest::addColumn<QByteArray>("there");
@@ -179,7 +179,7 @@ void tst_compare::threeway_data() {
                                      << int(s::conflict);
 }
 
-void tst_compare::threeway() {
+void tst_comparetables::threeway() {
     QFETCH(QByteArray, base);
     QFETCH(QByteArray, here);
     QFETCH(QByteArray, there);
@@ -198,7 +198,7 @@ void tst_compare::threeway() {
     QCOMPARE(found.fields[0].base, base.isEmpty() ? 0 : 2);
 }
 
-void tst_compare::addedline() {
+void tst_comparetables::addedline() {
     // The other file's tab and spacing go; the fields come in the writer's fixed layout.
     const handlingdata other = table(lines({"; bikes", car("PCJ600", "0350.0")}));
     const std::string line = handling::addedline(other, 1);
@@ -208,5 +208,5 @@ void tst_compare::addedline() {
         QCOMPARE(back.cell(1, column), other.cell(1, column));
 }
 
-QTEST_GUILESS_MAIN(tst_compare)
-#include "tst_compare.moc"
+QTEST_GUILESS_MAIN(tst_comparetables)
+#include "tst_comparetables.moc"
