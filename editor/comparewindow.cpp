@@ -8,14 +8,13 @@
 #include "handling/load.h"
 #include "toolkit/toolkit.h"
 
-#include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -25,8 +24,6 @@
 namespace editor {
 
 namespace {
-
-enum listcolumn { vehiclecolumn, fieldcolumn, herecolumn, therecolumn, basecolumn, statecolumn, columns };
 
 class quietview : public handling::readerview {
 public:
@@ -66,16 +63,23 @@ comparewindow::comparewindow(QWidget* owner, document& doc, toolkit::filedialog&
     status = new QLabel(this);
     status->setObjectName(QStringLiteral("comparestatus"));
 
-    tree = new QTreeWidget(this);
+    model = new comparemodel(doc.table(), other, base, this);
+    connect(model, &comparemodel::chosen, this,
+            [this](int k, int picked) { choose(model->entries()[static_cast<std::size_t>(k)], picked); });
+    tree = new QTreeView(this);
     tree->setObjectName(QStringLiteral("comparelist"));
     tree->setRootIsDecorated(false);
     tree->setUniformRowHeights(true);
+    tree->setAllColumnsShowFocus(true);
     tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    tree->setHeaderLabels({QStringLiteral("Fahrzeug"), QStringLiteral("Feld"), QStringLiteral("Hier"),
-                           QStringLiteral("Dort"), QStringLiteral("Gemeinsamer Stand"),
-                           QStringLiteral("Wahl")});
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                          QAbstractItemView::EditKeyPressed);
+    tree->setModel(model);
+    tree->setItemDelegateForColumn(comparemodel::choice, new choicedelegate(tree));
     tree->setAccessibleName(QStringLiteral("Unterschiede"));
-    connect(tree, &QTreeWidget::itemSelectionChanged, this, &comparewindow::updatebuttons);
+    connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &comparewindow::updatebuttons);
 
     takebutton = button(QStringLiteral("Übernehmen"), "comparetake", this);
     allbutton = button(QStringLiteral("Alle übernehmen"), "comparetakeall", this);
@@ -185,17 +189,27 @@ void comparewindow::refresh() {
     for (const entry* e : selected())
         chosen.insert(key(*e));
 
-    shown = std::move(next);
-    tree->clear();
-    tree->setColumnHidden(basecolumn, !three);
-    tree->setColumnHidden(statecolumn, !three);
-    for (const entry& e : shown)
-        additem(e);
-    for (int k = 0; k < tree->topLevelItemCount(); ++k)
-        if (chosen.count(key(shown[static_cast<std::size_t>(k)])))
-            tree->topLevelItem(k)->setSelected(true);
-    for (int c = 0; c < columns; ++c)
-        tree->resizeColumnToContents(c);
+    const bool first = model->rowCount() == 0;
+    model->setentries(std::move(next), three, &keep);
+    tree->setColumnHidden(comparemodel::base, !three);
+    tree->setColumnHidden(comparemodel::choice, !three);
+    QItemSelection again;
+    const std::vector<entry>& now = model->entries();
+    for (int k = 0; k < static_cast<int>(now.size()); ++k) {
+        if (!chosen.count(key(now[static_cast<std::size_t>(k)])))
+            continue;
+        int last = k;
+        while (last + 1 < static_cast<int>(now.size()) &&
+               chosen.count(key(now[static_cast<std::size_t>(last) + 1])))
+            ++last;
+        again.select(model->index(k, 0), model->index(last, comparemodel::columns - 1));
+        k = last;
+    }
+    tree->selectionModel()->select(again, QItemSelectionModel::Select);
+    // The widths follow the first list only, so they do not jump while the user takes values.
+    if (first)
+        for (int c = 0; c < comparemodel::columns; ++c)
+            tree->resizeColumnToContents(c);
 
     setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - Vergleich mit ") + othername());
     QString title = QStringLiteral("Hier: %1 – Dort: %2")
@@ -207,46 +221,13 @@ void comparewindow::refresh() {
     updatebuttons();
 }
 
-void comparewindow::additem(const entry& e) {
-    const int index = tree->topLevelItemCount();
-    auto* item = new QTreeWidgetItem(tree);
-    const handling::handlingdata& here = doc.table();
-    if (e.what != entry::field) {
-        const bool mine = e.what == entry::onlyhere;
-        item->setText(vehiclecolumn, toolkit::totext((mine ? here : other).cell(e.row, 1)));
-        item->setText(fieldcolumn, QStringLiteral("Fahrzeug"));
-        item->setText(herecolumn, mine ? QStringLiteral("vorhanden") : QStringLiteral("fehlt"));
-        item->setText(therecolumn, mine ? QStringLiteral("fehlt") : QStringLiteral("vorhanden"));
-        return;
-    }
-    const handling::fielddiff& d = e.diff;
-    const std::string_view mine = here.cell(d.here, d.column), theirs = other.cell(d.there, d.column);
-    item->setText(vehiclecolumn, toolkit::totext(here.cell(d.here, 1)));
-    item->setText(fieldcolumn, diffcaption(d.column, mine, theirs));
-    item->setText(herecolumn, shownvalue(d.column, mine));
-    item->setText(therecolumn, shownvalue(d.column, theirs));
-    if (basepath.isEmpty())
-        return;
-    item->setText(basecolumn,
-                  d.base != 0 ? shownvalue(d.column, base.cell(d.base, d.column)) : QStringLiteral("fehlt"));
-    item->setText(statecolumn, statetext(d.state));
-    if (d.state != handling::fieldstate::conflict)
-        return;
-    auto* choice = new QComboBox(tree);
-    choice->setObjectName(QStringLiteral("choice(%1)").arg(index));
-    choice->addItems({QStringLiteral("hier"), QStringLiteral("dort")});
-    choice->setPlaceholderText(statetext(d.state));
-    choice->setCurrentIndex(keep.count({d.here, d.column}) ? 0 : -1);
-    connect(choice, &QComboBox::activated, this,
-            [this, index](int picked) { choose(shown[static_cast<std::size_t>(index)], picked); });
-    tree->setItemWidget(item, statecolumn, choice);
-}
-
 std::vector<const comparewindow::entry*> comparewindow::selected() const {
     std::vector<const entry*> which;
-    for (int k = 0; k < tree->topLevelItemCount(); ++k)
-        if (tree->topLevelItem(k)->isSelected() && static_cast<std::size_t>(k) < shown.size())
-            which.push_back(&shown[static_cast<std::size_t>(k)]);
+    const std::vector<entry>& all = model->entries();
+    for (const QModelIndex& index : tree->selectionModel()->selectedRows())
+        if (index.row() < static_cast<int>(all.size()))
+            which.push_back(&all[static_cast<std::size_t>(index.row())]);
+    std::sort(which.begin(), which.end());
     return which;
 }
 
@@ -268,7 +249,7 @@ void comparewindow::takeclick() {
 
 void comparewindow::takeallclick() {
     std::vector<const entry*> all;
-    for (const entry& e : shown)
+    for (const entry& e : model->entries())
         all.push_back(&e);
     take(all);
     refresh();
@@ -276,7 +257,7 @@ void comparewindow::takeallclick() {
 
 void comparewindow::changesclick() {
     std::vector<const entry*> changes;
-    for (const entry& e : shown)
+    for (const entry& e : model->entries())
         if (e.what == entry::field && e.diff.state == handling::fieldstate::take)
             changes.push_back(&e);
     take(changes);
@@ -329,11 +310,12 @@ void comparewindow::updatebuttons() {
     }
     takebutton->setEnabled(fields);
     addbutton->setEnabled(vehicles);
-    allbutton->setEnabled(
-        std::any_of(shown.begin(), shown.end(), [](const entry& e) { return e.what == entry::field; }));
-    changesbutton->setEnabled(std::any_of(shown.begin(), shown.end(), [](const entry& e) {
-        return e.what == entry::field && e.diff.state == handling::fieldstate::take;
-    }));
+    allbutton->setEnabled(std::any_of(model->entries().begin(), model->entries().end(),
+                                      [](const entry& e) { return e.what == entry::field; }));
+    changesbutton->setEnabled(
+        std::any_of(model->entries().begin(), model->entries().end(), [](const entry& e) {
+            return e.what == entry::field && e.diff.state == handling::fieldstate::take;
+        }));
 }
 
 } // namespace editor

@@ -5,6 +5,7 @@
 // file only, each taken over into the document as one undo step. It follows every change of the
 // document; the other files are only read.
 
+#include "editor/comparemodel.h"
 #include "handling/compare.h"
 #include "handling/handlingdata.h"
 
@@ -18,8 +19,7 @@
 class QLabel;
 class QPushButton;
 class QTimer;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace toolkit {
 class filedialog;
@@ -41,14 +41,9 @@ public:
     // Reads the base at path; when it cannot be read the message is shown and nothing changes.
     bool setbase(const QString& path);
 
-    // One entry of the list; the list's rows hold their entry's index.
-    struct entry {
-        enum kind { field, onlyhere, onlythere } what = field;
-        handling::fielddiff diff;
-        int row = 0; // the vehicle of onlyhere (here) or onlythere (there)
-    };
-    const std::vector<entry>& entries() const { return shown; }
-    QTreeWidget* list() const { return tree; }
+    using entry = compareentry;
+    const std::vector<entry>& entries() const { return model->entries(); }
+    QTreeView* list() const { return tree; }
     // Lists the comparison anew at once; changes of the document do so on the next turn of the
     // event loop, once for many cells.
     void refresh();
@@ -56,7 +51,6 @@ public:
 private:
     comparewindow(QWidget* owner, document& doc, toolkit::filedialog& dialog);
     void setother(handling::handlingdata table, const QString& path);
-    void additem(const entry& e);
     std::vector<const entry*> selected() const;
     // Takes there's values of entries into the document as one step.
     void take(const std::vector<const entry*>& which);
@@ -75,13 +69,13 @@ private:
     handling::handlingdata base;
     QString otherpath;
     QString basepath;
-    std::vector<entry> shown;
     // Conflicts the user chose to keep as they are here, by row and column.
     std::set<std::pair<int, int>> keep;
 
     QLabel* heading = nullptr;
     QLabel* status = nullptr;
-    QTreeWidget* tree = nullptr;
+    comparemodel* model = nullptr;
+    QTreeView* tree = nullptr;
     QPushButton* takebutton = nullptr;
     QPushButton* allbutton = nullptr;
     QPushButton* addbutton = nullptr;

@@ -6,7 +6,8 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QRegularExpression>
+#include <QTreeView>
 #include <QUndoStack>
 
 #include <map>
@@ -81,26 +82,51 @@ struct comparing : editorwindow {
     // The list as its rows read: vehicle, field, here, there, and with a base its value and state.
     QStringList rows(editor::comparewindow* c) const {
         QStringList all;
-        QTreeWidget* tree = c->list();
-        for (int k = 0; k < tree->topLevelItemCount(); ++k) {
+        QTreeView* tree = c->list();
+        const QAbstractItemModel* model = tree->model();
+        for (int k = 0; k < model->rowCount(); ++k) {
             QStringList cells;
-            for (int column = 0; column < tree->columnCount(); ++column)
+            for (int column = 0; column < model->columnCount(); ++column)
                 if (!tree->isColumnHidden(column))
-                    cells << tree->topLevelItem(k)->text(column);
+                    cells << model->index(k, column).data().toString();
             all << cells.join(QLatin1Char('|'));
         }
         return all;
     }
-    // A click on the row that begins with vehicle|field, as the user makes it; with control held
-    // it adds to the selection.
+    // Where the row that begins with start shows the column, brought into sight.
+    QPoint cellat(editor::comparewindow* c, const QString& start, int column = 0) {
+        QTreeView* tree = c->list();
+        const auto k =
+            rows(c).indexOf(QRegularExpression(QRegularExpression::escape(start) + QStringLiteral(".*")));
+        if (k < 0)
+            return QPoint(-1, -1);
+        const QModelIndex index = tree->model()->index(static_cast<int>(k), column);
+        tree->scrollTo(index);
+        return tree->visualRect(index).center();
+    }
+    // A click on the row that begins with start, as the user makes it; with control held it
+    // adds to the selection.
     void click(editor::comparewindow* c, const QString& start, Qt::KeyboardModifiers keys = {}) {
-        QTreeWidget* tree = c->list();
-        const int k = static_cast<int>(
-            rows(c).indexOf(QRegularExpression(QRegularExpression::escape(start) + QStringLiteral(".*"))));
-        QVERIFY2(k >= 0, qPrintable(start));
-        QTreeWidgetItem* item = tree->topLevelItem(k);
-        tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, keys, tree->visualItemRect(item).center());
+        const QPoint at = cellat(c, start);
+        QVERIFY2(at.x() >= 0, qPrintable(start));
+        QTest::mouseClick(c->list()->viewport(), Qt::LeftButton, keys, at);
+    }
+    // Picks hier (0) or dort (1) in the choice of the conflict's row, as the user does: a click
+    // and a double click open the box, a click in its list picks.
+    void pick(editor::comparewindow* c, const QString& start, int choice) {
+        const QPoint at = cellat(c, start, 5);
+        QVERIFY2(at.x() >= 0, qPrintable(start));
+        QTest::mouseClick(c->list()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(c->list()->viewport(), Qt::LeftButton, {}, at);
+        QComboBox* box = nullptr;
+        QTRY_VERIFY((box = c->list()->viewport()->findChild<QComboBox*>(QStringLiteral("choice"))));
+        box->showPopup();
+        QAbstractItemView* view = box->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(box->model()->index(choice, 0)).center());
+        // The box closes with the pick.
+        QTRY_VERIFY(!c->list()->viewport()->findChild<QComboBox*>(QStringLiteral("choice")));
     }
     void press(editor::comparewindow* c, const char* name) {
         auto* b = c->findChild<QPushButton*>(QLatin1String(name));
@@ -261,14 +287,12 @@ void tst_compare::threeway() {
     QCOMPARE(w.cell(2, 16), QStringLiteral("4"));
     QVERIFY(!c->findChild<QPushButton*>(QStringLiteral("comparechanges"))->isEnabled());
 
-    // The conflict's choice: "dort" takes the bike mod's weight as a step of its own.
-    auto* choice = qobject_cast<QComboBox*>(c->list()->itemWidget(c->list()->topLevelItem(0), 5));
-    QVERIFY(choice);
-    choice->showPopup();
-    QAbstractItemView* view = choice->view();
-    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                      view->visualRect(choice->model()->index(1, 0)).center());
+    // The conflict's choice: "hier" keeps the car mod's weight, "dort" takes the bike mod's as a
+    // step of its own.
+    w.pick(c, QStringLiteral("ADMIRAL|Gewicht"), 0);
+    QTRY_COMPARE(w.rows(c).first(), QStringLiteral("ADMIRAL|Gewicht|01700.0|01800.0|01650.0|Konflikt: hier"));
+    QCOMPARE(w.undotext(), QStringLiteral("Übernehmen: 3 Werte aus bikes.cfg"));
+    w.pick(c, QStringLiteral("ADMIRAL|Gewicht"), 1);
     QTRY_COMPARE(w.rows(c).size(), 3);
     QCOMPARE(w.cell(1, 2), QStringLiteral("01800.0"));
     QCOMPARE(w.undotext(), QStringLiteral("Übernehmen: 1 Wert aus bikes.cfg"));
