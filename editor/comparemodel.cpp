@@ -4,6 +4,7 @@
 #include "toolkit/toolkit.h"
 
 #include <QComboBox>
+#include <QFont>
 
 namespace editor {
 
@@ -34,7 +35,18 @@ bool comparemodel::isconflict(int entry) const {
 }
 
 QVariant comparemodel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    // A conflict stands out until it is decided.
+    if (role == Qt::FontRole && isconflict(index.row())) {
+        const compareentry& e = list[static_cast<std::size_t>(index.row())];
+        if (!kept || !kept->count({e.diff.here, e.diff.column})) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const compareentry& e = list[static_cast<std::size_t>(index.row())];
     if (e.what != compareentry::field) {
@@ -82,7 +94,7 @@ QVariant comparemodel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     static const char* const titles[columns] = {"Fahrzeug",          "Feld", "Hier", "Dort",
-                                                "Gemeinsamer Stand", "Wahl"};
+                                                "Gemeinsamer Stand", "Stand"};
     return section >= 0 && section < columns ? QString::fromUtf8(titles[section]) : QVariant();
 }
 

@@ -112,7 +112,11 @@ comparewindow::comparewindow(QWidget* owner, document& doc, toolkit::filedialog&
     const auto soon = [this] { later->start(); };
     connect(&doc, &document::cellchanged, this, soon);
     connect(&doc, &document::rowschanged, this, soon);
-    connect(&doc, &document::reloaded, this, soon);
+    // Another file read: the rows the choices were made for are gone.
+    connect(&doc, &document::reloaded, this, [this] {
+        keep.clear();
+        later->start();
+    });
 }
 
 comparewindow* comparewindow::compareto(QWidget* owner, document& doc, toolkit::filedialog& dialog,
@@ -140,6 +144,7 @@ void comparewindow::setother(handling::handlingdata table, const QString& path) 
     base = handling::handlingdata();
     basepath.clear();
     keep.clear();
+    fitcolumns = true;
     refresh();
 }
 
@@ -150,6 +155,7 @@ bool comparewindow::setbase(const QString& path) {
     base = std::move(table);
     basepath = path;
     keep.clear();
+    fitcolumns = true;
     refresh();
     return true;
 }
@@ -189,7 +195,6 @@ void comparewindow::refresh() {
     for (const entry* e : selected())
         chosen.insert(key(*e));
 
-    const bool first = model->rowCount() == 0;
     model->setentries(std::move(next), three, &keep);
     tree->setColumnHidden(comparemodel::base, !three);
     tree->setColumnHidden(comparemodel::choice, !three);
@@ -206,16 +211,25 @@ void comparewindow::refresh() {
         k = last;
     }
     tree->selectionModel()->select(again, QItemSelectionModel::Select);
-    // The widths follow the first list only, so they do not jump while the user takes values.
-    if (first)
+    // The widths fit a new comparison only, so they do not jump while the user takes values.
+    if (fitcolumns)
         for (int c = 0; c < comparemodel::columns; ++c)
             tree->resizeColumnToContents(c);
+    fitcolumns = false;
 
     setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - Vergleich mit ") + othername());
-    QString title = QStringLiteral("Hier: %1 – Dort: %2")
-                        .arg(doc.path().isEmpty() ? QStringLiteral("(keine Datei)") : doc.path(), otherpath);
-    if (three)
-        title += QStringLiteral(" – Gemeinsamer Stand: ") + basepath;
+    // The names in the line, the whole paths in its tooltip.
+    const auto name = [](const QString& path) {
+        return path.isEmpty() ? QStringLiteral("(keine Datei)") : QFileInfo(path).fileName();
+    };
+    QString title = QStringLiteral("Hier: %1 – Dort: %2").arg(name(doc.path()), name(otherpath));
+    QString paths = QStringLiteral("Hier: %1\nDort: %2")
+                        .arg(doc.path().isEmpty() ? name(QString()) : doc.path(), otherpath);
+    if (three) {
+        title += QStringLiteral(" – Gemeinsamer Stand: ") + name(basepath);
+        paths += QStringLiteral("\nGemeinsamer Stand: ") + basepath;
+    }
+    heading->setToolTip(paths);
     heading->setText(title);
     status->setText(comparestatus(found));
     updatebuttons();
@@ -271,6 +285,7 @@ void comparewindow::choose(const entry& e, int choice) {
         take({&e});
     } else {
         keep.insert({e.diff.here, e.diff.column});
+        later->start();
     }
 }
 

@@ -71,6 +71,7 @@ private:
     QString basepath;
     // Conflicts the user chose to keep as they are here, by row and column.
     std::set<std::pair<int, int>> keep;
+    bool fitcolumns = true;
 
     QLabel* heading = nullptr;
     QLabel* status = nullptr;
