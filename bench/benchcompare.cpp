@@ -6,6 +6,8 @@
 #include "tests/support/recorders.h"
 #include "tests/support/reference.h"
 
+#include "benchtable.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -20,6 +22,9 @@
 #include <string>
 
 namespace {
+
+using benchtable::fastest;
+using benchtable::tablereporter;
 
 constexpr int sizes[] = {20000, 200000};
 
@@ -44,7 +49,8 @@ struct files {
     files() {
         const bool shm = QDir(QStringLiteral("/dev/shm")).exists();
         dir = std::make_unique<QTemporaryDir>(shm ? QStringLiteral("/dev/shm/quorvel-compare-XXXXXX")
-                                                  : QDir::tempPath() + QStringLiteral("/quorvel-compare-XXXXXX"));
+                                                  : QDir::tempPath() +
+                                                        QStringLiteral("/quorvel-compare-XXXXXX"));
         for (int lines : sizes) {
             const QString here = dir->filePath(QStringLiteral("here%1.cfg").arg(lines));
             const QString there = dir->filePath(QStringLiteral("there%1.cfg").arg(lines));
@@ -102,32 +108,12 @@ void comparethree(benchmark::State& state) {
 void persize(benchmark::internal::Benchmark* b) {
     for (int lines : sizes)
         b->Arg(lines);
-    b->ComputeStatistics("min", [](const std::vector<double>& times) {
-        return *std::min_element(times.begin(), times.end());
-    });
-    b->Unit(benchmark::kMillisecond);
+    fastest(b);
 }
 
 BENCHMARK(readone)->Apply(persize);
 BENCHMARK(comparetwo)->Apply(persize);
 BENCHMARK(comparethree)->Apply(persize);
-
-class tablereporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
-            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || fastest))
-                ms[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-    }
-    double get(const std::string& name, int lines) const {
-        const auto found = ms.find(name + "/" + std::to_string(lines));
-        return found == ms.end() ? 0 : found->second;
-    }
-};
 
 // The peak of a child that reads both files and compares them, over the same child before.
 double comparememory(const QString& here, const QString& there, long long& bytes) {
@@ -158,8 +144,9 @@ int main(int argc, char** argv) {
         const double peak = comparememory(here, there, bytes);
         const double times = bytes > 0 ? peak / double(bytes) : 0;
         const bool ok = two > 0 && two < 1000 && three < 1000 && bytes > 0 && times <= 4;
-        std::printf("%-7d %12zu %9.2f %12.2f %7.2f %12.2f %10.1f %8.2f %6s\n", lines, work().differences[lines],
-                    read, two, two / read, three, peak / 1e6, times, ok ? "ok" : "OVER");
+        std::printf("%-7d %12zu %9.2f %12.2f %7.2f %12.2f %10.1f %8.2f %6s\n", lines,
+                    work().differences[lines], read, two, two / read, three, peak / 1e6, times,
+                    ok ? "ok" : "OVER");
     }
     benchmark::Shutdown();
     return 0;

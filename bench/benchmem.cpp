@@ -84,8 +84,9 @@ int comparemain(const QString& path, const QString& otherpath) {
     if (!handling::loadfile(here, path, view) || !handling::loadfile(there, otherpath, view))
         return 3;
     const handling::comparison found = handling::comparetables(here, there);
-    std::printf("%lld %ld %ld %zu\n", static_cast<long long>(QFileInfo(path).size() + QFileInfo(otherpath).size()),
-                baseline, maxrsskb(), found.fields.size());
+    std::printf("%lld %ld %ld %zu\n",
+                static_cast<long long>(QFileInfo(path).size() + QFileInfo(otherpath).size()), baseline,
+                maxrsskb(), found.fields.size());
     return 0;
 }
 

@@ -2,15 +2,11 @@
 
 #include "editor/comparetexts.h"
 #include "editor/document.h"
-#include "editor/fieldnames.h"
 #include "editor/messages.h"
-#include "handling/columns.h"
-#include "handling/load.h"
 #include "toolkit/toolkit.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -25,21 +21,12 @@ namespace editor {
 
 namespace {
 
-class quietview : public handling::readerview {
-public:
-    void clearfields() override {}
-    void clearcarlist() override {}
-    void addtocarlist(const std::string&) override {}
-};
-
-// Reads path through the reader; the message goes to parent when it cannot be read.
+// Reads path as the editor reads its file; the message goes to parent when it cannot be read.
 bool readother(QWidget* parent, const QString& path, handling::handlingdata& into) {
-    quietview view;
-    handling::fileresult result;
-    if (handling::loadfile(into, path, view, result))
-        return true;
-    toolkit::showerror(parent, readmessage(path, result));
-    return false;
+    const handling::fileresult result = document::read(path, into);
+    if (!result.ok)
+        toolkit::showerror(parent, readmessage(path, result));
+    return result.ok;
 }
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent) {

@@ -102,12 +102,18 @@ bool document::changedondisk() const {
     return now.exists && now != heldstamp;
 }
 
+handling::fileresult document::read(const QString& path, handling::handlingdata& into) {
+    handling::fileresult result;
+    quietview view;
+    handling::loadfile(into, path, view, result);
+    return result;
+}
+
 handling::fileresult document::open(const QString& path) {
     // Taken before the read: a write by another program during it shows as a change.
     const handling::filestamp stamp = handling::stampof(path);
-    handling::fileresult result;
-    quietview view;
-    if (!handling::loadfile(data, path, view, result))
+    const handling::fileresult result = read(path, data);
+    if (!result.ok)
         return result;
     heldpath = path;
     heldstamp = stamp;

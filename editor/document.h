@@ -42,6 +42,8 @@ public:
 
     // Reads path. When it cannot be read the document stays as it was; the result says why.
     handling::fileresult open(const QString& path);
+    // Reads path as open does, into a table of the caller's: another file to compare with.
+    static handling::fileresult read(const QString& path, handling::handlingdata& into);
 
     struct saveresult {
         handling::fileresult file;
