@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QTreeView>
 #include <QUndoStack>
@@ -80,6 +81,8 @@ comparewindow::comparewindow(QWidget* owner, document& doc, toolkit::filedialog&
     connect(basebutton, &QPushButton::clicked, this, &comparewindow::baseclick);
     connect(changesbutton, &QPushButton::clicked, this, &comparewindow::changesclick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    // As the info windows do; an open choice box takes Escape first.
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {takebutton, allbutton, addbutton, basebutton, changesbutton})

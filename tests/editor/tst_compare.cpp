@@ -48,7 +48,7 @@ std::string fixedlayout(const std::vector<std::string>& v) {
 // The game's file, a mod of its cars (one car more) and a mod of its bikes; both mods change
 // ADMIRAL's weight, each to its own value.
 const fields carmod_admiral = {{2, "01700.0"}};
-const fields carmod_taxi = {{16, "4"}, {31, "0002010"}};
+const fields carmod_taxi = {{16, "4"}, {17, "D"}, {31, "0002010"}};
 const fields bikemod_admiral = {{2, "01800.0"}};
 const fields bikemod_bike = {{15, "24.5"}, {31, "0012000"}};
 const fields bikemod_pcj = {{14, "190.0"}};
@@ -158,18 +158,20 @@ void tst_compare::list() {
     QVERIFY(c->parent() == w.window.get());
     // The dialog starts where the file held was chosen.
     QCOMPARE(w.dialogs.startfolders().last(), w.dir.path());
-    // Codes as their words where the table knows them, the flags that differ named.
+    // Codes as their words where the table knows them, a lower-case one as it stands, the flags that differ
+    // named.
     QCOMPARE(w.rows(c), QStringList({
                             QStringLiteral("ADMIRAL|Gewicht|01650.0|01700.0"),
                             QStringLiteral("TAXI|Antriebsräder|Hinten|Allrad"),
+                            QStringLiteral("TAXI|Motorart|p|Diesel"),
                             QStringLiteral("TAXI|Eigenschaften: NO_DOORS|0002000|0002010"),
                             QStringLiteral("STRETCH|Fahrzeug|fehlt|vorhanden"),
                         }));
     QCOMPARE(c->findChild<QLabel*>(QStringLiteral("comparestatus"))->text(),
-             QStringLiteral("3 Felder verschieden, 1 Fahrzeug nur dort."));
+             QStringLiteral("4 Felder verschieden, 1 Fahrzeug nur dort."));
     // The user's unsaved edit is what is compared, and the list follows it.
     w.retype(w.text(2), QStringLiteral("01700.0"));
-    QTRY_COMPARE(w.rows(c).size(), 3);
+    QTRY_COMPARE(w.rows(c).size(), 4);
     QVERIFY(!w.rows(c).join(QLatin1Char('\n')).contains(QStringLiteral("Gewicht")));
     // A second comparison reuses the window.
     QCOMPARE(w.compare(w.bikes), c);
@@ -185,23 +187,24 @@ void tst_compare::takeone() {
     w.press(c, "comparetake");
     QCOMPARE(w.cell(2, 16), QStringLiteral("4"));
     QCOMPARE(w.undotext(), QStringLiteral("Übernehmen: 1 Wert aus cars.cfg"));
-    QCOMPARE(w.rows(c).size(), 3);
+    QCOMPARE(w.rows(c).size(), 4);
     QVERIFY(w.window->isWindowModified());
     // Undo brings the row back, redo takes it again.
     w.trigger("menuundo");
     QCOMPARE(w.cell(2, 16), QStringLiteral("R"));
-    QTRY_COMPARE(w.rows(c).size(), 4);
+    QTRY_COMPARE(w.rows(c).size(), 5);
     QCOMPARE(w.rows(c)[1], QStringLiteral("TAXI|Antriebsräder|Hinten|Allrad"));
     QVERIFY(!w.window->isWindowModified());
     w.trigger("menuredo");
-    QTRY_COMPARE(w.rows(c).size(), 3);
+    QTRY_COMPARE(w.rows(c).size(), 4);
     QCOMPARE(w.cell(2, 16), QStringLiteral("4"));
     // Two rows selected, one step.
     w.click(c, QStringLiteral("ADMIRAL|Gewicht"));
     w.click(c, QStringLiteral("TAXI|Eigenschaften"), Qt::ControlModifier);
     w.press(c, "comparetake");
     QCOMPARE(w.undotext(), QStringLiteral("Übernehmen: 2 Werte aus cars.cfg"));
-    QCOMPARE(w.rows(c), QStringList{QStringLiteral("STRETCH|Fahrzeug|fehlt|vorhanden")});
+    QCOMPARE(w.rows(c), QStringList({QStringLiteral("TAXI|Motorart|p|Diesel"),
+                                     QStringLiteral("STRETCH|Fahrzeug|fehlt|vorhanden")}));
 }
 
 void tst_compare::takeallandsave() {
@@ -209,7 +212,7 @@ void tst_compare::takeallandsave() {
     w.open(w.base);
     editor::comparewindow* c = w.compare(w.cars);
     w.press(c, "comparetakeall");
-    QCOMPARE(w.undotext(), QStringLiteral("Übernehmen: 3 Werte aus cars.cfg"));
+    QCOMPARE(w.undotext(), QStringLiteral("Übernehmen: 4 Werte aus cars.cfg"));
     QCOMPARE(w.rows(c), QStringList{QStringLiteral("STRETCH|Fahrzeug|fehlt|vorhanden")});
     // The form shows the vehicle it showed, with its new weight.
     QCOMPARE(w.text(2)->text(), QStringLiteral("01700.0"));
@@ -222,7 +225,7 @@ void tst_compare::takeallandsave() {
                                               tabbed(values("BIKE")), tabbed(values("PCJ600")), "; Ende"})));
     // Undo across the save: the file's values come back into the list.
     w.trigger("menuundo");
-    QTRY_COMPARE(w.rows(c).size(), 4);
+    QTRY_COMPARE(w.rows(c).size(), 5);
     QVERIFY(w.window->isWindowModified());
 }
 
@@ -235,14 +238,14 @@ void tst_compare::addvehicle() {
     w.press(c, "compareadd");
     QCOMPARE(w.undotext(), QStringLiteral("Hinzufügen: STRETCH aus cars.cfg"));
     QCOMPARE(w.data.carcount(), 5);
-    QCOMPARE(w.rows(c).size(), 3);
+    QCOMPARE(w.rows(c).size(), 4);
     QVERIFY(w.cardropdown()->findText(QStringLiteral("STRETCH")) >= 0);
     QVERIFY(w.window->isWindowModified());
     // Undo takes it out of the table and the list of vehicles; redo puts it back and shows it.
     w.trigger("menuundo");
     QCOMPARE(w.data.carcount(), 4);
     QCOMPARE(w.cardropdown()->findText(QStringLiteral("STRETCH")), -1);
-    QTRY_COMPARE(w.rows(c).size(), 4);
+    QTRY_COMPARE(w.rows(c).size(), 5);
     QVERIFY(!w.window->isWindowModified());
     w.trigger("menuredo");
     QCOMPARE(w.window->currentcarnr(), 5);
@@ -257,7 +260,7 @@ void tst_compare::addvehicle() {
     // Read back, it is a vehicle like the others, and nothing differs from the mod but the rest.
     w.open(w.base);
     QVERIFY(w.cardropdown()->findText(QStringLiteral("STRETCH")) >= 0);
-    QTRY_COMPARE(w.rows(c).size(), 3);
+    QTRY_COMPARE(w.rows(c).size(), 4);
 }
 
 void tst_compare::threeway() {
@@ -272,6 +275,7 @@ void tst_compare::threeway() {
              QStringList({
                  QStringLiteral("ADMIRAL|Gewicht|01700.0|01800.0|01650.0|Konflikt"),
                  QStringLiteral("TAXI|Antriebsräder|Allrad|Hinten|Hinten|hier geändert"),
+                 QStringLiteral("TAXI|Motorart|Diesel|p|p|hier geändert"),
                  QStringLiteral("TAXI|Eigenschaften: NO_DOORS|0002010|0002000|0002000|hier geändert"),
                  QStringLiteral("STRETCH|Fahrzeug|vorhanden|fehlt||"),
                  QStringLiteral("BIKE|Beschleunigung|22.0|24.5|22.0|dort geändert"),
@@ -280,7 +284,7 @@ void tst_compare::threeway() {
              }));
     w.press(c, "comparechanges");
     QCOMPARE(w.undotext(), QStringLiteral("Übernehmen: 3 Werte aus bikes.cfg"));
-    QCOMPARE(w.rows(c).size(), 4);
+    QCOMPARE(w.rows(c).size(), 5);
     QCOMPARE(w.rows(c).first(), QStringLiteral("ADMIRAL|Gewicht|01700.0|01800.0|01650.0|Konflikt"));
     QCOMPARE(w.cell(4, 31), QStringLiteral("0012000"));
     QCOMPARE(w.cell(5, 14), QStringLiteral("190.0"));
@@ -293,7 +297,7 @@ void tst_compare::threeway() {
     QTRY_COMPARE(w.rows(c).first(), QStringLiteral("ADMIRAL|Gewicht|01700.0|01800.0|01650.0|Konflikt: hier"));
     QCOMPARE(w.undotext(), QStringLiteral("Übernehmen: 3 Werte aus bikes.cfg"));
     w.pick(c, QStringLiteral("ADMIRAL|Gewicht"), 1);
-    QTRY_COMPARE(w.rows(c).size(), 3);
+    QTRY_COMPARE(w.rows(c).size(), 4);
     QCOMPARE(w.cell(1, 2), QStringLiteral("01800.0"));
     QCOMPARE(w.undotext(), QStringLiteral("Übernehmen: 1 Wert aus bikes.cfg"));
     QCOMPARE(w.read(w.bikes), QByteArray::fromStdString(bikemod()));
@@ -318,6 +322,11 @@ void tst_compare::unreadable() {
                                                    QStringLiteral(". Der Pfad ist ein Ordner.")));
     QCOMPARE(w.rows(c), before);
     QCOMPARE(c->windowTitle(), QStringLiteral("Quorvel - Vergleich mit cars.cfg"));
+    // Escape closes it, as it does the info windows.
+    QApplication::setActiveWindow(c);
+    QVERIFY(QTest::qWaitForWindowActive(c));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : c, Qt::Key_Escape);
+    QTRY_VERIFY(!w.window->findChild<editor::comparewindow*>());
 }
 
 QTEST_MAIN(tst_compare)
