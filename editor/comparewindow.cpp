@@ -109,6 +109,11 @@ comparewindow::comparewindow(QWidget* owner, document& doc, toolkit::filedialog&
     });
 }
 
+comparewindow::~comparewindow() {
+    // The list reads the tables while it is hidden on the way out; it goes before they do.
+    delete tree;
+}
+
 comparewindow* comparewindow::compareto(QWidget* owner, document& doc, toolkit::filedialog& dialog,
                                         const QString& path) {
     handling::handlingdata table;

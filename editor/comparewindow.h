@@ -37,6 +37,7 @@ public:
     // it was. dialog is the one "Gemeinsamer Stand…" asks with. Returns the window or nullptr.
     static comparewindow* compareto(QWidget* owner, document& doc, toolkit::filedialog& dialog,
                                     const QString& path);
+    ~comparewindow() override;
 
     // Reads the base at path; when it cannot be read the message is shown and nothing changes.
     bool setbase(const QString& path);

@@ -1,5 +1,6 @@
 #include "editor/gui.h"
 
+#include "editor/comparewindow.h"
 #include "editor/flagpanel.h"
 #include "editor/form.h"
 #include "editor/layout.h"
@@ -91,8 +92,10 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
 }
 
 gui::~gui() {
-    // The controls go before the document they edit, so nothing they emit on the way reaches it.
+    // The controls go before the document they edit, so nothing they emit on the way reaches it;
+    // so does the comparison window, which reads it.
     delete takeCentralWidget();
+    qDeleteAll(findChildren<comparewindow*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void gui::buildmenus() {
