@@ -60,6 +60,16 @@ QVariant comparemodel::data(const QModelIndex& index, int role) const {
             return here ? QStringLiteral("vorhanden") : QStringLiteral("fehlt");
         case column::there:
             return here ? QStringLiteral("fehlt") : QStringLiteral("vorhanden");
+        case base:
+            if (!withbase)
+                return QString();
+            return e.added ? QStringLiteral("fehlt") : QStringLiteral("vorhanden");
+        case choice:
+            if (!withbase)
+                return QString();
+            if (here)
+                return e.added ? QStringLiteral("hier neu") : QStringLiteral("dort entfernt");
+            return e.added ? QStringLiteral("dort neu") : QStringLiteral("hier entfernt");
         default:
             return QString();
         }

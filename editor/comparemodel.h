@@ -20,7 +20,12 @@ namespace editor {
 struct compareentry {
     enum kind { field, onlyhere, onlythere } what = field;
     handling::fielddiff diff;
-    int row = 0; // the vehicle of onlyhere (here) or onlythere (there)
+    int row = 0;        // the vehicle of onlyhere (here) or onlythere (there)
+    bool added = false; // with a base: the vehicle is new on its side, not removed on the other
+    // Whether "Änderungen übernehmen" takes it: a field changed there only, a vehicle added there.
+    bool tochange() const {
+        return what == field ? diff.state == handling::fieldstate::take : what == onlythere && added;
+    }
 };
 
 class comparemodel : public QAbstractTableModel {

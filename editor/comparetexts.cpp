@@ -80,6 +80,16 @@ QString addname(const QString& what, const QString& from) {
     return QStringLiteral("Hinzufügen: ") + what + QStringLiteral(" aus ") + from;
 }
 
+QString changename(int values, int vehicles, const QString& from) {
+    QStringList parts;
+    if (values > 0)
+        parts << counted(values, "Wert", "Werte");
+    if (vehicles > 0)
+        parts << counted(vehicles, "Fahrzeug", "Fahrzeuge");
+    return QStringLiteral("Übernehmen: ") + parts.join(QStringLiteral(" und ")) + QStringLiteral(" aus ") +
+           from;
+}
+
 QString comparestatus(const handling::comparison& found) {
     QStringList parts;
     if (!found.fields.empty())

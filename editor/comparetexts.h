@@ -25,6 +25,8 @@ QString statetext(handling::fieldstate state);
 // "Übernehmen: 14 Werte aus mod.cfg", "Hinzufügen: PCJ600 aus bikes.cfg".
 QString takename(int values, const QString& from);
 QString addname(const QString& what, const QString& from);
+// "Übernehmen: 3 Werte und 2 Fahrzeuge aus bikes.cfg".
+QString changename(int values, int vehicles, const QString& from);
 
 // What the list holds, in one line: "5 Felder verschieden, 1 Fahrzeug nur dort." or
 // "Keine Unterschiede."

@@ -170,17 +170,21 @@ void comparewindow::refresh() {
     for (const handling::fielddiff& d : found.fields)
         if (d.state == handling::fieldstate::conflict)
             next.push_back({entry::field, d, 0});
-    auto alone = found.onlyhere.begin();
+    const auto vehicle = [&](entry::kind what, const std::vector<int>& rows, const std::vector<bool>& added,
+                             std::size_t k) {
+        next.push_back({what, {}, rows[k], three && added[k]});
+    };
+    std::size_t alone = 0;
     for (const handling::fielddiff& d : found.fields) {
-        for (; alone != found.onlyhere.end() && *alone < d.here; ++alone)
-            next.push_back({entry::onlyhere, {}, *alone});
+        for (; alone < found.onlyhere.size() && found.onlyhere[alone] < d.here; ++alone)
+            vehicle(entry::onlyhere, found.onlyhere, found.newhere, alone);
         if (d.state != handling::fieldstate::conflict)
             next.push_back({entry::field, d, 0});
     }
-    for (; alone != found.onlyhere.end(); ++alone)
-        next.push_back({entry::onlyhere, {}, *alone});
-    for (int row : found.onlythere)
-        next.push_back({entry::onlythere, {}, row});
+    for (; alone < found.onlyhere.size(); ++alone)
+        vehicle(entry::onlyhere, found.onlyhere, found.newhere, alone);
+    for (std::size_t k = 0; k < found.onlythere.size(); ++k)
+        vehicle(entry::onlythere, found.onlythere, found.newthere, k);
 
     // The selection stays on the same fields and vehicles where they are still listed.
     const auto key = [](const entry& e) {
@@ -267,9 +271,9 @@ void comparewindow::takeallclick() {
 void comparewindow::changesclick() {
     std::vector<const entry*> changes;
     for (const entry& e : model->entries())
-        if (e.what == entry::field && e.diff.state == handling::fieldstate::take)
+        if (e.tochange())
             changes.push_back(&e);
-    take(changes);
+    apply(changes);
     refresh();
 }
 
@@ -285,22 +289,37 @@ void comparewindow::choose(const entry& e, int choice) {
 }
 
 void comparewindow::addclick() {
-    std::vector<int> rows;
+    std::vector<const entry*> vehicles;
     for (const entry* e : selected())
         if (e->what == entry::onlythere)
-            rows.push_back(e->row);
-    if (rows.empty())
-        return;
-    QUndoStack* steps = doc.undostack();
-    // Several vehicles at once are one step too.
-    if (rows.size() > 1)
-        steps->beginMacro(addname(QString::number(rows.size()) + QStringLiteral(" Fahrzeuge"), othername()));
-    for (int row : rows)
-        doc.addcar(handling::addedline(other, row),
-                   addname(toolkit::totext(other.cell(row, 1)), othername()));
-    if (rows.size() > 1)
-        steps->endMacro();
+            vehicles.push_back(e);
+    apply(vehicles);
     refresh();
+}
+
+void comparewindow::apply(const std::vector<const entry*>& which) {
+    int values = 0;
+    std::vector<int> rows;
+    for (const entry* e : which) {
+        values += e->what == entry::field;
+        if (e->what == entry::onlythere)
+            rows.push_back(e->row);
+    }
+    if (rows.empty()) {
+        take(which);
+        return;
+    }
+    const QString from = othername();
+    const QString name = rows.size() == 1 && values == 0
+                             ? addname(toolkit::totext(other.cell(rows.front(), 1)), from)
+                             : changename(values, static_cast<int>(rows.size()), from);
+    // Values and vehicles together are one step.
+    QUndoStack* steps = doc.undostack();
+    steps->beginMacro(name);
+    take(which);
+    for (int row : rows)
+        doc.addcar(handling::addedline(other, row), name);
+    steps->endMacro();
 }
 
 void comparewindow::baseclick() {
@@ -322,10 +341,8 @@ void comparewindow::updatebuttons() {
     addbutton->setEnabled(vehicles);
     allbutton->setEnabled(std::any_of(model->entries().begin(), model->entries().end(),
                                       [](const entry& e) { return e.what == entry::field; }));
-    changesbutton->setEnabled(
-        std::any_of(model->entries().begin(), model->entries().end(), [](const entry& e) {
-            return e.what == entry::field && e.diff.state == handling::fieldstate::take;
-        }));
+    changesbutton->setEnabled(std::any_of(model->entries().begin(), model->entries().end(),
+                                          [](const entry& e) { return e.tochange(); }));
 }
 
 } // namespace editor

@@ -55,6 +55,8 @@ private:
     std::vector<const entry*> selected() const;
     // Takes there's values of entries into the document as one step.
     void take(const std::vector<const entry*>& which);
+    // Takes the values and adds the vehicles there has alone of entries, as one step.
+    void apply(const std::vector<const entry*>& which);
     void takeclick();
     void takeallclick();
     void addclick();

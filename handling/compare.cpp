@@ -86,6 +86,13 @@ comparison comparetables(const handlingdata& here, const handlingdata& there, co
     for (int row = 1; row <= there.carcount(); ++row)
         if (!matched[row])
             result.onlythere.push_back(row);
+    if (base) {
+        for (int row : result.onlyhere)
+            result.newhere.push_back(basematch[row] == 0);
+        const std::vector<int> theirbase = matchrows(there, *base);
+        for (int row : result.onlythere)
+            result.newthere.push_back(theirbase[row] == 0);
+    }
     return result;
 }
 

@@ -38,6 +38,10 @@ struct comparison {
     std::vector<fielddiff> fields; // in the order of here's rows, then of the columns
     std::vector<int> onlyhere;     // rows of here no row of there matches
     std::vector<int> onlythere;    // rows of there no row of here matches
+    // With a base, for each of onlyhere and onlythere whether the base lacks the vehicle: then
+    // that side added it; otherwise the other side removed it.
+    std::vector<bool> newhere;
+    std::vector<bool> newthere;
 };
 
 // Compares here with there, each field also with base where one is given.

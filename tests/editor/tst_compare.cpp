@@ -5,6 +5,7 @@
 #include "editor/comparewindow.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeView>
@@ -64,7 +65,8 @@ std::string carmod() {
 std::string bikemod() {
     return lines({"; Fahrzeuge", tabbed(values("ADMIRAL", bikemod_admiral)), tabbed(values("TAXI")),
                   "% Zweiräder, schneller", tabbed(values("BIKE", bikemod_bike)),
-                  tabbed(values("PCJ600", bikemod_pcj)), "; Ende"});
+                  tabbed(values("PCJ600", bikemod_pcj)), tabbed(values("FREEWAY", {{2, "0400.0"}})),
+                  "; Ende"});
 }
 
 struct comparing : editorwindow {
@@ -118,7 +120,7 @@ struct comparing : editorwindow {
         QVERIFY2(at.x() >= 0, qPrintable(start));
         QTest::mouseClick(c->list()->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(c->list()->viewport(), Qt::LeftButton, {}, at);
-        QComboBox* box = nullptr;
+        QPointer<QComboBox> box;
         QTRY_VERIFY((box = c->list()->viewport()->findChild<QComboBox*>(QStringLiteral("choice"))));
         box->showPopup();
         QAbstractItemView* view = box->view();
@@ -277,14 +279,26 @@ void tst_compare::threeway() {
                  QStringLiteral("TAXI|Antriebsräder|Allrad|Hinten|Hinten|hier geändert"),
                  QStringLiteral("TAXI|Motorart|Diesel|p|p|hier geändert"),
                  QStringLiteral("TAXI|Eigenschaften: NO_DOORS|0002010|0002000|0002000|hier geändert"),
-                 QStringLiteral("STRETCH|Fahrzeug|vorhanden|fehlt||"),
+                 QStringLiteral("STRETCH|Fahrzeug|vorhanden|fehlt|fehlt|hier neu"),
                  QStringLiteral("BIKE|Beschleunigung|22.0|24.5|22.0|dort geändert"),
                  QStringLiteral("BIKE|Eigenschaften: IS_BIKE|0002000|0012000|0002000|dort geändert"),
                  QStringLiteral("PCJ600|Höchsgeschwindigkeit|165.0|190.0|165.0|dort geändert"),
+                 QStringLiteral("FREEWAY|Fahrzeug|fehlt|vorhanden|fehlt|dort neu"),
              }));
     w.press(c, "comparechanges");
-    QCOMPARE(w.undotext(), QStringLiteral("Übernehmen: 3 Werte aus bikes.cfg"));
+    QCOMPARE(w.undotext(), QStringLiteral("Übernehmen: 3 Werte und 1 Fahrzeug aus bikes.cfg"));
     QCOMPARE(w.rows(c).size(), 5);
+    QCOMPARE(w.data.carcount(), 6);
+    QCOMPARE(w.cell(6, 1), QStringLiteral("FREEWAY"));
+    QCOMPARE(w.cell(6, 34), QStringLiteral("BIKE"));
+    // One undo takes back the values and the vehicle together.
+    w.trigger("menuundo");
+    QCOMPARE(w.data.carcount(), 5);
+    QCOMPARE(w.cell(4, 31), QStringLiteral("0002000"));
+    QTRY_COMPARE(w.rows(c).size(), 9);
+    w.trigger("menuredo");
+    QCOMPARE(w.data.carcount(), 6);
+    QTRY_COMPARE(w.rows(c).size(), 5);
     QCOMPARE(w.rows(c).first(), QStringLiteral("ADMIRAL|Gewicht|01700.0|01800.0|01650.0|Konflikt"));
     QCOMPARE(w.cell(4, 31), QStringLiteral("0012000"));
     QCOMPARE(w.cell(5, 14), QStringLiteral("190.0"));
@@ -295,7 +309,7 @@ void tst_compare::threeway() {
     // step of its own.
     w.pick(c, QStringLiteral("ADMIRAL|Gewicht"), 0);
     QTRY_COMPARE(w.rows(c).first(), QStringLiteral("ADMIRAL|Gewicht|01700.0|01800.0|01650.0|Konflikt: hier"));
-    QCOMPARE(w.undotext(), QStringLiteral("Übernehmen: 3 Werte aus bikes.cfg"));
+    QCOMPARE(w.undotext(), QStringLiteral("Übernehmen: 3 Werte und 1 Fahrzeug aus bikes.cfg"));
     w.pick(c, QStringLiteral("ADMIRAL|Gewicht"), 1);
     QTRY_COMPARE(w.rows(c).size(), 4);
     QCOMPARE(w.cell(1, 2), QStringLiteral("01800.0"));

@@ -55,6 +55,7 @@ private slots:
     void twoway();
     void threeway_data();
     void threeway();
+    void vehiclesoverbase();
     void addedline();
 };
 
@@ -196,6 +197,20 @@ void tst_comparetables::threeway() {
     QCOMPARE(found.fields.size(), std::size_t(1));
     QCOMPARE(int(found.fields[0].state), state);
     QCOMPARE(found.fields[0].base, base.isEmpty() ? 0 : 2);
+}
+
+void tst_comparetables::vehiclesoverbase() {
+    // A vehicle one side has alone is new there when the base lacks it, else removed on the
+    // other side.
+    const handlingdata base = table(lines({car("ADMIRAL"), car("GONE"), car("DROPPED")}));
+    const handlingdata here = table(lines({car("ADMIRAL"), car("MINE"), car("DROPPED")}));
+    const handlingdata there = table(lines({car("ADMIRAL"), car("GONE"), car("THEIRS")}));
+    const handling::comparison found = handling::comparetables(here, there, &base);
+    QCOMPARE(found.onlyhere, (std::vector<int>{2, 3}));
+    QCOMPARE(found.newhere, (std::vector<bool>{true, false}));
+    QCOMPARE(found.onlythere, (std::vector<int>{2, 3}));
+    QCOMPARE(found.newthere, (std::vector<bool>{false, true}));
+    QVERIFY(handling::comparetables(here, there).newhere.empty());
 }
 
 void tst_comparetables::addedline() {
