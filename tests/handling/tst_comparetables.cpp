@@ -48,6 +48,7 @@ class tst_comparetables : public QObject {
 private slots:
     void insertandremove();
     void insertbetween();
+    void insertafterlongerfile();
     void insertrefused_data();
     void insertrefused();
     void insertlongrow();
@@ -105,6 +106,20 @@ void tst_comparetables::insertbetween() {
     QCOMPARE(data.cell(2, 1), std::string_view("TAXI"));
     QCOMPARE(data.carline(3), 3);
     QCOMPARE(data.findcarafter("MOPED", 1), 3);
+}
+
+void tst_comparetables::insertafterlongerfile() {
+    // Slots an earlier, longer file left above the line count are no lines of this file.
+    handlingdata data = table(lines({"; one", car("A"), car("B"), car("C"), "; five"}));
+    nullview view;
+    const std::string file = lines({"; two", car("ADMIRAL")});
+    QVERIFY(handling::loadbytes(data, file, view));
+    QCOMPARE(data.insertcar(3, car("BIKE")), 2);
+    QCOMPARE(data.linecount(), 3);
+    QCOMPARE(QByteArray::fromStdString(handling::filebytes(data)),
+             QByteArray::fromStdString(file + car("BIKE") + "\r\n"));
+    data.removecar(2);
+    QCOMPARE(QByteArray::fromStdString(handling::filebytes(data)), QByteArray::fromStdString(file));
 }
 
 void tst_comparetables::insertrefused_data() {
