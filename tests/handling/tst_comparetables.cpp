@@ -1,5 +1,6 @@
 #include "tests/support/recorders.h"
 
+#include "handling/changes.h"
 #include "handling/compare.h"
 #include "handling/load.h"
 #include "handling/save.h"
@@ -49,6 +50,7 @@ private slots:
     void insertandremove();
     void insertbetween();
     void insertafterlongerfile();
+    void insertedlinechanges();
     void insertrefused_data();
     void insertrefused();
     void insertlongrow();
@@ -120,6 +122,28 @@ void tst_comparetables::insertafterlongerfile() {
              QByteArray::fromStdString(file + car("BIKE") + "\r\n"));
     data.removecar(2);
     QCOMPARE(QByteArray::fromStdString(handling::filebytes(data)), QByteArray::fromStdString(file));
+}
+
+void tst_comparetables::insertedlinechanges() {
+    // What a Save would change shows the added line alone, not every line behind it; and a line
+    // the file on disk has more, at its own place.
+    const std::string file = lines({"; cars", car("ADMIRAL"), car("TAXI"), "; the end", "; really"});
+    handlingdata data = table(file);
+    const int row = data.insertcar(4, car("BIKE"));
+    handling::savechanges changes = handling::changesonsave(data, file);
+    QCOMPARE(changes.lines.size(), std::size_t(1));
+    QCOMPARE(changes.layoutonly, 0);
+    QCOMPARE(changes.lines[0].slot, 4);
+    QCOMPARE(changes.lines[0].row, row);
+    QVERIFY(!changes.lines[0].before && changes.lines[0].after);
+    QCOMPARE(changes.lines[0].now, car("BIKE"));
+    data.removecar(row);
+    changes = handling::changesonsave(
+        data, lines({"; cars", car("ADMIRAL"), "% new", car("TAXI"), "; the end", "; really"}));
+    QCOMPARE(changes.lines.size(), std::size_t(1));
+    QCOMPARE(changes.lines[0].slot, 3);
+    QVERIFY(changes.lines[0].before && !changes.lines[0].after);
+    QCOMPARE(changes.lines[0].old, "% new");
 }
 
 void tst_comparetables::insertrefused_data() {
