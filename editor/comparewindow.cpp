@@ -138,9 +138,7 @@ void comparewindow::setother(handling::handlingdata table, const QString& path) 
     otherpath = path;
     base = handling::handlingdata();
     basepath.clear();
-    keep.clear();
-    fitcolumns = true;
-    refresh();
+    restart();
 }
 
 bool comparewindow::setbase(const QString& path) {
@@ -149,10 +147,16 @@ bool comparewindow::setbase(const QString& path) {
         return false;
     base = std::move(table);
     basepath = path;
+    restart();
+    return true;
+}
+
+void comparewindow::restart() {
     keep.clear();
     fitcolumns = true;
+    // The rows chosen were another comparison's.
+    tree->clearSelection();
     refresh();
-    return true;
 }
 
 QString comparewindow::othername() const {

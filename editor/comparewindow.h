@@ -52,6 +52,8 @@ public:
 private:
     comparewindow(QWidget* owner, document& doc, toolkit::filedialog& dialog);
     void setother(handling::handlingdata table, const QString& path);
+    // A new comparison: no choices, no selection, the columns fitted to it.
+    void restart();
     std::vector<const entry*> selected() const;
     // Takes there's values of entries into the document as one step.
     void take(const std::vector<const entry*>& which);
