@@ -259,6 +259,14 @@ void tst_compare::addvehicle() {
                                      "% Zweiräder", tabbed(values("BIKE")), tabbed(values("PCJ600")),
                                      fixedlayout(values("STRETCH", {{2, "02200.0"}})), "; Ende"});
     QCOMPARE(w.read(w.base), QByteArray::fromStdString(saved));
+    // Undone while it is shown, no vehicle is shown; redone, the file's state is back.
+    w.trigger("menuundo");
+    QCOMPARE(w.window->currentcarnr(), 0);
+    QCOMPARE(w.titlelabel()->text(), QString());
+    QVERIFY(w.window->isWindowModified());
+    w.trigger("menuredo");
+    QCOMPARE(w.window->currentcarnr(), 5);
+    QVERIFY(!w.window->isWindowModified());
     // Read back, it is a vehicle like the others, and nothing differs from the mod but the rest.
     w.open(w.base);
     QVERIFY(w.cardropdown()->findText(QStringLiteral("STRETCH")) >= 0);
