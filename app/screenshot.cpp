@@ -3,9 +3,11 @@
 // WINDOW is "gui" (the editor window, with the file opened through its own Open command),
 // "marks" and "marksdark" (the same with values out of range typed, in the default and in a dark
 // palette), "preview" (what Save would change after edits of two vehicles), "undo" (edits of
-// three vehicles, the last undone, with the Bearbeiten menu open), "About", "boattip" or
+// three vehicles, the last undone, with the Bearbeiten menu open), "compare" (the comparison
+// with a mod of the file over the file as the common base), "About", "boattip" or
 // "opendialog" (Qt's open dialog as the program shows it, in the file's folder). Qt's texts are
 // loaded as the program loads them.
+#include "editor/comparewindow.h"
 #include "editor/gui.h"
 #include "editor/startup.h"
 #include "handling/handlingdata.h"
@@ -22,6 +24,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QWidget>
 
@@ -36,6 +40,7 @@ struct context {
     std::unique_ptr<editor::gui> editorwindow;
     toolkit::filedialog files;
     std::unique_ptr<QFileDialog> opendialog;
+    QTemporaryDir folder;
 };
 
 struct windowrow {
@@ -89,6 +94,38 @@ QWidget* showundo(context& c) {
     return window;
 }
 
+// A mod of the sample that retunes two cars and adds a bike, compared with the sample as the
+// user edits it, over the sample as the common base: the user's own ADMIRAL weight against the
+// mod's is the conflict.
+QWidget* showcompare(context& c) {
+    editor::gui* window = openeditor(c);
+    type(window, 2, QStringLiteral("1680.0"));
+    QFile sample(c.file);
+    if (!sample.open(QIODevice::ReadOnly))
+        return nullptr;
+    QByteArray mod = sample.readAll();
+    mod.replace("ADMIRAL  1650.0", "ADMIRAL  1700.0");
+    mod.replace("5 185.0 28.0 F P", "5 195.0 29.5 4 P");
+    mod.append(
+        "PCJ600   450.0 0.7 2.0 1.2 0.0 0.05 -0.1 103 1.6 0.9 0.48 5 200.0 38.0 R P 14.0 0.50 0 35.0 0.8 "
+        "0.15 0.15 0.20 12000 0.15 -0.20 0.5 0.0 11000 1 1\r\n");
+    const QString modpath = c.folder.filePath(QStringLiteral("mod.cfg"));
+    QFile out(modpath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(mod) != mod.size())
+        return nullptr;
+    out.close();
+    toolkit::dialogscript script;
+    script.answer(modpath);
+    window->findChild<QAction*>(QStringLiteral("menucompare"))->trigger();
+    auto* compare = window->findChild<editor::comparewindow*>();
+    if (!compare)
+        return nullptr;
+    script.answer(c.file);
+    compare->findChild<QPushButton*>(QStringLiteral("comparebase"))->click();
+    compare->resize(820, 330);
+    return compare;
+}
+
 QPalette darkpalette() {
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
@@ -122,6 +159,7 @@ const windowrow windowtable[] = {
          return window->findChild<QDialog*>(QStringLiteral("preview"));
      }},
     {"undo", showundo},
+    {"compare", showcompare},
     {"About", [](context&) { return infowindows::showabout(); }},
     {"boattip", [](context&) { return infowindows::showboattip(); }},
     {"opendialog",

@@ -1,5 +1,6 @@
 #include "editor/gui.h"
 
+#include "editor/comparewindow.h"
 #include "editor/flagpanel.h"
 #include "editor/form.h"
 #include "editor/keeper.h"
@@ -233,6 +234,16 @@ void gui::showcaption() {
     QString path = handling::pathshown(held.path());
     path.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - ") + path + QStringLiteral("[*]"));
+}
+
+void gui::menucompareclick() {
+    dialog->setpath(QString());
+    dialog->showopen(this);
+    const QString path = dialog->path();
+    // The other file is never the one the window holds.
+    dialog->setpath(held.path());
+    if (!path.isEmpty())
+        comparewindow::compareto(this, held, *dialog, path);
 }
 
 void gui::menuaboutclick() {

@@ -1,5 +1,6 @@
 #include "editor/gui.h"
 
+#include "editor/comparewindow.h"
 #include "editor/flagpanel.h"
 #include "editor/form.h"
 #include "editor/keeper.h"
@@ -90,14 +91,26 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
         if (!mayend)
             manager.cancel();
     });
+    // A vehicle added or removed: the list names it, and a vehicle shown that is gone is left.
+    connect(&held, &document::rowschanged, this, [this] {
+        vehicles->fill();
+        if (currentcar > held.carcount()) {
+            titlelabel->clear();
+            showvehicle(0, false);
+        } else if (currentcar != 0) {
+            vehicles->select(currentcar);
+        }
+    });
 
     buildtaborder();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 gui::~gui() {
-    // The controls go before the document they edit, so nothing they emit on the way reaches it.
+    // The controls go before the document they edit, so nothing they emit on the way reaches it;
+    // so does the comparison window, which reads it.
     delete takeCentralWidget();
+    qDeleteAll(findChildren<comparewindow*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void gui::buildmenus() {
@@ -128,6 +141,7 @@ void gui::buildmenus() {
     bind("menusave", &gui::menusaveclick);
     bind("menusaveas", &gui::menusaveasclick);
     bind("menupreview", &gui::menupreviewclick);
+    bind("menucompare", &gui::menucompareclick);
     // As the close box does.
     bind(quititem, [this] { close(); });
     bind("menuabout", &gui::menuaboutclick);

@@ -72,6 +72,7 @@ private:
     void menusaveclick();
     void menusaveasclick();
     void menupreviewclick();
+    void menucompareclick();
     void menuaboutclick();
     void showboatinfoclick();
 

@@ -36,6 +36,7 @@ keeper::keeper(document& doc, QObject* parent) : QObject(parent), doc(doc), tick
     tick->setInterval(delay);
     connect(tick, &QTimer::timeout, this, &keeper::keepnow);
     connect(&doc, &document::cellchanged, this, [this] { tick->start(); });
+    connect(&doc, &document::rowschanged, this, [this] { tick->start(); });
     connect(&doc, &document::statechanged, this, &keeper::statechanged);
     keepers.push_back(this);
 }

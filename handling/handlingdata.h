@@ -42,6 +42,8 @@ public:
     // Column 0 of a vehicle row sets its slot's line.
     void setcell(int row, int column, std::string_view text);
     int carcount() const { return cars; }
+    // The slot of the line a vehicle row was read from; 0 for row 0 and rows beyond carcount().
+    int carline(int row) const;
 
     // Slots 1 to linecount() hold the lines of the file. Slots above linecount() keep what an
     // earlier, longer file left there.
@@ -58,6 +60,14 @@ public:
     int findcar(std::string_view id) const;
     // The first row after row whose identifier equals id, or 0: the later rows of a repeated one.
     int findcarafter(std::string_view id, int row) const;
+
+    // Puts line into slot (1 to linecount() + 1), the lines from there on one slot further, and
+    // makes it a vehicle row as the reader would: the row after those of the lines before it,
+    // the later rows one further. Returns the row; 0, with nothing changed, when line is no
+    // vehicle line or slot lies outside. removecar undoes it.
+    int insertcar(int slot, std::string_view line);
+    // Removes vehicle row and its line; the later rows and lines move up one.
+    void removecar(int row);
 
 private:
     friend class storage;
