@@ -78,6 +78,9 @@ void tst_sessionend::ended() {
     QProcess xserver;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (how == 0) {
+#ifdef QUORVEL_SANITIZE
+        QSKIP("libxkbcommon-x11 reads past a buffer of the X server's under AddressSanitizer");
+#endif
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             QSKIP("Xvfb is not installed; scripts/checks/30-infowindows-x11 installs it");
