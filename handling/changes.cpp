@@ -61,7 +61,7 @@ bool samefields(std::string_view a, std::string_view b) {
 
 } // namespace
 
-savechanges changesonsave(const handlingdata& data, std::string_view ondisk) {
+savechanges changesonsave(const handlingdata& data, std::string_view ondisk, const changelimits& limits) {
     const linestore saved = savedlines(data);
     const std::vector<rawline> disk = splitlines(ondisk);
     const int count = data.linecount();
@@ -90,7 +90,12 @@ savechanges changesonsave(const handlingdata& data, std::string_view ondisk) {
     const int middle = std::max(count, ondiskcount) - tail;
 
     savechanges changes;
+    constexpr int step = 4096;
     for (int k = 1; k <= middle + tail; ++k) {
+        if (limits.progress && k % step == 0 && !limits.progress(k, middle + tail)) {
+            changes.cancelled = true;
+            return changes;
+        }
         // Slots from the middle on: the tail's on both sides from their own ends.
         const bool intail = k > middle;
         const int slot = intail ? count - (middle + tail - k) : k;
@@ -103,6 +108,10 @@ savechanges changesonsave(const handlingdata& data, std::string_view ondisk) {
             continue;
         if (before && after && (old == now || samefields(old, now))) {
             ++changes.layoutonly;
+            continue;
+        }
+        if (changes.lines.size() >= limits.limit) {
+            ++changes.more;
             continue;
         }
         linechange change;
