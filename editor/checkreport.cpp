@@ -73,12 +73,6 @@ void print(std::FILE* to, const QString& text) {
     std::fflush(to);
 }
 
-struct nullview : handling::readerview {
-    void clearfields() override {}
-    void clearcarlist() override {}
-    void addtocarlist(const std::string&) override {}
-};
-
 } // namespace
 
 QString kindtext(handling::findingkind kind) {
@@ -134,10 +128,9 @@ QString checkusagemessage(const QStringList& unknown) {
 
 int runcheck(const QString& path) {
     handling::handlingdata data;
-    nullview view;
     handling::fileresult result;
     try {
-        if (handling::loadfile(data, path, view, result)) {
+        if (handling::loadfile(data, path, result)) {
             const std::vector<handling::finding> findings = handling::checkfile(data);
             QString out;
             for (const handling::finding& found : findings)

@@ -10,28 +10,6 @@
 
 namespace editor {
 
-namespace {
-
-// The reader and the writer report to a view and a sink; the document takes what they say
-// from their results and lets its own signals tell the views.
-class quietview : public handling::readerview {
-public:
-    void clearfields() override {}
-    void clearcarlist() override {}
-    void addtocarlist(const std::string&) override {}
-};
-
-class refusalsink : public handling::messagesink {
-public:
-    void showfailure(const QString&, const handling::fileresult&) override {}
-    void showrefusal(const handling::handlingdata&, const handling::refusal& refusal) override {
-        refused = refusal;
-    }
-    handling::refusal refused;
-};
-
-} // namespace
-
 // One edit of one cell: the text before and after. The first redo is the edit itself, which the
 // views have already shown; later ones, and undo, bring the cell into sight.
 class cellstep : public QUndoCommand {
@@ -104,8 +82,7 @@ bool document::changedondisk() const {
 
 handling::fileresult document::read(const QString& path, handling::handlingdata& into) {
     handling::fileresult result;
-    quietview view;
-    handling::loadfile(into, path, view, result);
+    handling::loadfile(into, path, result);
     return result;
 }
 
@@ -127,8 +104,7 @@ handling::fileresult document::open(const QString& path) {
 }
 
 bool document::restore(std::string_view bytes) {
-    quietview view;
-    if (!handling::loadbytes(data, bytes, view))
+    if (!handling::loadbytes(data, bytes))
         return false;
     steps->clear();
     savedcells.clear();
@@ -141,9 +117,7 @@ bool document::restore(std::string_view bytes) {
 
 document::saveresult document::save(const QString& path) {
     saveresult outcome;
-    refusalsink sink;
-    if (!handling::savefile(data, path, sink, outcome.file)) {
-        outcome.refused = sink.refused;
+    if (!handling::savefile(data, path, outcome.file, outcome.refused)) {
         // Bytes in place whose last sync or close failed are the file now, and its stamp is
         // ours; the edits stay unsaved, so that a Save can confirm them.
         if (outcome.file.after != handling::fileafter::old) {

@@ -268,6 +268,26 @@ bool loadfile(handlingdata& data, const QString& path, readerview& view) {
     return loadfile(data, path, view, result);
 }
 
+namespace {
+
+struct noview : readerview {
+    void clearfields() override {}
+    void clearcarlist() override {}
+    void addtocarlist(const std::string&) override {}
+};
+
+} // namespace
+
+bool loadfile(handlingdata& data, const QString& path, fileresult& result) {
+    noview view;
+    return loadfile(data, path, view, result);
+}
+
+bool loadbytes(handlingdata& data, std::string_view bytes) {
+    noview view;
+    return loadbytes(data, bytes, view);
+}
+
 std::vector<rawline> splitlines(std::string_view bytes) {
     std::vector<rawline> lines;
     if (bytes.substr(0, utf8bom.size()) == utf8bom)

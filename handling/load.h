@@ -14,7 +14,8 @@
 
 namespace handling {
 
-// What the reader needs of the window that shows the file.
+// What a caller may watch of a read: the fields emptied, the list of vehicles made. The editor's
+// document reads without one and tells its views through its own signals.
 class readerview {
 public:
     virtual ~readerview() = default;
@@ -32,9 +33,12 @@ public:
 // data nor the view was touched.
 bool loadfile(handlingdata& data, const QString& path, readerview& view, fileresult& result);
 bool loadfile(handlingdata& data, const QString& path, readerview& view);
+// The same for a caller that needs only the result: the document, which tells its views itself.
+bool loadfile(handlingdata& data, const QString& path, fileresult& result);
 
 // The same from bytes already in memory; it fails only over the limits or out of memory.
 bool loadbytes(handlingdata& data, std::string_view bytes, readerview& view);
+bool loadbytes(handlingdata& data, std::string_view bytes);
 
 // One line as the reader cuts a file: its text and what ended it ("\r\n", "\n", "\r", or empty
 // for a last line without a terminator).

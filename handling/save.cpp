@@ -315,4 +315,21 @@ bool savefile(handlingdata& data, const QString& path, messagesink& sink) {
     return savefile(data, path, sink, result);
 }
 
+namespace {
+
+struct refusalsink : messagesink {
+    void showfailure(const QString&, const fileresult&) override {}
+    void showrefusal(const handlingdata&, const refusal& refusal) override { refused = refusal; }
+    refusal refused;
+};
+
+} // namespace
+
+bool savefile(handlingdata& data, const QString& path, fileresult& result, refusal& refused) {
+    refusalsink sink;
+    const bool saved = savefile(data, path, sink, result);
+    refused = sink.refused;
+    return saved;
+}
+
 } // namespace handling

@@ -74,5 +74,8 @@ refusal unsavable(const handlingdata& data);
 // sink.showinplace, as it succeeded.
 bool savefile(handlingdata& data, const QString& path, messagesink& sink, fileresult& result);
 bool savefile(handlingdata& data, const QString& path, messagesink& sink);
+// The same for a caller that words every outcome itself: a refusal comes back in refused, a
+// failure in result, and nothing is shown.
+bool savefile(handlingdata& data, const QString& path, fileresult& result, refusal& refused);
 
 } // namespace handling

@@ -19,18 +19,6 @@ namespace editing {
 using cellkey = std::pair<int, int>;
 using cellmap = std::map<cellkey, std::string>;
 
-class quietview : public handling::readerview {
-public:
-    void clearfields() override {}
-    void clearcarlist() override {}
-    void addtocarlist(const std::string&) override {}
-};
-class quietsink : public handling::messagesink {
-public:
-    void showfailure(const QString&, const handling::fileresult&) override {}
-    void showrefusal(const handling::handlingdata&, const handling::refusal&) override {}
-};
-
 inline QByteArray examplebytes() {
     QFile file(QStringLiteral(QUORVEL_EXAMPLES "/handling.cfg"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -40,15 +28,15 @@ inline QByteArray examplebytes() {
 // without the window.
 inline QByteArray coresave(const QByteArray& ondisk, const cellmap& cells) {
     handling::handlingdata data;
-    quietview view;
-    if (!handling::loadbytes(data, std::string_view(ondisk.constData(), std::size_t(ondisk.size())), view))
+    if (!handling::loadbytes(data, std::string_view(ondisk.constData(), std::size_t(ondisk.size()))))
         return {};
     for (const auto& [key, text] : cells)
         data.setcell(key.first, key.second, text);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("expected.cfg"));
-    quietsink sink;
-    if (!handling::savefile(data, path, sink))
+    handling::fileresult result;
+    handling::refusal refused;
+    if (!handling::savefile(data, path, result, refused))
         return {};
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
