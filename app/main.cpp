@@ -4,10 +4,10 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    // --help and --version need no display, so they are answered before the window system opens.
+    // The command line needs no display, so it is answered before the window system opens.
     if (const std::optional<int> code = editor::answerinfooptions(argc, argv))
         return *code;
-    QApplication app(argc, argv);
+    QApplication app = editor::openwindowsystem(argc, argv);
     editor::setupapplication(app);
     const editor::commandline line = editor::parsecommandline(QApplication::arguments());
     if (line.exitcode)

@@ -107,4 +107,10 @@ QString commandlinemessage(const QStringList& unknown) {
     return what + QStringLiteral("\nAufruf: quorvel [Datei]; quorvel --help zeigt die Optionen.\n");
 }
 
+QString nodisplaymessage() {
+    return QStringLiteral(
+        "Quorvel kann kein Fenster öffnen: Es ist keine Anzeige erreichbar. Ist DISPLAY oder "
+        "WAYLAND_DISPLAY gesetzt?\n");
+}
+
 } // namespace editor

@@ -39,5 +39,7 @@ question savequestion(const QString& filename);
 // The error of a wrong command line, with the line that says how to call the program; unknown
 // holds the options not understood, empty when there were too many files.
 QString commandlinemessage(const QStringList& unknown);
+// When no window can be opened, as without a display.
+QString nodisplaymessage();
 
 } // namespace editor
