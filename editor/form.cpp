@@ -1,9 +1,11 @@
 #include "editor/form.h"
 
 #include "editor/document.h"
+#include "editor/fieldnames.h"
 #include "editor/layout.h"
 #include "handling/columns.h"
 #include "handling/fieldcodes.h"
+#include "toolkit/accessible.h"
 #include "toolkit/toolkit.h"
 
 #include <QCheckBox>
@@ -18,14 +20,6 @@ namespace {
 
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
-}
-
-// What a screen reader says for a control: its caption in the window, without the colon.
-QString spokenname(const QString& caption) {
-    QString name = caption.trimmed();
-    if (name.endsWith(QLatin1Char(':')))
-        name.chop(1);
-    return name.trimmed();
 }
 
 QString indexed(const char* array, int index) {
@@ -132,19 +126,16 @@ void form::buildfields(QWidget* client) {
         const framerow& frame = *findframe(row.frame);
         QWidget* parent = row.inframe ? static_cast<QWidget*>(framelist[frameindex(row.frame)]) : client;
         QWidget* const control = (this->*kindof(row).make)(row, parent);
-        QString caption = row.control == kind::check ? utf8(abscaption) : QString();
         control->setGeometry(toolkit::pixels(row.left, row.top, row.width, row.height));
         if (row.tooltip)
             control->setToolTip(utf8(row.tooltip));
 
-        if (const labelrow* label = findlabel(row.label)) {
-            caption = utf8(label->caption);
-            // The label stands in a labelled-by relation to its field for screen readers.
+        // The label stands in a labelled-by relation to its field for screen readers.
+        if (const labelrow* label = findlabel(row.label))
             client->findChild<QLabel*>(QLatin1String(label->name))->setBuddy(control);
-        } else if (caption.isEmpty()) {
-            caption = utf8(frame.caption); // the flags text box sits beside its frame's caption
-        }
-        control->setAccessibleName(spokenname(caption));
+        toolkit::setgroup(control, framelist[frameindex(row.frame)]);
+        // Unique in the window: "Neigung (Bremsen)", "X (Maße)", as the undo steps name them.
+        control->setAccessibleName(fieldname(row.column));
         // The range hint is heard where there is one, else the caption of the field's frame.
         control->setAccessibleDescription(utf8(row.tooltip ? row.tooltip : frame.caption));
         if (row.control == kind::text && row.tooltip)

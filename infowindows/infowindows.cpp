@@ -2,6 +2,7 @@
 
 #include "toolkit/toolkit.h"
 
+#include <QDialog>
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
@@ -164,10 +165,11 @@ private:
     QPalette::ColorRole colour;
 };
 
-class about : public QWidget {
+// Dialogs, so that screen readers announce them as such, with their title, and read their text.
+class about : public QDialog {
 public:
     about()
-        : QWidget(nullptr,
+        : QDialog(nullptr,
                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
         setObjectName("About");
         setAttribute(Qt::WA_DeleteOnClose);
@@ -188,6 +190,8 @@ public:
                 picture->setLineWidth(2);
                 // The box fits itself around its picture.
                 picture->setGeometry(QRect(box.topLeft(), QSize(32, 32) + QSize(4, 4)));
+                picture->setAccessibleName(QStringLiteral("Programmsymbol von ") +
+                                           toolkit::applicationtitle());
                 w = picture;
             } else if (c.what == kind::label) {
                 w = addlabel(this, c.name, c.caption, box);
@@ -225,7 +229,7 @@ protected:
         default:
             break;
         }
-        QWidget::keyPressEvent(e);
+        QDialog::keyPressEvent(e);
     }
 
 private:
@@ -276,9 +280,9 @@ constexpr tiplabel tiplabels[] = {
 };
 
 // Fixed positions without a layout: resizing moves nothing and cuts off what does not fit.
-class boattip : public QWidget {
+class boattip : public QDialog {
 public:
-    boattip() : QWidget(nullptr, Qt::Window) {
+    boattip() : QDialog(nullptr, Qt::Window) {
         setObjectName("boattip");
         setAttribute(Qt::WA_DeleteOnClose);
         setAttribute(Qt::WA_QuitOnClose, false);
@@ -287,6 +291,9 @@ public:
         for (const tiplabel& t : tiplabels) {
             QLabel* label = addlabel(this, "", t.caption, pixels(t.left, t.top, t.width, t.height));
             label->setObjectName(QStringLiteral("Label1(%1)").arg(t.index));
+            // Tab reaches every line, for a screen reader to read; the window has no control.
+            label->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+            label->setFocusPolicy(Qt::StrongFocus);
             if (t.heading)
                 label->setFont(windowfont(true));
         }
@@ -302,11 +309,15 @@ protected:
             close();
             return;
         }
-        QWidget::keyPressEvent(e);
+        QDialog::keyPressEvent(e);
     }
 
 private:
-    void load() { setWindowTitle(toolkit::applicationtitle()); }
+    void load() {
+        setWindowTitle(toolkit::applicationtitle());
+        // The title stays the program's; a screen reader names the window by what it shows.
+        setAccessibleName(QStringLiteral("Wasserfahrzeug-Info"));
+    }
 };
 
 QPointer<QWidget> aboutwindow;

@@ -2,14 +2,61 @@
 
 #include "toolkit/controls.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 
 #include <algorithm>
 
 namespace toolkit {
 
 namespace {
+
+const char* const groupproperty = "quorvelgroup";
+using relationlist = QList<QPair<QAccessibleInterface*, QAccessible::Relation>>;
+
+// The labels of the window whose buddy control is; the layouts put many of them in a frame while
+// the control lies over the frame, so they need not be its siblings.
+QList<QLabel*> labelsof(const QWidget* control) {
+    QList<QLabel*> all;
+    for (QLabel* label : control->window()->findChildren<QLabel*>())
+        if (label->buddy() == control)
+            all.append(label);
+    return all;
+}
+
+// The control's name: its accessible name, else its first label's caption.
+QString nameof(const QWidget* control) {
+    if (!control->accessibleName().isEmpty())
+        return control->accessibleName();
+    for (QLabel* label : labelsof(control))
+        return label->text().remove(QLatin1Char('&'));
+    return QString();
+}
+
+// Qt's own relations and, once each, the labels and the frame the control belongs to: a frame
+// labels the controls in it, as Qt relates a group box to its children.
+relationlist labelrelations(const QWidget* control, relationlist found, QAccessible::Relation match) {
+    if (!(match & QAccessible::Label))
+        return found;
+    QList<QWidget*> labelling;
+    for (QLabel* label : labelsof(control))
+        labelling.append(label);
+    if (QGroupBox* frame = control->property(groupproperty).value<QPointer<QGroupBox>>())
+        labelling.append(frame);
+    for (QWidget* w : labelling) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        const bool known = std::any_of(found.begin(), found.end(), [&](const auto& r) {
+            return r.first == iface && r.second == QAccessible::Label;
+        });
+        if (iface && !known)
+            found.append({iface, QAccessible::Label});
+    }
+    return found;
+}
 
 class accessiblecombobox : public QAccessibleWidget {
 public:
@@ -22,11 +69,7 @@ public:
     QString text(QAccessible::Text t) const override {
         switch (t) {
         case QAccessible::Name:
-            if (!box()->accessibleName().isEmpty())
-                return box()->accessibleName();
-            for (QLabel* label : labels())
-                return label->text().remove(QLatin1Char('&'));
-            return QString();
+            return nameof(box());
         case QAccessible::Value:
             return box()->text();
         default:
@@ -34,20 +77,25 @@ public:
         }
     }
 
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override {
-        auto found = QAccessibleWidget::relations(match);
-        if (!(match & QAccessible::Label))
-            return found;
-        for (QLabel* label : labels()) {
-            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
-            const bool known = std::any_of(found.begin(), found.end(), [&](const auto& r) {
-                return r.first == iface && r.second == QAccessible::Label;
-            });
-            if (iface && !known)
-                found.append({iface, QAccessible::Label});
-        }
-        return found;
+    relationlist relations(QAccessible::Relation match) const override {
+        return labelrelations(box(), QAccessibleWidget::relations(match), match);
+    }
+
+    // The open list first, as in Qt's own interface, so that a screen reader reaches its
+    // entries and follows the focus into it; then the text field.
+    int childCount() const override { return 2; }
+    QAccessibleInterface* child(int index) const override {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 1)
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int i = 0; i < childCount(); ++i)
+            if (this->child(i) == child)
+                return i;
+        return -1;
     }
 
     QStringList actionNames() const override {
@@ -63,16 +111,145 @@ public:
         else
             QAccessibleWidget::doAction(name);
     }
+};
 
-private:
-    // The labels of the window whose buddy this box is; the layouts put many of them in a frame
-    // while the box lies over the frame, so they need not be its siblings.
-    QList<QLabel*> labels() const {
-        QList<QLabel*> all;
-        for (QLabel* label : box()->window()->findChildren<QLabel*>())
-            if (label->buddy() == box())
-                all.append(label);
-        return all;
+// A single-line text box. Qt's own interface for line edits is private; this one gives the name
+// of the field, its labels and frame, and the whole value at every offset of a line.
+class accessibletextbox : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit accessibletextbox(textbox* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+
+    textbox* box() const { return static_cast<textbox*>(widget()); }
+    // The text field of a combo box is named and labelled as the box.
+    const QWidget* field() const {
+        auto* combo = qobject_cast<const QComboBox*>(box()->parentWidget());
+        return combo && combo->lineEdit() == box() ? static_cast<const QWidget*>(combo) : box();
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = !box()->isReadOnly();
+        s.readOnly = box()->isReadOnly();
+        s.selectableText = true;
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name:
+            return nameof(field());
+        case QAccessible::Value:
+            return box()->text();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    relationlist relations(QAccessible::Relation match) const override {
+        return labelrelations(field(), QAccessibleWidget::relations(match), match);
+    }
+
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index == 0 && box()->hasSelectedText()) {
+            *start = box()->selectionStart();
+            *end = *start + static_cast<int>(box()->selectedText().size());
+        }
+    }
+    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override { box()->deselect(); }
+    void setSelection(int, int start, int end) override { box()->setSelection(start, end - start); }
+    int cursorPosition() const override { return box()->cursorPosition(); }
+    void setCursorPosition(int position) override { box()->setCursorPosition(position); }
+    QString text(int start, int end) const override { return box()->text().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(box()->text().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint& point) const override {
+        return box()->cursorPositionAt(box()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int, int end) override { box()->setCursorPosition(end); }
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return QString();
+    }
+
+    // The text is one line: at any offset, the end included where the caret stands after
+    // typing, the line is the whole value.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                         int* end) const override {
+        if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary)
+            return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+        *start = 0;
+        *end = characterCount();
+        return box()->text();
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                             int* end) const override {
+        if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary)
+            return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
+        *start = *end = 0;
+        return QString();
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                            int* end) const override {
+        if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary)
+            return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
+        *start = *end = characterCount();
+        return QString();
+    }
+};
+
+// The window's status line for screen readers: what announce says, as text inserted into it,
+// which AT-SPI delivers with the words themselves.
+class announcer : public QWidget {
+public:
+    explicit announcer(QWidget* window) : QWidget(window) {
+        setObjectName(QStringLiteral("announcer"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 0, 0);
+        setAccessibleName(QStringLiteral("Meldung"));
+        show();
+    }
+    QString words;
+};
+
+class accessibleannouncer : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit accessibleannouncer(announcer* line) : QAccessibleWidget(line, QAccessible::StatusBar) {}
+    const announcer* line() const { return static_cast<const announcer*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Value ? line()->words : QAccessibleWidget::text(t);
+    }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return line()->words.mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(line()->words.size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return QString();
     }
 };
 
@@ -80,6 +257,12 @@ QAccessibleInterface* factory(const QString& classname, QObject* object) {
     if (classname == QLatin1String("toolkit::combobox"))
         if (auto* box = qobject_cast<combobox*>(object))
             return new accessiblecombobox(box);
+    if (classname == QLatin1String("toolkit::textbox"))
+        if (auto* box = qobject_cast<textbox*>(object))
+            return new accessibletextbox(box);
+    if (classname == QLatin1String("QWidget") && object->objectName() == QLatin1String("announcer"))
+        if (auto* line = dynamic_cast<announcer*>(object))
+            return new accessibleannouncer(line);
     return nullptr;
 }
 
@@ -88,6 +271,35 @@ QAccessibleInterface* factory(const QString& classname, QObject* object) {
 void installaccessibility() {
     static const bool installed = (QAccessible::installFactory(factory), true);
     (void)installed;
+}
+
+void setgroup(QWidget* control, QGroupBox* frame) {
+    control->setProperty(groupproperty, QVariant::fromValue(QPointer<QGroupBox>(frame)));
+}
+
+void announce(QWidget* near, const QString& words) {
+    installaccessibility();
+    QWidget* window = near->window();
+    auto* line = window->findChild<announcer*>(QStringLiteral("announcer"), Qt::FindDirectChildrenOnly);
+    if (!line)
+        line = new announcer(window);
+    if (!QAccessible::isActive()) {
+        line->words = words;
+        return;
+    }
+    if (!line->words.isEmpty()) {
+        QAccessibleTextRemoveEvent removed(line, 0, line->words);
+        line->words.clear();
+        QAccessible::updateAccessibility(&removed);
+    }
+    line->words = words;
+    QAccessibleTextInsertEvent inserted(line, 0, words);
+    QAccessible::updateAccessibility(&inserted);
+}
+
+QString announced(const QWidget* window) {
+    auto* line = window->findChild<announcer*>(QStringLiteral("announcer"), Qt::FindDirectChildrenOnly);
+    return line ? line->words : QString();
 }
 
 } // namespace toolkit

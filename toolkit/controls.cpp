@@ -70,6 +70,7 @@ private:
 };
 
 textbox::textbox(QWidget* parent) : QLineEdit(parent) {
+    installaccessibility();
     // maxLength would cut text set by the program, too.
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new limitvalidator(this));
@@ -150,6 +151,9 @@ void textbox::checkmark() {
     mark = now;
     setToolTip(withmarkline(toolTip(), markline, words));
     setAccessibleDescription(withmarkline(accessibleDescription(), markline, words));
+    // While typing, a screen reader hears the mark at once, not only when the box next gets the focus.
+    if (userinput > 0 && !words.isEmpty())
+        announce(this, accessibleName() + QStringLiteral(": ") + words);
     markline = words;
     update();
 }
