@@ -201,14 +201,15 @@ void gui::buildstrip() {
 }
 
 void gui::buildtaborder() {
-    // Tab walks the controls frame by frame, the frames and the controls in each in reading
-    // order: top to bottom, then left to right, by their place in the window.
+    // Tab walks the controls frame by frame, in reading order: down each column of frames, then
+    // the next column, then the wide frame of the flags; within a frame top to bottom, then left
+    // to right, the flags down each of their columns.
     struct stop {
         QWidget* control;
         QPoint place;
     };
     struct group {
-        QPoint place;
+        QRect place;
         std::vector<stop> stops;
     };
     const auto inwindow = [this](QWidget* w) { return w->mapTo(client, QPoint(0, 0)); };
@@ -218,19 +219,27 @@ void gui::buildtaborder() {
 
     std::vector<group> groups;
     for (QGroupBox* frame : fields->frames())
-        groups.push_back({frame->pos(), {}});
+        groups.push_back({frame->geometry(), {}});
     for (const fieldrow& row : fieldtable) {
         QWidget* const control = fields->control(row.column);
         groups[frameindex(row.frame)].stops.push_back({control, inwindow(control)});
     }
-    for (int k = 1; k <= handling::flagcount; ++k)
-        groups[frameindex("Frame9")].stops.push_back({flags->box(k), flags->box(k)->pos()});
     for (QWidget* single :
          {static_cast<QWidget*>(vehicles->box()), findChild<QWidget*>(QStringLiteral("showboatinfo"))})
-        groups.push_back({single->pos(), {{single, single->pos()}}});
+        groups.push_back({single->geometry(), {{single, single->pos()}}});
+    // The flags follow the flags text box of their frame, in the order of their numbers.
+    groups.push_back({groups[frameindex("Frame9")].place, {}});
+    for (int k = 1; k <= handling::flagcount; ++k)
+        groups.back().stops.push_back({flags->box(k), QPoint(k, 0)});
 
-    std::stable_sort(groups.begin(), groups.end(),
-                     [&](const group& a, const group& b) { return readsbefore(a.place, b.place); });
+    // A frame wider than half the window spans the columns and comes after them.
+    const auto wide = [this](const group& g) { return g.place.width() > client->width() / 2; };
+    std::stable_sort(groups.begin(), groups.end(), [&](const group& a, const group& b) {
+        if (wide(a) != wide(b))
+            return wide(b);
+        return a.place.left() != b.place.left() ? a.place.left() < b.place.left()
+                                                : a.place.top() < b.place.top();
+    });
     QWidget* previous = nullptr;
     for (group& g : groups) {
         std::stable_sort(g.stops.begin(), g.stops.end(),

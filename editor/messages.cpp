@@ -92,12 +92,12 @@ QString hexmessage() {
 question overwritequestion(const QString& filename) {
     return {QStringLiteral("Die Datei %1 wurde außerhalb von Quorvel geändert. Trotzdem überschreiben?")
                 .arg(filename),
-            {QStringLiteral("Überschreiben"), QStringLiteral("Abbrechen")}};
+            {QStringLiteral("&Überschreiben"), QStringLiteral("Abbrechen")}};
 }
 
 question savequestion(const QString& filename) {
     return {QStringLiteral("Sollen die Änderungen an %1 gespeichert werden?").arg(filename),
-            {QStringLiteral("Speichern"), QStringLiteral("Verwerfen"), QStringLiteral("Abbrechen")}};
+            {QStringLiteral("&Speichern"), QStringLiteral("&Verwerfen"), QStringLiteral("Abbrechen")}};
 }
 
 QString commandlinemessage(const QStringList& unknown) {

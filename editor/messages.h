@@ -26,7 +26,8 @@ QString refusalmessage(const handling::handlingdata& data, const handling::refus
 // Shown when the flags text is no hexadecimal number.
 QString hexmessage();
 
-// A question and its buttons, the first the default, the last what Escape answers.
+// A question and its buttons, the first the default, the last what Escape answers; "&" marks
+// a button's access key.
 struct question {
     QString text;
     QStringList buttons;
