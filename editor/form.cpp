@@ -115,6 +115,7 @@ QWidget* form::makecombo(const fieldrow& row, QWidget* parent) {
 QWidget* form::makecheck(const fieldrow&, QWidget* parent) {
     abscheck = new QCheckBox(utf8(abscaption), parent);
     abscheck->setObjectName(indexed("Check", handling::col::abs));
+    toolkit::contrastborder(abscheck);
     // The box stands to the right of its caption.
     abscheck->setLayoutDirection(Qt::RightToLeft);
     connect(abscheck, &QAbstractButton::clicked, this, &form::absclicked);

@@ -4,6 +4,7 @@
 #include "toolkit/style.h"
 #include "toolkit/toolkit.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QListView>
@@ -71,6 +72,8 @@ private:
 
 textbox::textbox(QWidget* parent) : QLineEdit(parent) {
     installaccessibility();
+    contrastborder(this);
+    keepselectionreadable();
     // maxLength would cut text set by the program, too.
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new limitvalidator(this));
@@ -104,7 +107,25 @@ void textbox::setbytes(std::string_view bytes) {
     settext(totext(bytes));
 }
 
+void textbox::keepselectionreadable() {
+    if (fixingpalette)
+        return;
+    fixingpalette = true;
+    // The highlight the box would inherit, made readable; every other colour still follows the
+    // window's palette.
+    const QPalette inherited = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
+    QPalette own = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        own.setColor(group, QPalette::Highlight, inherited.color(group, QPalette::Highlight));
+    own = readableselection(own);
+    if (own != palette() || !testAttribute(Qt::WA_SetPalette))
+        setPalette(own);
+    fixingpalette = false;
+}
+
 bool textbox::event(QEvent* e) {
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ParentChange)
+        keepselectionreadable();
     // Undo and redo are the window's, across boxes and vehicles, not the box's own.
     if (e->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(e);
@@ -177,7 +198,9 @@ void textbox::paintEvent(QPaintEvent* e) {
     painter.drawPolygon(QPolygon({right, right - QPoint(corner, 0), right + QPoint(0, corner)}));
 }
 
-checkbox::checkbox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {}
+checkbox::checkbox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
+    contrastborder(this);
+}
 
 void checkbox::keyPressEvent(QKeyEvent* e) {
     if (!e->text().isEmpty())
