@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 #ifdef QUORVEL_HAVE_XCB
 #include <cstdlib>
 #include <cstring>
@@ -288,8 +290,17 @@ public:
         setAttribute(Qt::WA_QuitOnClose, false);
         setFont(windowfont());
         setWindowIcon(programicon());
+        QString heading;
         for (const tiplabel& t : tiplabels) {
             QLabel* label = addlabel(this, "", t.caption, pixels(t.left, t.top, t.width, t.height));
+            // A caption that stands under more than one heading is named by its heading too.
+            const QString caption = QString::fromUtf8(t.caption);
+            if (t.heading)
+                heading = caption.chopped(1);
+            else if (std::count_if(std::begin(tiplabels), std::end(tiplabels), [&](const tiplabel& o) {
+                         return caption == QString::fromUtf8(o.caption);
+                     }) > 1)
+                label->setAccessibleName(QStringLiteral("%1 (%2)").arg(caption, heading));
             label->setObjectName(QStringLiteral("Label1(%1)").arg(t.index));
             // Tab reaches every line, for a screen reader to read; the window has no control.
             label->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
