@@ -149,6 +149,16 @@ def main():
             fail("das Wasserfahrzeug-Fenster ist kein Dialog")
         else:
             checkwindow(tip, "Wasserfahrzeug-Info")
+        about = byname(editor, "Über...", pyatspi.ROLE_MENU_ITEM)
+        about.queryAction().doAction(0)
+        time.sleep(1)
+        dialog = next((w for w in frames(app) if w.name == "Über Quorvel"), None)
+        if dialog is None or dialog.getRole() != pyatspi.ROLE_DIALOG:
+            fail("das Fenster Über Quorvel ist kein Dialog")
+        else:
+            checkwindow(dialog, "Über Quorvel")
+            if byname(dialog, "Programmsymbol von Quorvel", pyatspi.ROLE_IMAGE) is None:
+                fail("das Bild im Fenster Über Quorvel hat keinen Namen")
     finally:
         child.kill()
         child.wait()
