@@ -77,7 +77,7 @@ flagpanel::flagpanel(document& doc, QWidget* client) : QObject(client), doc(doc)
         const handling::flaginfo& info = handling::flagtable[row.index - 1];
         auto* box = new toolkit::checkbox(utf8(info.caption), client);
         box->setObjectName(QStringLiteral("flag(%1)").arg(row.index));
-        box->setGeometry(toolkit::pixels(row.left, row.top, row.width, layout::flagheight));
+        toolkit::place(box, row.left, row.top, row.width, layout::flagheight);
         if (*info.tooltip)
             box->setToolTip(utf8(info.tooltip));
         box->setAccessibleName(utf8(info.caption).trimmed());

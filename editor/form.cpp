@@ -66,7 +66,7 @@ void form::buildframes(QWidget* client) {
     for (const framerow& row : frametable) {
         auto* frame = new QGroupBox(utf8(row.caption), client);
         frame->setObjectName(QLatin1String(row.name));
-        frame->setGeometry(toolkit::pixels(row.left, row.top, row.width, row.height));
+        toolkit::place(frame, row.left, row.top, row.width, row.height);
         toolkit::captiononborder(frame);
         framelist.push_back(frame);
     }
@@ -74,10 +74,10 @@ void form::buildframes(QWidget* client) {
         const framerow& frame = *findframe(row.frame);
         auto* label = new QLabel(utf8(row.caption), framelist[frameindex(row.frame)]);
         label->setObjectName(QLatin1String(row.name));
-        label->setGeometry(toolkit::pixels(row.left, row.top, row.width, labelheight));
+        toolkit::place(label, row.left, row.top, row.width, labelheight);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (frame.labels == labelfont::arial9)
-            label->setFont(toolkit::arialfont(9, false));
+            toolkit::setzoomedfont(label, toolkit::arialfont(9, false));
     }
 }
 
@@ -127,7 +127,7 @@ void form::buildfields(QWidget* client) {
         const framerow& frame = *findframe(row.frame);
         QWidget* parent = row.inframe ? static_cast<QWidget*>(framelist[frameindex(row.frame)]) : client;
         QWidget* const control = (this->*kindof(row).make)(row, parent);
-        control->setGeometry(toolkit::pixels(row.left, row.top, row.width, row.height));
+        toolkit::place(control, row.left, row.top, row.width, row.height);
         if (row.tooltip)
             control->setToolTip(utf8(row.tooltip));
 

@@ -7,6 +7,7 @@
 #include "editor/preview.h"
 #include "editor/recent.h"
 #include "editor/vehiclelist.h"
+#include "editor/zoom.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
 
@@ -39,7 +40,8 @@ QString utf8(const char* text) {
 gui::gui(QWidget* parent) : QMainWindow(parent) {
     toolkit::substitutefonts();
     setObjectName(QStringLiteral("gui"));
-    setFont(toolkit::windowfont());
+    toolkit::setzoompercent(startzoom());
+    toolkit::setzoomedfont(this, toolkit::windowfont());
     setWindowIcon(infowindows::programicon());
     infowindows::closewith(this);
     // A fixed single border with a close box only.
@@ -48,7 +50,7 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
 
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(toolkit::px(clientwidth), toolkit::px(clientheight));
+    toolkit::placefixed(client, clientwidth, clientheight);
     setCentralWidget(client);
 
     buildmenus();
@@ -60,8 +62,8 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
 
     auto* boatinfo = new toolkit::commandbutton(utf8(showboatinfotext), client);
     boatinfo->setObjectName(QStringLiteral("showboatinfo"));
-    boatinfo->setGeometry(toolkit::pixels(layout::showboatinfo.left, layout::showboatinfo.top,
-                                          layout::showboatinfo.width, layout::showboatinfo.height));
+    toolkit::place(boatinfo, layout::showboatinfo.left, layout::showboatinfo.top, layout::showboatinfo.width,
+                   layout::showboatinfo.height);
     boatinfo->setAutoDefault(false);
     connect(boatinfo, &QPushButton::clicked, this, &gui::showboatinfoclick);
 
@@ -116,6 +118,9 @@ void gui::buildmenus() {
     // As the close box does.
     bind(quititem, [this] { close(); });
     bind("menuabout", &gui::menuaboutclick);
+    bind("menuzoomin", [] { choosezoom(nextzoom(toolkit::zoompercent(), 1)); });
+    bind("menuzoomout", [] { choosezoom(nextzoom(toolkit::zoompercent(), -1)); });
+    bind("menuzoomreset", [] { choosezoom(zoomsteps[0]); });
 
     // The platform's keys; where its scheme has none for a command (the offscreen and some
     // Windows-like schemes lack Save As and Quit), the usual ones of Linux desktops.
@@ -129,6 +134,9 @@ void gui::buildmenus() {
         {"menusave", QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"menusaveas", QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {quititem, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"menuzoomin", QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+        {"menuzoomout", QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+        {"menuzoomreset", QKeySequence::UnknownKey, QKeySequence(Qt::CTRL | Qt::Key_0)},
     };
     for (const keyrow& row : keys) {
         QList<QKeySequence> sequences = QKeySequence::keyBindings(row.key);
@@ -143,7 +151,7 @@ void gui::buildeditmenu() {
     QUndoStack* steps = held.undostack();
     auto* menu = new QMenu(QStringLiteral("&Bearbeiten"), this);
     menu->setObjectName(QStringLiteral("menuedit"));
-    menuBar()->insertMenu(findChild<QMenu*>(QStringLiteral("menuinfo"))->menuAction(), menu);
+    menuBar()->insertMenu(findChild<QMenu*>(QStringLiteral("menuview"))->menuAction(), menu);
     const auto item = [&](const char* name, const QString& caption, QKeySequence::StandardKey key) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
@@ -174,7 +182,7 @@ void gui::buildstrip() {
     // Shape1 covers the window's background picture in the corner; it lies under everything.
     auto* shape = new QWidget(client);
     shape->setObjectName(QStringLiteral("Shape1"));
-    shape->setGeometry(toolkit::pixels(shape1.left, shape1.top, shape1.width, shape1.height));
+    toolkit::place(shape, shape1.left, shape1.top, shape1.width, shape1.height);
     shape->setBackgroundRole(QPalette::Button);
     shape->setAutoFillBackground(true);
 
@@ -184,7 +192,7 @@ void gui::buildstrip() {
     line->setFrameShadow(QFrame::Plain);
     line->setLineWidth(1);
     line->setForegroundRole(QPalette::WindowText);
-    line->setGeometry(toolkit::px(line1.left), toolkit::px(line1.top), toolkit::px(line1.width), 1);
+    toolkit::place(line, line1.left, line1.top, line1.width, toolkit::twipsperpixel); // one pixel at 100 %
 
     vehicles = new vehiclelist(held, client);
     connect(vehicles, &vehiclelist::chosen, this, [this](int row) { showvehicle(row, true); });
@@ -192,12 +200,12 @@ void gui::buildstrip() {
     // The title label lies in front of Line1, which shows through where it has no text.
     titlelabel = new QLabel(utf8(titlelabeltext), client);
     titlelabel->setObjectName(QStringLiteral("Label(1)"));
-    titlelabel->setGeometry(toolkit::pixels(layout::titlelabel.left, layout::titlelabel.top,
-                                            layout::titlelabel.width, layout::titlelabel.height));
+    toolkit::place(titlelabel, layout::titlelabel.left, layout::titlelabel.top, layout::titlelabel.width,
+                   layout::titlelabel.height);
     titlelabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // Identifiers come from the file; none of them is markup.
     titlelabel->setTextFormat(Qt::PlainText);
-    titlelabel->setFont(toolkit::arialfont(18, true));
+    toolkit::setzoomedfont(titlelabel, toolkit::arialfont(18, true));
 }
 
 void gui::buildtaborder() {

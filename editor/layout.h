@@ -24,6 +24,10 @@ constexpr menurow menutable[] = {
     {"menusaveas", "Speichern &Unter", "menufile"},
     {"menupreview", "Änderungen &anzeigen…", "menufile"},
     {"menuquit", "&Beenden", "menufile"},
+    {"menuview", "&Ansicht", nullptr},
+    {"menuzoomin", "&Vergrößern", "menuview"},
+    {"menuzoomout", "Ver&kleinern", "menuview"},
+    {"menuzoomreset", "&Originalgröße", "menuview"},
     {"menuinfo", "&Info", nullptr},
     {"menuabout", "&Über...", "menuinfo"},
 };

@@ -11,7 +11,7 @@ vehiclelist::vehiclelist(document& doc, QWidget* client)
     : QObject(client), doc(doc), list(new toolkit::combobox(client)) {
     const layout::box& at = layout::cardropdown;
     list->setObjectName(QStringLiteral("cardropdown"));
-    list->setGeometry(toolkit::pixels(at.left, at.top, at.width, at.height));
+    toolkit::place(list, at.left, at.top, at.width, at.height);
     list->setsorted(true);
     list->setchoosesonenter(true);
     list->settext(QString::fromUtf8(layout::cardropdowntext));

@@ -57,10 +57,12 @@ QFont windowfont(bool underline = false) {
     return font;
 }
 
-QLabel* addlabel(QWidget* parent, const char* name, const char* caption, const QRect& box) {
+// A label at a rectangle of twips.
+QLabel* addlabel(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
+                 int height) {
     auto* label = new QLabel(QString::fromUtf8(caption), parent);
     label->setObjectName(name);
-    label->setGeometry(box);
+    toolkit::place(label, left, top, width, height);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     return label;
@@ -177,7 +179,7 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
         // The program ends with the editor window, which closes this one.
         setAttribute(Qt::WA_QuitOnClose, false);
-        setFont(windowfont());
+        toolkit::setzoomedfont(this, windowfont());
         setWindowIcon(programicon());
         for (const line& l : aboutlines)
             new linewidget(l, this);
@@ -186,20 +188,21 @@ public:
             QWidget* w = nullptr;
             if (c.what == kind::picture) {
                 auto* picture = new QLabel(this);
-                // Drawn from the icon's larger sizes on a scaled screen, not blown up from 32.
-                picture->setPixmap(programicon().pixmap(QSize(32, 32), devicePixelRatioF()));
+                // Drawn from the icon's larger sizes on a scaled screen or zoom, not blown up from 32.
+                const int side = px(480);
+                picture->setPixmap(programicon().pixmap(QSize(side, side), devicePixelRatioF()));
                 picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
                 picture->setLineWidth(2);
                 // The box fits itself around its picture.
-                picture->setGeometry(QRect(box.topLeft(), QSize(32, 32) + QSize(4, 4)));
+                picture->setGeometry(QRect(box.topLeft(), QSize(side, side) + QSize(4, 4)));
                 picture->setAccessibleName(QStringLiteral("Programmsymbol von ") +
                                            toolkit::applicationtitle());
                 w = picture;
             } else if (c.what == kind::label) {
-                w = addlabel(this, c.name, c.caption, box);
+                w = addlabel(this, c.name, c.caption, c.left, c.top, c.width, c.height);
             } else {
                 ok = new QPushButton(QString::fromUtf8(c.caption), this);
-                ok->setGeometry(box);
+                toolkit::place(ok, c.left, c.top, c.width, c.height);
                 ok->setDefault(true);
                 connect(ok, &QPushButton::clicked, this, &QWidget::close);
                 w = ok;
@@ -210,7 +213,7 @@ public:
         widentofit(findChild<QLabel*>(QStringLiteral("lblDisclaimer")), ok->x() - 4);
         const QPoint pos(px(2340), px(1935));
         placewindow(this, QSize(px(5730), px(3015)), &pos);
-        setFixedSize(px(5730), px(3015));
+        toolkit::placefixed(this, 5730, 3015);
         load();
         skiptaskbar(this);
     }
@@ -288,11 +291,11 @@ public:
         setObjectName("boattip");
         setAttribute(Qt::WA_DeleteOnClose);
         setAttribute(Qt::WA_QuitOnClose, false);
-        setFont(windowfont());
+        toolkit::setzoomedfont(this, windowfont());
         setWindowIcon(programicon());
         QString heading;
         for (const tiplabel& t : tiplabels) {
-            QLabel* label = addlabel(this, "", t.caption, pixels(t.left, t.top, t.width, t.height));
+            QLabel* label = addlabel(this, "", t.caption, t.left, t.top, t.width, t.height);
             // A caption that stands under more than one heading is named by its heading too.
             const QString caption = QString::fromUtf8(t.caption);
             if (t.heading)
@@ -306,7 +309,7 @@ public:
             label->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
             label->setFocusPolicy(Qt::StrongFocus);
             if (t.heading)
-                label->setFont(windowfont(true));
+                toolkit::setzoomedfont(label, windowfont(true));
         }
         const QSize client(px(4425), px(4260));
         widentofit(findChild<QLabel*>(QStringLiteral("Label1(0)")), client.width() - px(240));

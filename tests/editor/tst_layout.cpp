@@ -56,10 +56,17 @@ void tst_layout::windowframe() {
 void tst_layout::menus() {
     editorwindow w;
     const QList<QAction*> bar = w.window->menuBar()->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     QCOMPARE(bar[0]->text(), QStringLiteral("&Datei"));
     QCOMPARE(bar[1]->text(), QStringLiteral("&Bearbeiten"));
-    QCOMPARE(bar[2]->text(), QStringLiteral("&Info"));
+    QCOMPARE(bar[2]->text(), QStringLiteral("&Ansicht"));
+    QCOMPARE(bar[3]->text(), QStringLiteral("&Info"));
+    QStringList view;
+    for (QAction* a : w.named<QMenu>(QStringLiteral("menuview"))->actions())
+        view << a->objectName() + QLatin1Char('=') + a->text() + QLatin1Char(' ') +
+                    a->shortcut().toString(QKeySequence::PortableText);
+    QCOMPARE(view, texts({"menuzoomin=&Vergrößern Ctrl++", "menuzoomout=Ver&kleinern Ctrl+-",
+                          "menuzoomreset=&Originalgröße Ctrl+0"}));
     const QList<QAction*> file = w.named<QMenu>(QStringLiteral("menufile"))->actions();
     QStringList items;
     for (QAction* a : file)
