@@ -210,10 +210,18 @@ public:
             w->setObjectName(c.name);
         }
         ok->setFocus();
-        widentofit(findChild<QLabel*>(QStringLiteral("lblDisclaimer")), ok->x() - 4);
+        auto* disclaimer = findChild<QLabel*>(QStringLiteral("lblDisclaimer"));
+        widentofit(disclaimer, ok->x() - 4);
         const QPoint pos(px(2340), px(1935));
         placewindow(this, QSize(px(5730), px(3015)), &pos);
         toolkit::placefixed(this, 5730, 3015);
+        // Zoomed fonts do not grow exactly with the boxes: where the widened text still needs
+        // more lines, the window grows by them.
+        if (const int more = disclaimer->heightForWidth(disclaimer->width()) - disclaimer->height();
+            more > 0) {
+            disclaimer->resize(disclaimer->width(), disclaimer->height() + more);
+            setFixedSize(width(), height() + more);
+        }
         load();
         skiptaskbar(this);
     }
