@@ -8,6 +8,7 @@
 #include "toolkit/accessible.h"
 #include "toolkit/toolkit.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -137,6 +138,8 @@ void form::buildfields(QWidget* client) {
         toolkit::setgroup(control, framelist[frameindex(row.frame)]);
         // Unique in the window: "Neigung (Bremsen)", "X (Maße)", as the undo steps name them.
         control->setAccessibleName(fieldname(row.column));
+        if (row.control == kind::combo)
+            combos[row.column]->view()->setAccessibleName(fieldname(row.column)); // the open list
         // The range hint is heard where there is one, else the caption of the field's frame.
         control->setAccessibleDescription(utf8(row.tooltip ? row.tooltip : frame.caption));
         if (row.control == kind::text && row.tooltip)

@@ -5,6 +5,8 @@
 #include "handling/columns.h"
 #include "toolkit/toolkit.h"
 
+#include <QAbstractItemView>
+
 namespace editor {
 
 vehiclelist::vehiclelist(document& doc, QWidget* client)
@@ -17,6 +19,7 @@ vehiclelist::vehiclelist(document& doc, QWidget* client)
     list->settext(QString::fromUtf8(layout::cardropdowntext));
     list->setEnabled(false);
     list->setAccessibleName(QStringLiteral("Fahrzeug"));
+    list->view()->setAccessibleName(list->accessibleName()); // the open list
     connect(list, &toolkit::combobox::chosen, this, [this](int index) {
         if (const int row = rowat(index))
             emit chosen(row);

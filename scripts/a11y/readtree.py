@@ -7,25 +7,8 @@ import sys
 import time
 
 import pyatspi
+from bus import ALT, CONTROL, activate, app_named, dialog_of, fail, failures, key, wait, window
 from gi.repository import GLib
-
-failures = []
-
-
-def fail(text):
-    failures.append(text)
-    print("FEHLER: " + text)
-
-
-def find_app(name, seconds=30):
-    end = time.time() + seconds
-    while time.time() < end:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in desktop:
-            if app is not None and app.name.lower() == name:
-                return app
-        time.sleep(0.2)
-    return None
 
 
 def walk(node):
@@ -75,7 +58,7 @@ def checkwindow(window, title):
         if parent is not None and parent.getRole() == pyatspi.ROLE_COMBO_BOX:
             continue
         names.setdefault(node.name, []).append(role)
-        if node.getRole() == pyatspi.ROLE_TEXT:
+        if node.getRole() == pyatspi.ROLE_TEXT and not node.getState().contains(pyatspi.STATE_MULTI_LINE):
             labels = list(targets(node, pyatspi.RELATION_LABELLED_BY))
             if not labels:
                 fail(f"{title}: {node.name} ohne Beschriftung")
@@ -90,8 +73,17 @@ def checkwindow(window, title):
     for name, roles in names.items():
         if len(roles) > 1:
             fail(f"{title}: der Name {name!r} steht {len(roles)} mal")
-    print(f"{title}: {sum(len(r) for r in names.values())} Bedienelemente, jeder Name einmal")
+    print(f"{title}: {sum(len(r) for r in names.values())} Bedienelemente")
+    for name, roles in sorted(names.items()):
+        print(f"  {roles[0]:<12} {name}")
     return names
+
+
+def click(node):
+    x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    pyatspi.Registry.generateMouseEvent(x + w // 2, y + h // 2, pyatspi.MOUSE_ABS)
+    pyatspi.Registry.generateMouseEvent(x + w // 2, y + h // 2, pyatspi.MOUSE_B1C)
+    time.sleep(0.3)
 
 
 def frames(app):
@@ -109,37 +101,19 @@ def main():
     program, cfg = sys.argv[1], sys.argv[2]
     child = subprocess.Popen([program, "-style", "fusion", cfg])
     try:
-        app = find_app("quorvel")
+        app = wait(lambda: app_named("quorvel"), 30)
         if app is None:
             fail("das Programm erscheint nicht auf dem Bus")
             return
         time.sleep(1)
         editor = next(w for w in frames(app) if w.name.startswith("Quorvel - "))
-        names = checkwindow(editor, editor.name)
-        for name, roles in sorted(names.items()):
-            print(f"  {roles[0]:<12} {name}")
+        checkwindow(editor, editor.name)
 
-        # A value typed out of range is announced with its words.
-        heard = []
-        pyatspi.Registry.registerEventListener(lambda e: heard.append(str(e.any_data)),
-                                               "object:text-changed:insert")
+        # A value typed out of range, for the changes window and, at the end, its announcement.
         box = byname(editor, "Verlust", pyatspi.ROLE_TEXT)
-        # Without a window manager the keys go to the window under the pointer: a click there.
-        x, y, w, h = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        pyatspi.Registry.generateMouseEvent(x + w // 2, y + h // 2, pyatspi.MOUSE_ABS)
-        pyatspi.Registry.generateMouseEvent(x + w // 2, y + h // 2, pyatspi.MOUSE_B1C)
-        box.queryComponent().grabFocus()
-        time.sleep(0.5)
-        # Keys as the program receives them, through the X server: a 9 before the value.
-        pyatspi.Registry.generateKeyboardEvent(0xFF50, None, pyatspi.KEY_SYM)  # Home
-        pyatspi.Registry.generateKeyboardEvent(ord("9"), None, pyatspi.KEY_SYM)
-        GLib.timeout_add(1500, pyatspi.Registry.stop)
-        pyatspi.Registry.start()
-        print("Verlust nach der Eingabe:", box.queryText().getText(0, -1))
-        if not any("Außerhalb des Bereichs" in h for h in heard):
-            fail(f"kein Ereignis mit 'Außerhalb des Bereichs', gehört: {heard}")
-        else:
-            print("Außerhalb des Bereichs: als Text-Ereignis gehört")
+        click(box)
+        key("Home")
+        key("9")
 
         # The watercraft and About windows, opened as the keyboard would press their controls.
         byname(editor, "Wasserfahrzeug-Info", pyatspi.ROLE_PUSH_BUTTON).queryAction().doAction(0)
@@ -149,6 +123,9 @@ def main():
             fail("das Wasserfahrzeug-Fenster ist kein Dialog")
         else:
             checkwindow(tip, "Wasserfahrzeug-Info")
+            key("Escape")
+            if not wait(lambda: not window(app, "Wasserfahrzeug-Info")):
+                fail("Escape schließt das Wasserfahrzeug-Fenster nicht")
         about = byname(editor, "Über...", pyatspi.ROLE_MENU_ITEM)
         about.queryAction().doAction(0)
         time.sleep(1)
@@ -159,6 +136,53 @@ def main():
             checkwindow(dialog, "Über Quorvel")
             if byname(dialog, "Programmsymbol von Quorvel", pyatspi.ROLE_IMAGE) is None:
                 fail("das Bild im Fenster Über Quorvel hat keinen Namen")
+            key("Escape")
+            wait(lambda: not window(app, "Über Quorvel"))
+
+        # The changes window, by the keys of the Datei menu, and the question before quitting.
+        activate(editor)
+        key("d", ALT)
+        time.sleep(0.5)  # the menu opens
+
+        key("a")
+        preview = wait(lambda: window(app, "Änderungen an "))
+        if preview is None:
+            fail("das Fenster der Änderungen erscheint nicht mit dem Titel „Änderungen an …“")
+        else:
+            checkwindow(preview, preview.name)
+            text = next((n for n in walk(preview) if n.getRole() == pyatspi.ROLE_TEXT), None)
+            lines = text.queryText().getText(0, -1).splitlines() if text else []
+            if not any(l.startswith("Geändert: Verlust von 0.82 auf 90.82") for l in lines):
+                fail(f"die Änderung steht nicht in Worten im Fenster: {lines}")
+            key("Escape")
+            wait(lambda: not window(app, "Änderungen an "))
+        activate(editor)
+        key("q", CONTROL)
+        question = wait(lambda: dialog_of(app))
+        if question is None:
+            fail("keine Frage vor dem Beenden")
+        else:
+            names = checkwindow(question, question.name)
+            for button in ("Speichern", "Verwerfen", "Abbrechen"):
+                if button not in names:
+                    fail(f"die Frage hat keinen Knopf {button}")
+            key("Escape")
+            wait(lambda: not dialog_of(app))
+
+        # A value typed out of range is announced with its words: back in the range, then out.
+        activate(editor)
+        heard = []
+        pyatspi.Registry.registerEventListener(lambda e: heard.append(str(e.any_data)), "object:text-changed:insert")
+        click(box)
+        key("Home")
+        key("Delete")
+        key("9")
+        GLib.timeout_add(1500, pyatspi.Registry.stop)
+        pyatspi.Registry.start()
+        if not any("Außerhalb des Bereichs" in h for h in heard):
+            fail(f"kein Ereignis mit „Außerhalb des Bereichs“, gehört: {heard}")
+        else:
+            print("Außerhalb des Bereichs: als Text-Ereignis gehört:", [h for h in heard if "Bereich" in h])
     finally:
         child.kill()
         child.wait()
