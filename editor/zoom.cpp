@@ -1,9 +1,11 @@
 #include "editor/zoom.h"
 
+#include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
 #include <QSettings>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +45,20 @@ int nextzoom(int percent, int direction) {
 }
 
 void choosezoom(int percent) {
+    // The info windows fit their texts when they are built: open ones are built anew.
+    bool about = false, boattip = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const bool isabout = w->objectName() == QLatin1String("About");
+        if (!w->isVisible() || (!isabout && w->objectName() != QLatin1String("boattip")))
+            continue;
+        (isabout ? about : boattip) = true;
+        delete w;
+    }
     toolkit::setzoompercent(percent);
+    if (about)
+        infowindows::showabout();
+    if (boattip)
+        infowindows::showboattip();
     usersettings().setValue(QLatin1String(zoomkey), percent);
 }
 

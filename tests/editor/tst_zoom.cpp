@@ -98,6 +98,7 @@ private slots:
     void desktopsteps();
     void everystep_data();
     void everystep();
+    void openinfowindow();
     void kept();
 };
 
@@ -158,6 +159,20 @@ void tst_zoom::everystep() {
             qInfo("%s: %s", qPrintable(window->objectName()), qPrintable(m));
         QVERIFY(found.isEmpty());
     }
+}
+
+// An info window open while the zoom changes is drawn anew at the new step, its texts fitting.
+void tst_zoom::openinfowindow() {
+    editorwindow w;
+    infowindows::showabout();
+    editor::choosezoom(125);
+    QWidget* about = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("About") && top->isVisible())
+            about = top;
+    QVERIFY(about);
+    QCOMPARE(about->width(), toolkit::px(5730));
+    QCOMPARE(misfits(about), QStringList());
 }
 
 // The keys step through the zoom, which the next start keeps; Ctrl+0 goes back to 100 %.
