@@ -113,23 +113,76 @@ public:
     }
 };
 
-// A single-line text box. Qt's own interface for line edits is private; this one gives the name
-// of the field, its labels and frame, and the whole value at every offset of a line.
-class accessibletextbox : public QAccessibleWidget, public QAccessibleTextInterface {
+// A widget whose accessible text is one line: at any offset, the end included where the caret
+// stands after typing, the line is the whole text. Without a selection and a caret of its own
+// unless the widget's interface gives them.
+class accessibleline : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit accessibletextbox(textbox* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
-
-    textbox* box() const { return static_cast<textbox*>(widget()); }
-    // The text field of a combo box is named and labelled as the box.
-    const QWidget* field() const {
-        auto* combo = qobject_cast<const QComboBox*>(box()->parentWidget());
-        return combo && combo->lineEdit() == box() ? static_cast<const QWidget*>(combo) : box();
-    }
+    accessibleline(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+    virtual QString line() const = 0;
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
+    }
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return line().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(line().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return QString();
+    }
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                         int* end) const override {
+        if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary)
+            return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+        *start = 0;
+        *end = characterCount();
+        return line();
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                             int* end) const override {
+        if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary)
+            return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
+        *start = *end = 0;
+        return QString();
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                            int* end) const override {
+        if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary)
+            return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
+        *start = *end = characterCount();
+        return QString();
+    }
+
+    using QAccessibleWidget::text;
+};
+
+// A single-line text box. Qt's own interface for line edits is private; this one gives the name
+// of the field, its labels and frame, and the whole value at every offset.
+class accessibletextbox : public accessibleline {
+public:
+    explicit accessibletextbox(textbox* box) : accessibleline(box, QAccessible::EditableText) {}
+
+    textbox* box() const { return static_cast<textbox*>(widget()); }
+    QString line() const override { return box()->text(); }
+    // The text field of a combo box is named and labelled as the box.
+    const QWidget* field() const {
+        auto* combo = qobject_cast<const QComboBox*>(box()->parentWidget());
+        return combo && combo->lineEdit() == box() ? static_cast<const QWidget*>(combo) : box();
     }
 
     QAccessible::State state() const override {
@@ -168,43 +221,10 @@ public:
     void setSelection(int, int start, int end) override { box()->setSelection(start, end - start); }
     int cursorPosition() const override { return box()->cursorPosition(); }
     void setCursorPosition(int position) override { box()->setCursorPosition(position); }
-    QString text(int start, int end) const override { return box()->text().mid(start, end - start); }
-    int characterCount() const override { return static_cast<int>(box()->text().size()); }
-    QRect characterRect(int) const override { return QRect(); }
     int offsetAtPoint(const QPoint& point) const override {
         return box()->cursorPositionAt(box()->mapFromGlobal(point));
     }
     void scrollToSubstring(int, int end) override { box()->setCursorPosition(end); }
-    QString attributes(int, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        return QString();
-    }
-
-    // The text is one line: at any offset, the end included where the caret stands after
-    // typing, the line is the whole value.
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                         int* end) const override {
-        if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary)
-            return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
-        *start = 0;
-        *end = characterCount();
-        return box()->text();
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                             int* end) const override {
-        if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary)
-            return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
-        *start = *end = 0;
-        return QString();
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                            int* end) const override {
-        if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary)
-            return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
-        *start = *end = characterCount();
-        return QString();
-    }
 };
 
 // The window's status line for screen readers: what announce says, as text inserted into it,
@@ -221,35 +241,12 @@ public:
     QString words;
 };
 
-class accessibleannouncer : public QAccessibleWidget, public QAccessibleTextInterface {
+class accessibleannouncer : public accessibleline {
 public:
-    explicit accessibleannouncer(announcer* line) : QAccessibleWidget(line, QAccessible::StatusBar) {}
-    const announcer* line() const { return static_cast<const announcer*>(widget()); }
-
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
+    explicit accessibleannouncer(announcer* status) : accessibleline(status, QAccessible::StatusBar) {}
+    QString line() const override { return static_cast<const announcer*>(widget())->words; }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Value ? line()->words : QAccessibleWidget::text(t);
-    }
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int start, int end) const override { return line()->words.mid(start, end - start); }
-    int characterCount() const override { return static_cast<int>(line()->words.size()); }
-    QRect characterRect(int) const override { return QRect(); }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        return QString();
+        return t == QAccessible::Value ? line() : QAccessibleWidget::text(t);
     }
 };
 
