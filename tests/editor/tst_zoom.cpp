@@ -112,7 +112,8 @@ void tst_zoom::cleanup() {
 
 // The window starts at the step of the desktop's font until the user picks one.
 void tst_zoom::desktopfont() {
-    QCOMPARE(QApplication::font().pointSizeF(), 14.0);
+    QVERIFY2(QApplication::font().pointSizeF() == 14.0,
+             "the qt6ct platform theme (Debian package qt6ct) did not give the desktop's 14-point font");
     editorwindow w;
     QCOMPARE(toolkit::zoompercent(), 150);
     QCOMPARE(w.window->centralWidget()->size(), QSize(843, 770));
