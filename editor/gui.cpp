@@ -9,6 +9,7 @@
 #include "editor/vehiclelist.h"
 #include "editor/zoom.h"
 #include "infowindows/infowindows.h"
+#include "toolkit/accessible.h"
 #include "toolkit/toolkit.h"
 
 #include <QCheckBox>
@@ -39,6 +40,8 @@ QString utf8(const char* text) {
 
 gui::gui(QWidget* parent) : QMainWindow(parent) {
     toolkit::substitutefonts();
+    // Before any widget: the window's client area is read through the toolkit's interface.
+    toolkit::installaccessibility();
     setObjectName(QStringLiteral("gui"));
     toolkit::setzoompercent(startzoom());
     toolkit::setzoomedfont(this, toolkit::windowfont());

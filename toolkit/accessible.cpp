@@ -16,7 +16,58 @@ namespace toolkit {
 namespace {
 
 const char* const groupproperty = "quorvelgroup";
+const char* const membersproperty = "quorvelmembers"; // a frame that has controls it is no parent of
 using relationlist = QList<QPair<QAccessibleInterface*, QAccessible::Relation>>;
+
+// The frame a control belongs to though it is no child of it; nullptr for any other control.
+QGroupBox* lentto(const QObject* control) {
+    QGroupBox* frame = control->property(groupproperty).value<QPointer<QGroupBox>>();
+    return frame && control->parent() != frame ? frame : nullptr;
+}
+
+// The children of w as screen readers get them: its child widgets but those lent to a frame, and
+// for a frame the controls lent to it after its own.
+QList<QWidget*> accessiblechildren(const QWidget* w) {
+    QList<QWidget*> kids;
+    for (QObject* o : w->children())
+        if (auto* kid = qobject_cast<QWidget*>(o); kid && !kid->isWindow() && !lentto(kid))
+            kids.append(kid);
+    if (w->property(membersproperty).toBool())
+        for (QWidget* other : w->window()->findChildren<QWidget*>())
+            if (lentto(other) == w)
+                kids.append(other);
+    return kids;
+}
+
+// A frame, or the window's client area, whose children screen readers get as a frame's: the
+// controls that lie over a frame are read as within it.
+class accessiblegroup : public QAccessibleWidget {
+public:
+    accessiblegroup(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+
+    QString text(QAccessible::Text t) const override {
+        const auto* frame = qobject_cast<const QGroupBox*>(widget());
+        if (t == QAccessible::Name && frame && widget()->accessibleName().isEmpty())
+            return frame->title();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return static_cast<int>(accessiblechildren(widget()).size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> kids = accessiblechildren(widget());
+        return index >= 0 && index < kids.size() ? QAccessible::queryAccessibleInterface(kids[index])
+                                                 : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? static_cast<int>(accessiblechildren(widget()).indexOf(child->object())) : -1;
+    }
+};
+
+// The parent as screen readers get it: the frame a control is lent to, else its own.
+QAccessibleInterface* parentof(const QWidget* control, QAccessibleInterface* own) {
+    if (QGroupBox* frame = lentto(control))
+        return QAccessible::queryAccessibleInterface(frame);
+    return own;
+}
 
 // The labels of the window whose buddy control is; the layouts put many of them in a frame while
 // the control lies over the frame, so they need not be its siblings.
@@ -80,6 +131,7 @@ public:
     relationlist relations(QAccessible::Relation match) const override {
         return labelrelations(box(), QAccessibleWidget::relations(match), match);
     }
+    QAccessibleInterface* parent() const override { return parentof(box(), QAccessibleWidget::parent()); }
 
     // The open list first, as in Qt's own interface, so that a screen reader reaches its
     // entries and follows the focus into it; then the text field.
@@ -207,6 +259,7 @@ public:
     relationlist relations(QAccessible::Relation match) const override {
         return labelrelations(field(), QAccessibleWidget::relations(match), match);
     }
+    QAccessibleInterface* parent() const override { return parentof(box(), QAccessibleWidget::parent()); }
 
     void selection(int index, int* start, int* end) const override {
         *start = *end = 0;
@@ -260,6 +313,12 @@ QAccessibleInterface* factory(const QString& classname, QObject* object) {
     if (classname == QLatin1String("QWidget") && object->objectName() == QLatin1String("announcer"))
         if (auto* line = dynamic_cast<announcer*>(object))
             return new accessibleannouncer(line);
+    // Every frame and plain widget: Qt makes their interfaces while the widgets are still being
+    // built, before a control is lent to a frame, so the lending is read when asked.
+    if (classname == QLatin1String("QGroupBox"))
+        return new accessiblegroup(static_cast<QWidget*>(object), QAccessible::Grouping);
+    if (classname == QLatin1String("QWidget") && object->isWidgetType())
+        return new accessiblegroup(static_cast<QWidget*>(object), QAccessible::Client);
     return nullptr;
 }
 
@@ -272,6 +331,9 @@ void installaccessibility() {
 
 void setgroup(QWidget* control, QGroupBox* frame) {
     control->setProperty(groupproperty, QVariant::fromValue(QPointer<QGroupBox>(frame)));
+    if (control->parentWidget() == frame)
+        return;
+    frame->setProperty(membersproperty, true);
 }
 
 void announce(QWidget* near, const QString& words) {

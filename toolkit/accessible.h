@@ -17,7 +17,10 @@ namespace toolkit {
 // call it.
 void installaccessibility();
 
-// The frame the control belongs to though it is no child of it.
+// The frame the control belongs to though it may be no child of it: the frame stands in its
+// Label relation, and screen readers get it as the control's parent, the frame's caption as
+// the group the control is in. Call it before the control's accessible interface is first asked
+// for.
 void setgroup(QWidget* control, QGroupBox* frame);
 
 // Says words to screen readers at once, as text of the status line of near's window (its child

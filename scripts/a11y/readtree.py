@@ -59,6 +59,8 @@ def checkwindow(window, title):
             continue
         names.setdefault(node.name, []).append(role)
         if node.getRole() == pyatspi.ROLE_TEXT and not node.getState().contains(pyatspi.STATE_MULTI_LINE):
+            if parent is None or not parent.name or parent.getRole() == pyatspi.ROLE_FRAME:
+                fail(f"{title}: {node.name} steht in keinem Rahmen")
             labels = list(targets(node, pyatspi.RELATION_LABELLED_BY))
             if not labels:
                 fail(f"{title}: {node.name} ohne Beschriftung")

@@ -72,7 +72,8 @@ void tst_access::uniquenames() {
         QVERIFY2(names.contains(QString::fromUtf8(name)), name);
 }
 
-// A text box is labelled by its label and its frame, and the label labels it; the whole value
+// A text box is labelled by its label and its frame, which is its group, and the label labels
+// it; the whole value
 // is the line at the caret wherever it stands, and the text field of a combo box is named as
 // the box.
 void tst_access::textboxes() {
@@ -86,6 +87,14 @@ void tst_access::textboxes() {
     QAccessibleInterface* label =
         QAccessible::queryAccessibleInterface(w.named<QLabel>(QStringLiteral("Label11")));
     QCOMPARE(label->relations(QAccessible::Labelled).value(0).first, box);
+    // The frame is its group: its parent, which lists it, and no longer the window's client area.
+    QAccessibleInterface* frame =
+        QAccessible::queryAccessibleInterface(w.named<QWidget>(QStringLiteral("Frame1")));
+    QCOMPARE(frame->role(), QAccessible::Grouping);
+    QCOMPARE(frame->text(QAccessible::Name), QStringLiteral("Verschiedenes"));
+    QCOMPARE(box->parent(), frame);
+    QCOMPARE(frame->child(frame->indexOfChild(box)), box);
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.window->centralWidget())->indexOfChild(box), -1);
 
     QAccessibleTextInterface* text = box->textInterface();
     QVERIFY(text);
