@@ -5,11 +5,10 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    // --help, --version and --check need no display, so they are answered before the window system
-    // opens.
+    // The command line needs no display, so it is answered before the window system opens.
     if (const std::optional<int> code = editor::answerinfooptions(argc, argv))
         return *code;
-    QApplication app(argc, argv);
+    QApplication app = editor::openwindowsystem(argc, argv);
     editor::setupapplication(app);
     // What QApplication left of argv, Qt's own options taken out, the file name's bytes as given.
     const editor::commandline line = editor::parsecommandline(editor::argumentsof(argc, argv));

@@ -10,6 +10,7 @@
 #include "editor/comparewindow.h"
 #include "editor/gui.h"
 #include "editor/startup.h"
+#include "editor/zoom.h"
 #include "handling/handlingdata.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
@@ -176,6 +177,8 @@ const windowrow windowtable[] = {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     editor::setupapplication(app);
+    // The info windows are drawn without the editor window, which would set the zoom.
+    toolkit::setzoompercent(editor::startzoom());
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s WINDOW OUTPUT.png [HANDLING.cfg]\n", argv[0]);
         return 2;

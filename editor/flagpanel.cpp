@@ -6,12 +6,68 @@
 #include "handling/fieldcodes.h"
 #include "toolkit/toolkit.h"
 
+#include <QKeyEvent>
+
+#include <algorithm>
+
 namespace editor {
 
 namespace {
 
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
+}
+
+// What a flag without a tooltip does, for screen readers; the others are described by their
+// tooltip.
+struct flagwords {
+    int index;
+    const char* words;
+};
+constexpr flagwords descriptions[] = {
+    {1, "mehr Kraft im ersten Gang"},
+    {2, "mehr Kraft im zweiten Gang"},
+    {3, "Motorhaube öffnet sich nach vorn"},
+    {4, "Kofferraumklappe hängt oben und schwingt nach oben auf"},
+    {10, "Heckklappe klappt nach unten auf"},
+    {11, "Kofferraumklappe schwingt nicht auf"},
+    {12, "stabilisiert das Nicken beim Bremsen und Beschleunigen"},
+    {13, "neutrales Fahrverhalten, weder über- noch untersteuernd"},
+    {15, "ist ein großes Fahrzeug"},
+    {16, "hat Halogenscheinwerfer"},
+    {22, "Hinterräder greifen zuerst"},
+    {23, "Handbremse lässt die Hinterreifen rutschen"},
+    {24, "man sitzt im Boot, statt zu stehen"},
+    {27, "fährt gut auf Sand"},
+    {28, "ohne Beschreibung, ohne bekannte Wirkung"},
+};
+
+QString description(int k) {
+    const handling::flaginfo& info = handling::flagtable[k - 1];
+    if (*info.tooltip)
+        return utf8(info.tooltip);
+    for (const flagwords& row : descriptions)
+        if (row.index == k)
+            return utf8(row.words);
+    return QString();
+}
+
+// The box beside k in the grid of 7 rows and 4 columns, one step in the arrow's direction; k
+// itself at the grid's edge.
+int neighbour(int k, int key) {
+    const int row = (k - 1) % 7, column = (k - 1) / 7;
+    switch (key) {
+    case Qt::Key_Up:
+        return row > 0 ? k - 1 : k;
+    case Qt::Key_Down:
+        return row < 6 ? k + 1 : k;
+    case Qt::Key_Left:
+        return column > 0 ? k - 7 : k;
+    case Qt::Key_Right:
+        return column < 3 ? k + 7 : k;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -21,13 +77,13 @@ flagpanel::flagpanel(document& doc, QWidget* client) : QObject(client), doc(doc)
         const handling::flaginfo& info = handling::flagtable[row.index - 1];
         auto* box = new toolkit::checkbox(utf8(info.caption), client);
         box->setObjectName(QStringLiteral("flag(%1)").arg(row.index));
-        box->setGeometry(toolkit::pixels(row.left, row.top, row.width, layout::flagheight));
+        toolkit::place(box, row.left, row.top, row.width, layout::flagheight);
         if (*info.tooltip)
             box->setToolTip(utf8(info.tooltip));
         box->setAccessibleName(utf8(info.caption).trimmed());
-        box->setAccessibleDescription(
-            utf8(*info.tooltip ? info.tooltip : layout::findframe("Frame9")->caption));
         const int k = row.index;
+        box->setAccessibleDescription(description(k));
+        box->installEventFilter(this);
         connect(box, &QAbstractButton::clicked, this, [this, k] { flagsave(k); });
         // A key that does not toggle the box still gives the flags text the boxes' form; Space
         // toggles, and its click is the edit.
@@ -39,6 +95,22 @@ flagpanel::flagpanel(document& doc, QWidget* client) : QObject(client), doc(doc)
     }
     connect(&doc, &document::cellchanged, this, &flagpanel::cellchanged);
     show(0, false);
+}
+
+bool flagpanel::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(e);
+    const auto at = std::find(flags.begin() + 1, flags.end(), watched);
+    const int k = static_cast<int>(at - flags.begin());
+    const int next =
+        at == flags.end() || (key->modifiers() & ~Qt::KeypadModifier) ? 0 : neighbour(k, key->key());
+    if (next == 0)
+        return false;
+    // The arrows stay in the grid; a button's own would walk the focus chain like Tab.
+    if (flags[next]->isEnabled())
+        flags[next]->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void flagpanel::show(int row, bool warn) {

@@ -34,6 +34,10 @@ public:
 
     toolkit::checkbox* box(int k) const { return flags[k]; }
 
+protected:
+    // Up and Down move the focus within a column of boxes, Left and Right across.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 signals:
     // Shown when the flags text is no hexadecimal number; the window words it.
     void invalidtext();

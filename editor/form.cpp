@@ -1,11 +1,14 @@
 #include "editor/form.h"
 
 #include "editor/document.h"
+#include "editor/fieldnames.h"
 #include "editor/layout.h"
 #include "handling/columns.h"
 #include "handling/fieldcodes.h"
+#include "toolkit/accessible.h"
 #include "toolkit/toolkit.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,14 +21,6 @@ namespace {
 
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
-}
-
-// What a screen reader says for a control: its caption in the window, without the colon.
-QString spokenname(const QString& caption) {
-    QString name = caption.trimmed();
-    if (name.endsWith(QLatin1Char(':')))
-        name.chop(1);
-    return name.trimmed();
 }
 
 QString indexed(const char* array, int index) {
@@ -72,7 +67,7 @@ void form::buildframes(QWidget* client) {
     for (const framerow& row : frametable) {
         auto* frame = new QGroupBox(utf8(row.caption), client);
         frame->setObjectName(QLatin1String(row.name));
-        frame->setGeometry(toolkit::pixels(row.left, row.top, row.width, row.height));
+        toolkit::place(frame, row.left, row.top, row.width, row.height);
         toolkit::captiononborder(frame);
         framelist.push_back(frame);
     }
@@ -80,10 +75,10 @@ void form::buildframes(QWidget* client) {
         const framerow& frame = *findframe(row.frame);
         auto* label = new QLabel(utf8(row.caption), framelist[frameindex(row.frame)]);
         label->setObjectName(QLatin1String(row.name));
-        label->setGeometry(toolkit::pixels(row.left, row.top, row.width, labelheight));
+        toolkit::place(label, row.left, row.top, row.width, labelheight);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (frame.labels == labelfont::arial9)
-            label->setFont(toolkit::arialfont(9, false));
+            toolkit::setzoomedfont(label, toolkit::arialfont(9, false));
     }
 }
 
@@ -121,6 +116,7 @@ QWidget* form::makecombo(const fieldrow& row, QWidget* parent) {
 QWidget* form::makecheck(const fieldrow&, QWidget* parent) {
     abscheck = new QCheckBox(utf8(abscaption), parent);
     abscheck->setObjectName(indexed("Check", handling::col::abs));
+    toolkit::contrastborder(abscheck);
     // The box stands to the right of its caption.
     abscheck->setLayoutDirection(Qt::RightToLeft);
     connect(abscheck, &QAbstractButton::clicked, this, &form::absclicked);
@@ -132,19 +128,18 @@ void form::buildfields(QWidget* client) {
         const framerow& frame = *findframe(row.frame);
         QWidget* parent = row.inframe ? static_cast<QWidget*>(framelist[frameindex(row.frame)]) : client;
         QWidget* const control = (this->*kindof(row).make)(row, parent);
-        QString caption = row.control == kind::check ? utf8(abscaption) : QString();
-        control->setGeometry(toolkit::pixels(row.left, row.top, row.width, row.height));
+        toolkit::place(control, row.left, row.top, row.width, row.height);
         if (row.tooltip)
             control->setToolTip(utf8(row.tooltip));
 
-        if (const labelrow* label = findlabel(row.label)) {
-            caption = utf8(label->caption);
-            // The label stands in a labelled-by relation to its field for screen readers.
+        // The label stands in a labelled-by relation to its field for screen readers.
+        if (const labelrow* label = findlabel(row.label))
             client->findChild<QLabel*>(QLatin1String(label->name))->setBuddy(control);
-        } else if (caption.isEmpty()) {
-            caption = utf8(frame.caption); // the flags text box sits beside its frame's caption
-        }
-        control->setAccessibleName(spokenname(caption));
+        toolkit::setgroup(control, framelist[frameindex(row.frame)]);
+        // Unique in the window: "Neigung (Bremsen)", "X (Maße)", as the undo steps name them.
+        control->setAccessibleName(fieldname(row.column));
+        if (row.control == kind::combo)
+            combos[row.column]->view()->setAccessibleName(fieldname(row.column)); // the open list
         // The range hint is heard where there is one, else the caption of the field's frame.
         control->setAccessibleDescription(utf8(row.tooltip ? row.tooltip : frame.caption));
         if (row.control == kind::text && row.tooltip)

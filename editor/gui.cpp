@@ -9,7 +9,9 @@
 #include "editor/preview.h"
 #include "editor/recent.h"
 #include "editor/vehiclelist.h"
+#include "editor/zoom.h"
 #include "infowindows/infowindows.h"
+#include "toolkit/accessible.h"
 #include "toolkit/toolkit.h"
 
 #include <QCheckBox>
@@ -42,8 +44,11 @@ QString utf8(const char* text) {
 
 gui::gui(QWidget* parent) : QMainWindow(parent) {
     toolkit::substitutefonts();
+    // Before any widget: the window's client area is read through the toolkit's interface.
+    toolkit::installaccessibility();
     setObjectName(QStringLiteral("gui"));
-    setFont(toolkit::windowfont());
+    toolkit::setzoompercent(startzoom());
+    toolkit::setzoomedfont(this, toolkit::windowfont());
     setWindowIcon(infowindows::programicon());
     infowindows::closewith(this);
     // A fixed single border with a close box only.
@@ -52,7 +57,7 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
 
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(toolkit::px(clientwidth), toolkit::px(clientheight));
+    toolkit::placefixed(client, clientwidth, clientheight);
     setCentralWidget(client);
 
     buildmenus();
@@ -64,8 +69,8 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
 
     auto* boatinfo = new toolkit::commandbutton(utf8(showboatinfotext), client);
     boatinfo->setObjectName(QStringLiteral("showboatinfo"));
-    boatinfo->setGeometry(toolkit::pixels(layout::showboatinfo.left, layout::showboatinfo.top,
-                                          layout::showboatinfo.width, layout::showboatinfo.height));
+    toolkit::place(boatinfo, layout::showboatinfo.left, layout::showboatinfo.top, layout::showboatinfo.width,
+                   layout::showboatinfo.height);
     boatinfo->setAutoDefault(false);
     connect(boatinfo, &QPushButton::clicked, this, &gui::showboatinfoclick);
 
@@ -145,6 +150,9 @@ void gui::buildmenus() {
     // As the close box does.
     bind(quititem, [this] { close(); });
     bind("menuabout", &gui::menuaboutclick);
+    bind("menuzoomin", [] { choosezoom(nextzoom(toolkit::zoompercent(), 1)); });
+    bind("menuzoomout", [] { choosezoom(nextzoom(toolkit::zoompercent(), -1)); });
+    bind("menuzoomreset", [] { choosezoom(zoomsteps[0]); });
 
     // The platform's keys; where its scheme has none for a command (the offscreen and some
     // Windows-like schemes lack Save As and Quit), the usual ones of Linux desktops.
@@ -158,6 +166,9 @@ void gui::buildmenus() {
         {"menusave", QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"menusaveas", QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {quititem, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"menuzoomin", QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+        {"menuzoomout", QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+        {"menuzoomreset", QKeySequence::UnknownKey, QKeySequence(Qt::CTRL | Qt::Key_0)},
     };
     for (const keyrow& row : keys) {
         QList<QKeySequence> sequences = QKeySequence::keyBindings(row.key);
@@ -172,7 +183,7 @@ void gui::buildeditmenu() {
     QUndoStack* steps = held.undostack();
     auto* menu = new QMenu(QStringLiteral("&Bearbeiten"), this);
     menu->setObjectName(QStringLiteral("menuedit"));
-    menuBar()->insertMenu(findChild<QMenu*>(QStringLiteral("menuinfo"))->menuAction(), menu);
+    menuBar()->insertMenu(findChild<QMenu*>(QStringLiteral("menuview"))->menuAction(), menu);
     const auto item = [&](const char* name, const QString& caption, QKeySequence::StandardKey key) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
@@ -203,7 +214,7 @@ void gui::buildstrip() {
     // Shape1 covers the window's background picture in the corner; it lies under everything.
     auto* shape = new QWidget(client);
     shape->setObjectName(QStringLiteral("Shape1"));
-    shape->setGeometry(toolkit::pixels(shape1.left, shape1.top, shape1.width, shape1.height));
+    toolkit::place(shape, shape1.left, shape1.top, shape1.width, shape1.height);
     shape->setBackgroundRole(QPalette::Button);
     shape->setAutoFillBackground(true);
 
@@ -213,7 +224,7 @@ void gui::buildstrip() {
     line->setFrameShadow(QFrame::Plain);
     line->setLineWidth(1);
     line->setForegroundRole(QPalette::WindowText);
-    line->setGeometry(toolkit::px(line1.left), toolkit::px(line1.top), toolkit::px(line1.width), 1);
+    toolkit::place(line, line1.left, line1.top, line1.width, toolkit::twipsperpixel); // one pixel at 100 %
 
     vehicles = new vehiclelist(held, client);
     connect(vehicles, &vehiclelist::chosen, this, [this](int row) { showvehicle(row, true); });
@@ -221,23 +232,24 @@ void gui::buildstrip() {
     // The title label lies in front of Line1, which shows through where it has no text.
     titlelabel = new QLabel(utf8(titlelabeltext), client);
     titlelabel->setObjectName(QStringLiteral("Label(1)"));
-    titlelabel->setGeometry(toolkit::pixels(layout::titlelabel.left, layout::titlelabel.top,
-                                            layout::titlelabel.width, layout::titlelabel.height));
+    toolkit::place(titlelabel, layout::titlelabel.left, layout::titlelabel.top, layout::titlelabel.width,
+                   layout::titlelabel.height);
     titlelabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // Identifiers come from the file; none of them is markup.
     titlelabel->setTextFormat(Qt::PlainText);
-    titlelabel->setFont(toolkit::arialfont(18, true));
+    toolkit::setzoomedfont(titlelabel, toolkit::arialfont(18, true));
 }
 
 void gui::buildtaborder() {
-    // Tab walks the controls frame by frame, the frames and the controls in each in reading
-    // order: top to bottom, then left to right, by their place in the window.
+    // Tab walks the controls frame by frame, in reading order: down each column of frames, then
+    // the next column, then the wide frame of the flags; within a frame top to bottom, then left
+    // to right, the flags down each of their columns.
     struct stop {
         QWidget* control;
         QPoint place;
     };
     struct group {
-        QPoint place;
+        QRect place;
         std::vector<stop> stops;
     };
     const auto inwindow = [this](QWidget* w) { return w->mapTo(client, QPoint(0, 0)); };
@@ -247,19 +259,27 @@ void gui::buildtaborder() {
 
     std::vector<group> groups;
     for (QGroupBox* frame : fields->frames())
-        groups.push_back({frame->pos(), {}});
+        groups.push_back({frame->geometry(), {}});
     for (const fieldrow& row : fieldtable) {
         QWidget* const control = fields->control(row.column);
         groups[frameindex(row.frame)].stops.push_back({control, inwindow(control)});
     }
-    for (int k = 1; k <= handling::flagcount; ++k)
-        groups[frameindex("Frame9")].stops.push_back({flags->box(k), flags->box(k)->pos()});
     for (QWidget* single :
          {static_cast<QWidget*>(vehicles->box()), findChild<QWidget*>(QStringLiteral("showboatinfo"))})
-        groups.push_back({single->pos(), {{single, single->pos()}}});
+        groups.push_back({single->geometry(), {{single, single->pos()}}});
+    // The flags follow the flags text box of their frame, in the order of their numbers.
+    groups.push_back({groups[frameindex("Frame9")].place, {}});
+    for (int k = 1; k <= handling::flagcount; ++k)
+        groups.back().stops.push_back({flags->box(k), QPoint(k, 0)});
 
-    std::stable_sort(groups.begin(), groups.end(),
-                     [&](const group& a, const group& b) { return readsbefore(a.place, b.place); });
+    // A frame wider than half the window spans the columns and comes after them.
+    const auto wide = [this](const group& g) { return g.place.width() > client->width() / 2; };
+    std::stable_sort(groups.begin(), groups.end(), [&](const group& a, const group& b) {
+        if (wide(a) != wide(b))
+            return wide(b);
+        return a.place.left() != b.place.left() ? a.place.left() < b.place.left()
+                                                : a.place.top() < b.place.top();
+    });
     QWidget* previous = nullptr;
     for (group& g : groups) {
         std::stable_sort(g.stops.begin(), g.stops.end(),

@@ -25,6 +25,10 @@ constexpr menurow menutable[] = {
     {"menupreview", "Änderungen &anzeigen…", "menufile"},
     {"menucompare", "&Vergleichen mit…", "menufile"},
     {"menuquit", "&Beenden", "menufile"},
+    {"menuview", "&Ansicht", nullptr},
+    {"menuzoomin", "&Vergrößern", "menuview"},
+    {"menuzoomout", "Ver&kleinern", "menuview"},
+    {"menuzoomreset", "&Originalgröße", "menuview"},
     {"menuinfo", "&Info", nullptr},
     {"menuabout", "&Über...", "menuinfo"},
 };

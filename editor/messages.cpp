@@ -194,12 +194,12 @@ QString hexmessage() {
 question overwritequestion(const QString& filename) {
     return {QStringLiteral("Die Datei %1 wurde außerhalb von Quorvel geändert. Trotzdem überschreiben?")
                 .arg(filename),
-            {QStringLiteral("Überschreiben"), QStringLiteral("Abbrechen")}};
+            {QStringLiteral("&Überschreiben"), QStringLiteral("Abbrechen")}};
 }
 
 question savequestion(const QString& filename) {
     return {QStringLiteral("Sollen die Änderungen an %1 gespeichert werden?").arg(filename),
-            {QStringLiteral("Speichern"), QStringLiteral("Verwerfen"), QStringLiteral("Abbrechen")}};
+            {QStringLiteral("&Speichern"), QStringLiteral("&Verwerfen"), QStringLiteral("Abbrechen")}};
 }
 
 question recoveryquestion(const QString& filename, const QDateTime& written) {
@@ -220,6 +220,12 @@ QString commandlinemessage(const QStringList& unknown) {
                              ? QStringLiteral("Unbekannte Option: ") + unknown.join(QStringLiteral(", "))
                              : QStringLiteral("Es kann nur eine Datei geöffnet werden.");
     return what + QStringLiteral("\nAufruf: quorvel [Datei]; quorvel --help zeigt die Optionen.\n");
+}
+
+QString nodisplaymessage() {
+    return QStringLiteral(
+        "Quorvel kann kein Fenster öffnen: Es ist keine Anzeige erreichbar. Ist DISPLAY oder "
+        "WAYLAND_DISPLAY gesetzt?\n");
 }
 
 } // namespace editor

@@ -34,7 +34,8 @@ QString refusalmessage(const handling::handlingdata& data, const handling::refus
 // Shown when the flags text is no hexadecimal number.
 QString hexmessage();
 
-// A question and its buttons, the first the default, the last what Escape answers.
+// A question and its buttons, the first the default, the last what Escape answers; "&" marks
+// a button's access key.
 struct question {
     QString text;
     QStringList buttons;
@@ -52,5 +53,7 @@ QString restoredoverchange(const QString& filename);
 // The error of a wrong command line, with the line that says how to call the program; unknown
 // holds the options not understood, empty when there were too many files.
 QString commandlinemessage(const QStringList& unknown);
+// When no window can be opened, as without a display.
+QString nodisplaymessage();
 
 } // namespace editor

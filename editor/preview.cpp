@@ -1,5 +1,6 @@
 #include "editor/preview.h"
 
+#include "editor/fieldnames.h"
 #include "editor/messages.h"
 
 #include "editor/document.h"
@@ -11,12 +12,14 @@
 #include "toolkit/toolkit.h"
 
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 namespace editor {
@@ -46,11 +49,46 @@ void writeline(QTextCursor& cursor, const QString& label, const std::string& byt
     cursor.insertText(text.mid(at), plain);
 }
 
+// The column of the field that starts at byte at: the identifier is column 1, each field after
+// it the next.
+int columnat(const std::string& line, std::size_t at) {
+    int column = 0;
+    bool inside = false;
+    for (std::size_t i = 0; i <= at && i < line.size(); ++i) {
+        const bool blank = line[i] == ' ' || line[i] == '\t';
+        if (!blank && !inside)
+            ++column;
+        inside = !blank;
+    }
+    return column;
+}
+
+// The changed fields in words, for those who cannot see the marks: "Geändert: Gewicht von
+// 1650.0 auf 1700.0, ABS von 0 auf 1".
+QString changewords(const handling::linechange& change) {
+    QStringList words;
+    const auto field = [](const std::string& line, const handling::fieldspan& mark) {
+        return toolkit::totext(std::string_view(line).substr(mark.first, mark.second));
+    };
+    for (std::size_t i = 0; i < std::max(change.oldmarks.size(), change.nowmarks.size()); ++i) {
+        const bool hasold = i < change.oldmarks.size() && change.before;
+        const bool hasnow = i < change.nowmarks.size() && change.after;
+        const int column = hasnow ? columnat(change.now, change.nowmarks[i].first)
+                                  : columnat(change.old, change.oldmarks[i].first);
+        QString name = column == 1 ? QStringLiteral("Name") : fieldname(column);
+        if (name.isEmpty())
+            name = QStringLiteral("Feld %1").arg(column);
+        const QString was = hasold ? field(change.old, change.oldmarks[i]) : QStringLiteral("nichts");
+        const QString is = hasnow ? field(change.now, change.nowmarks[i]) : QStringLiteral("nichts");
+        words << QStringLiteral("%1 von %2 auf %3").arg(name, was, is);
+    }
+    return words.isEmpty() ? QString() : QStringLiteral("Geändert: ") + words.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 changeswindow::changeswindow(gui& owner, const document& doc) : QDialog(&owner), owner(owner), doc(doc) {
     setObjectName(QStringLiteral("preview"));
-    setWindowTitle(toolkit::applicationtitle());
     resize(760, 420);
 
     list = new QTextEdit(this);
@@ -58,6 +96,8 @@ changeswindow::changeswindow(gui& owner, const document& doc) : QDialog(&owner),
     list->setReadOnly(true);
     list->setLineWrapMode(QTextEdit::NoWrap);
     list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // A caret the keys move, so that a screen reader reads line by line.
+    list->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     list->setAccessibleName(QStringLiteral("Änderungen"));
 
     auto* buttons = new QDialogButtonBox(this);
@@ -80,6 +120,8 @@ changeswindow::changeswindow(gui& owner, const document& doc) : QDialog(&owner),
 
 void changeswindow::refresh() {
     const QString path = doc.path();
+    setWindowTitle(path.isEmpty() ? toolkit::applicationtitle()
+                                  : QStringLiteral("Änderungen an ") + QFileInfo(path).fileName());
     const handling::handlingdata& data = doc.table();
     QStringList notes;
     handling::savechanges changes;
@@ -133,6 +175,11 @@ void changeswindow::refresh() {
             writeline(cursor, QStringLiteral("neu: "), change.now, change.nowmarks, plain, marked);
         else
             writeline(cursor, QStringLiteral("neu: "), "(keine Zeile)", {}, plain, marked);
+        if (change.row != 0 && change.before && change.after) {
+            const QString words = changewords(change);
+            if (!words.isEmpty())
+                paragraph(words, plain);
+        }
     }
     if (changes.layoutonly > 0) {
         if (!first)

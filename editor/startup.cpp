@@ -13,7 +13,11 @@
 #include <QPointer>
 #include <QTranslator>
 
+#include <QApplication>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace editor {
@@ -34,6 +38,53 @@ bool askscheck(const QStringList& arguments) {
             return true;
     }
     return false;
+}
+
+// Qt's own options, which QApplication takes out of the arguments: those with a value, those
+// without, and those that carry theirs after "=". Either dash form counts, as for Qt.
+const char* const qtvalueoptions[] = {"platform",
+                                      "platformpluginpath",
+                                      "platformtheme",
+                                      "plugin",
+                                      "qwindowgeometry",
+                                      "geometry",
+                                      "qwindowtitle",
+                                      "title",
+                                      "qwindowicon",
+                                      "icon",
+                                      "session",
+                                      "style",
+                                      "stylesheet",
+                                      "display",
+                                      "name",
+                                      "visual"};
+const char* const qtflagoptions[] = {"reverse", "testability", "widgetcount", "nograb", "dograb", "sync"};
+const char* const qtjoinedoptions[] = {"style=", "stylesheet=", "qmljsdebugger="};
+
+// The arguments without Qt's own options, so that the parse before QApplication exists sees
+// what the parse after it will.
+QStringList withoutqtoptions(const QStringList& arguments) {
+    QStringList rest;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (i == 0 || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")) {
+            rest << arg;
+            continue;
+        }
+        if (arg == QLatin1String("--")) { // what follows is files only
+            rest << arguments.mid(i);
+            break;
+        }
+        const QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+        const auto is = [&name](const char* option) { return name == QLatin1String(option); };
+        const auto joined = [&name](const char* option) { return name.startsWith(QLatin1String(option)); };
+        if (std::any_of(std::begin(qtvalueoptions), std::end(qtvalueoptions), is) && i + 1 < arguments.size())
+            ++i;
+        else if (!std::any_of(std::begin(qtflagoptions), std::end(qtflagoptions), is) &&
+                 !std::any_of(std::begin(qtjoinedoptions), std::end(qtjoinedoptions), joined))
+            rest << arg;
+    }
+    return rest;
 }
 
 QString versiontext() {
@@ -77,8 +128,10 @@ QString loadqttranslations(QCoreApplication& app, const QLocale& locale) {
     return QString();
 }
 
-commandline parsecommandline(const QStringList& arguments, bool infoonly) {
+commandline parsecommandline(const QStringList& arguments) {
     QCommandLineParser parser;
+    // "-reverse" is one word, as for Qt, not the letters of -r -e -v ...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         QStringLiteral("Quorvel bearbeitet die Fahrzeugwerte einer handling.cfg."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
@@ -114,8 +167,6 @@ commandline parsecommandline(const QStringList& arguments, bool infoonly) {
         } else {
             result.exitcode = runcheck(parser.value(check));
         }
-    } else if (infoonly) {
-        return result;
     } else if (!parsed || parser.positionalArguments().size() > 1) {
         print(stderr, commandlinemessage(parser.unknownOptionNames()));
         result.exitcode = 2;
@@ -141,7 +192,32 @@ std::optional<int> answerinfooptions(int argc, char* argv[]) {
         return std::nullopt;
     QCoreApplication probe(argc, argv);
     setupapplication(probe);
-    return parsecommandline(argumentsof(argc, argv), true).exitcode;
+    return parsecommandline(withoutqtoptions(argumentsof(argc, argv))).exitcode;
+}
+
+namespace {
+
+QtMessageHandler qthandler = nullptr;
+
+// Qt ends the program with a fatal message when no platform plugin can be opened; this says
+// why in the window's language and ends it with an exit code instead of an abort.
+void whileopening(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        qthandler(type, context, text);
+        return;
+    }
+    print(stderr, nodisplaymessage());
+    std::_Exit(1);
+}
+
+} // namespace
+
+QApplication openwindowsystem(int& argc, char* argv[]) {
+    struct handler {
+        handler() { qthandler = qInstallMessageHandler(whileopening); }
+        ~handler() { qInstallMessageHandler(qthandler); }
+    } const opening;
+    return QApplication(argc, argv);
 }
 
 } // namespace editor

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QApplication;
 class QCoreApplication;
 
 namespace editor {
@@ -28,18 +29,20 @@ struct commandline {
     std::optional<int> exitcode;
 };
 
-// Parses the arguments, the program's name first. Prints the help, the version, the check's
-// findings or the error itself. With infoonly set, only --help, --version and --check are
-// answered and everything else is left for a later parse: that parse runs before the window
-// system is opened, so these work without a display, when the window system's own options are
-// not yet taken out.
-commandline parsecommandline(const QStringList& arguments, bool infoonly = false);
+// Parses the arguments, the program's name first, Qt's own options already taken out. Prints
+// the help, the version, the check's findings or the error itself.
+commandline parsecommandline(const QStringList& arguments);
 
 // The arguments as text, each file name's bytes kept even where they are no valid UTF-8.
 QStringList argumentsof(int argc, char* argv[]);
 
-// --help, --version and --check, answered before QApplication exists; the exit code if one of
-// them was asked.
+// --help, --version, --check and a wrong command line, answered before QApplication exists, so
+// without a display too: the arguments are parsed as they will be once QApplication has taken
+// Qt's own options (-style, -platform, -reverse ...) out. The exit code if the program is to end.
 std::optional<int> answerinfooptions(int argc, char* argv[]);
+
+// The application on the window system; when none can be opened (no display), says so in
+// German on stderr and ends the program with exit code 1.
+QApplication openwindowsystem(int& argc, char* argv[]);
 
 } // namespace editor

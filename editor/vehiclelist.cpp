@@ -5,18 +5,21 @@
 #include "handling/columns.h"
 #include "toolkit/toolkit.h"
 
+#include <QAbstractItemView>
+
 namespace editor {
 
 vehiclelist::vehiclelist(document& doc, QWidget* client)
     : QObject(client), doc(doc), list(new toolkit::combobox(client)) {
     const layout::box& at = layout::cardropdown;
     list->setObjectName(QStringLiteral("cardropdown"));
-    list->setGeometry(toolkit::pixels(at.left, at.top, at.width, at.height));
+    toolkit::place(list, at.left, at.top, at.width, at.height);
     list->setsorted(true);
     list->setchoosesonenter(true);
     list->settext(QString::fromUtf8(layout::cardropdowntext));
     list->setEnabled(false);
     list->setAccessibleName(QStringLiteral("Fahrzeug"));
+    list->view()->setAccessibleName(list->accessibleName()); // the open list
     connect(list, &toolkit::combobox::chosen, this, [this](int index) {
         if (const int row = rowat(index))
             emit chosen(row);

@@ -2,6 +2,7 @@
 
 #include "toolkit/toolkit.h"
 
+#include <QDialog>
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 #ifdef QUORVEL_HAVE_XCB
 #include <cstdlib>
@@ -54,10 +57,12 @@ QFont windowfont(bool underline = false) {
     return font;
 }
 
-QLabel* addlabel(QWidget* parent, const char* name, const char* caption, const QRect& box) {
+// A label at a rectangle of twips.
+QLabel* addlabel(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
+                 int height) {
     auto* label = new QLabel(QString::fromUtf8(caption), parent);
     label->setObjectName(name);
-    label->setGeometry(box);
+    toolkit::place(label, left, top, width, height);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     return label;
@@ -164,16 +169,17 @@ private:
     QPalette::ColorRole colour;
 };
 
-class about : public QWidget {
+// Dialogs, so that screen readers announce them as such, with their title, and read their text.
+class about : public QDialog {
 public:
     about()
-        : QWidget(nullptr,
+        : QDialog(nullptr,
                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
         setObjectName("About");
         setAttribute(Qt::WA_DeleteOnClose);
         // The program ends with the editor window, which closes this one.
         setAttribute(Qt::WA_QuitOnClose, false);
-        setFont(windowfont());
+        toolkit::setzoomedfont(this, windowfont());
         setWindowIcon(programicon());
         for (const line& l : aboutlines)
             new linewidget(l, this);
@@ -182,18 +188,21 @@ public:
             QWidget* w = nullptr;
             if (c.what == kind::picture) {
                 auto* picture = new QLabel(this);
-                // Drawn from the icon's larger sizes on a scaled screen, not blown up from 32.
-                picture->setPixmap(programicon().pixmap(QSize(32, 32), devicePixelRatioF()));
+                // Drawn from the icon's larger sizes on a scaled screen or zoom, not blown up from 32.
+                const int side = px(480);
+                picture->setPixmap(programicon().pixmap(QSize(side, side), devicePixelRatioF()));
                 picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
                 picture->setLineWidth(2);
                 // The box fits itself around its picture.
-                picture->setGeometry(QRect(box.topLeft(), QSize(32, 32) + QSize(4, 4)));
+                picture->setGeometry(QRect(box.topLeft(), QSize(side, side) + QSize(4, 4)));
+                picture->setAccessibleName(QStringLiteral("Programmsymbol von ") +
+                                           toolkit::applicationtitle());
                 w = picture;
             } else if (c.what == kind::label) {
-                w = addlabel(this, c.name, c.caption, box);
+                w = addlabel(this, c.name, c.caption, c.left, c.top, c.width, c.height);
             } else {
                 ok = new QPushButton(QString::fromUtf8(c.caption), this);
-                ok->setGeometry(box);
+                toolkit::place(ok, c.left, c.top, c.width, c.height);
                 ok->setDefault(true);
                 connect(ok, &QPushButton::clicked, this, &QWidget::close);
                 w = ok;
@@ -201,10 +210,18 @@ public:
             w->setObjectName(c.name);
         }
         ok->setFocus();
-        widentofit(findChild<QLabel*>(QStringLiteral("lblDisclaimer")), ok->x() - 4);
+        auto* disclaimer = findChild<QLabel*>(QStringLiteral("lblDisclaimer"));
+        widentofit(disclaimer, ok->x() - 4);
         const QPoint pos(px(2340), px(1935));
         placewindow(this, QSize(px(5730), px(3015)), &pos);
-        setFixedSize(px(5730), px(3015));
+        toolkit::placefixed(this, 5730, 3015);
+        // Zoomed fonts do not grow exactly with the boxes: where the widened text still needs
+        // more lines, the window grows by them.
+        if (const int more = disclaimer->heightForWidth(disclaimer->width()) - disclaimer->height();
+            more > 0) {
+            disclaimer->resize(disclaimer->width(), disclaimer->height() + more);
+            setFixedSize(width(), height() + more);
+        }
         load();
         skiptaskbar(this);
     }
@@ -225,7 +242,7 @@ protected:
         default:
             break;
         }
-        QWidget::keyPressEvent(e);
+        QDialog::keyPressEvent(e);
     }
 
 private:
@@ -276,19 +293,31 @@ constexpr tiplabel tiplabels[] = {
 };
 
 // Fixed positions without a layout: resizing moves nothing and cuts off what does not fit.
-class boattip : public QWidget {
+class boattip : public QDialog {
 public:
-    boattip() : QWidget(nullptr, Qt::Window) {
+    boattip() : QDialog(nullptr, Qt::Window) {
         setObjectName("boattip");
         setAttribute(Qt::WA_DeleteOnClose);
         setAttribute(Qt::WA_QuitOnClose, false);
-        setFont(windowfont());
+        toolkit::setzoomedfont(this, windowfont());
         setWindowIcon(programicon());
+        QString heading;
         for (const tiplabel& t : tiplabels) {
-            QLabel* label = addlabel(this, "", t.caption, pixels(t.left, t.top, t.width, t.height));
-            label->setObjectName(QStringLiteral("Label1(%1)").arg(t.index));
+            QLabel* label = addlabel(this, "", t.caption, t.left, t.top, t.width, t.height);
+            // A caption that stands under more than one heading is named by its heading too.
+            const QString caption = QString::fromUtf8(t.caption);
             if (t.heading)
-                label->setFont(windowfont(true));
+                heading = caption.chopped(1);
+            else if (std::count_if(std::begin(tiplabels), std::end(tiplabels), [&](const tiplabel& o) {
+                         return caption == QString::fromUtf8(o.caption);
+                     }) > 1)
+                label->setAccessibleName(QStringLiteral("%1 (%2)").arg(caption, heading));
+            label->setObjectName(QStringLiteral("Label1(%1)").arg(t.index));
+            // Tab reaches every line, for a screen reader to read; the window has no control.
+            label->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+            label->setFocusPolicy(Qt::StrongFocus);
+            if (t.heading)
+                toolkit::setzoomedfont(label, windowfont(true));
         }
         const QSize client(px(4425), px(4260));
         widentofit(findChild<QLabel*>(QStringLiteral("Label1(0)")), client.width() - px(240));
@@ -302,11 +331,15 @@ protected:
             close();
             return;
         }
-        QWidget::keyPressEvent(e);
+        QDialog::keyPressEvent(e);
     }
 
 private:
-    void load() { setWindowTitle(toolkit::applicationtitle()); }
+    void load() {
+        setWindowTitle(toolkit::applicationtitle());
+        // The title stays the program's; a screen reader names the window by what it shows.
+        setAccessibleName(QStringLiteral("Wasserfahrzeug-Info"));
+    }
 };
 
 QPointer<QWidget> aboutwindow;

@@ -2,14 +2,112 @@
 
 #include "toolkit/controls.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 
 #include <algorithm>
 
 namespace toolkit {
 
 namespace {
+
+const char* const groupproperty = "quorvelgroup";
+const char* const membersproperty = "quorvelmembers"; // a frame that has controls it is no parent of
+using relationlist = QList<QPair<QAccessibleInterface*, QAccessible::Relation>>;
+
+// The frame a control belongs to though it is no child of it; nullptr for any other control.
+QGroupBox* lentto(const QObject* control) {
+    QGroupBox* frame = control->property(groupproperty).value<QPointer<QGroupBox>>();
+    return frame && control->parent() != frame ? frame : nullptr;
+}
+
+// The children of w as screen readers get them: its child widgets but those lent to a frame, and
+// for a frame the controls lent to it after its own.
+QList<QWidget*> accessiblechildren(const QWidget* w) {
+    QList<QWidget*> kids;
+    for (QObject* o : w->children())
+        if (auto* kid = qobject_cast<QWidget*>(o); kid && !kid->isWindow() && !lentto(kid))
+            kids.append(kid);
+    if (w->property(membersproperty).toBool())
+        for (QWidget* other : w->window()->findChildren<QWidget*>())
+            if (lentto(other) == w)
+                kids.append(other);
+    return kids;
+}
+
+// A frame, or the window's client area, whose children screen readers get as a frame's: the
+// controls that lie over a frame are read as within it.
+class accessiblegroup : public QAccessibleWidget {
+public:
+    accessiblegroup(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+
+    QString text(QAccessible::Text t) const override {
+        const auto* frame = qobject_cast<const QGroupBox*>(widget());
+        if (t == QAccessible::Name && frame && widget()->accessibleName().isEmpty())
+            return frame->title();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return static_cast<int>(accessiblechildren(widget()).size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> kids = accessiblechildren(widget());
+        return index >= 0 && index < kids.size() ? QAccessible::queryAccessibleInterface(kids[index])
+                                                 : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? static_cast<int>(accessiblechildren(widget()).indexOf(child->object())) : -1;
+    }
+};
+
+// The parent as screen readers get it: the frame a control is lent to, else its own.
+QAccessibleInterface* parentof(const QWidget* control, QAccessibleInterface* own) {
+    if (QGroupBox* frame = lentto(control))
+        return QAccessible::queryAccessibleInterface(frame);
+    return own;
+}
+
+// The labels of the window whose buddy control is; the layouts put many of them in a frame while
+// the control lies over the frame, so they need not be its siblings.
+QList<QLabel*> labelsof(const QWidget* control) {
+    QList<QLabel*> all;
+    for (QLabel* label : control->window()->findChildren<QLabel*>())
+        if (label->buddy() == control)
+            all.append(label);
+    return all;
+}
+
+// The control's name: its accessible name, else its first label's caption.
+QString nameof(const QWidget* control) {
+    if (!control->accessibleName().isEmpty())
+        return control->accessibleName();
+    for (QLabel* label : labelsof(control))
+        return label->text().remove(QLatin1Char('&'));
+    return QString();
+}
+
+// Qt's own relations and, once each, the labels and the frame the control belongs to: a frame
+// labels the controls in it, as Qt relates a group box to its children.
+relationlist labelrelations(const QWidget* control, relationlist found, QAccessible::Relation match) {
+    if (!(match & QAccessible::Label))
+        return found;
+    QList<QWidget*> labelling;
+    for (QLabel* label : labelsof(control))
+        labelling.append(label);
+    if (QGroupBox* frame = control->property(groupproperty).value<QPointer<QGroupBox>>())
+        labelling.append(frame);
+    for (QWidget* w : labelling) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        const bool known = std::any_of(found.begin(), found.end(), [&](const auto& r) {
+            return r.first == iface && r.second == QAccessible::Label;
+        });
+        if (iface && !known)
+            found.append({iface, QAccessible::Label});
+    }
+    return found;
+}
 
 class accessiblecombobox : public QAccessibleWidget {
 public:
@@ -22,11 +120,7 @@ public:
     QString text(QAccessible::Text t) const override {
         switch (t) {
         case QAccessible::Name:
-            if (!box()->accessibleName().isEmpty())
-                return box()->accessibleName();
-            for (QLabel* label : labels())
-                return label->text().remove(QLatin1Char('&'));
-            return QString();
+            return nameof(box());
         case QAccessible::Value:
             return box()->text();
         default:
@@ -34,20 +128,26 @@ public:
         }
     }
 
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override {
-        auto found = QAccessibleWidget::relations(match);
-        if (!(match & QAccessible::Label))
-            return found;
-        for (QLabel* label : labels()) {
-            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
-            const bool known = std::any_of(found.begin(), found.end(), [&](const auto& r) {
-                return r.first == iface && r.second == QAccessible::Label;
-            });
-            if (iface && !known)
-                found.append({iface, QAccessible::Label});
-        }
-        return found;
+    relationlist relations(QAccessible::Relation match) const override {
+        return labelrelations(box(), QAccessibleWidget::relations(match), match);
+    }
+    QAccessibleInterface* parent() const override { return parentof(box(), QAccessibleWidget::parent()); }
+
+    // The open list first, as in Qt's own interface, so that a screen reader reaches its
+    // entries and follows the focus into it; then the text field.
+    int childCount() const override { return 2; }
+    QAccessibleInterface* child(int index) const override {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 1)
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int i = 0; i < childCount(); ++i)
+            if (this->child(i) == child)
+                return i;
+        return -1;
     }
 
     QStringList actionNames() const override {
@@ -63,16 +163,143 @@ public:
         else
             QAccessibleWidget::doAction(name);
     }
+};
 
-private:
-    // The labels of the window whose buddy this box is; the layouts put many of them in a frame
-    // while the box lies over the frame, so they need not be its siblings.
-    QList<QLabel*> labels() const {
-        QList<QLabel*> all;
-        for (QLabel* label : box()->window()->findChildren<QLabel*>())
-            if (label->buddy() == box())
-                all.append(label);
-        return all;
+// A widget whose accessible text is one line: at any offset, the end included where the caret
+// stands after typing, the line is the whole text. Without a selection and a caret of its own
+// unless the widget's interface gives them.
+class accessibleline : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    accessibleline(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+    virtual QString line() const = 0;
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return line().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(line().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return QString();
+    }
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                         int* end) const override {
+        if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary)
+            return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+        *start = 0;
+        *end = characterCount();
+        return line();
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                             int* end) const override {
+        if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary)
+            return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
+        *start = *end = 0;
+        return QString();
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                            int* end) const override {
+        if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary)
+            return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
+        *start = *end = characterCount();
+        return QString();
+    }
+
+    using QAccessibleWidget::text;
+};
+
+// A single-line text box. Qt's own interface for line edits is private; this one gives the name
+// of the field, its labels and frame, and the whole value at every offset.
+class accessibletextbox : public accessibleline {
+public:
+    explicit accessibletextbox(textbox* box) : accessibleline(box, QAccessible::EditableText) {}
+
+    textbox* box() const { return static_cast<textbox*>(widget()); }
+    QString line() const override { return box()->text(); }
+    // The text field of a combo box is named and labelled as the box.
+    const QWidget* field() const {
+        auto* combo = qobject_cast<const QComboBox*>(box()->parentWidget());
+        return combo && combo->lineEdit() == box() ? static_cast<const QWidget*>(combo) : box();
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = !box()->isReadOnly();
+        s.readOnly = box()->isReadOnly();
+        s.selectableText = true;
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name:
+            return nameof(field());
+        case QAccessible::Value:
+            return box()->text();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    relationlist relations(QAccessible::Relation match) const override {
+        return labelrelations(field(), QAccessibleWidget::relations(match), match);
+    }
+    QAccessibleInterface* parent() const override { return parentof(box(), QAccessibleWidget::parent()); }
+
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index == 0 && box()->hasSelectedText()) {
+            *start = box()->selectionStart();
+            *end = *start + static_cast<int>(box()->selectedText().size());
+        }
+    }
+    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override { box()->deselect(); }
+    void setSelection(int, int start, int end) override { box()->setSelection(start, end - start); }
+    int cursorPosition() const override { return box()->cursorPosition(); }
+    void setCursorPosition(int position) override { box()->setCursorPosition(position); }
+    int offsetAtPoint(const QPoint& point) const override {
+        return box()->cursorPositionAt(box()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int, int end) override { box()->setCursorPosition(end); }
+};
+
+// The window's status line for screen readers: what announce says, as text inserted into it,
+// which AT-SPI delivers with the words themselves.
+class announcer : public QWidget {
+public:
+    explicit announcer(QWidget* window) : QWidget(window) {
+        setObjectName(QStringLiteral("announcer"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 0, 0);
+        setAccessibleName(QStringLiteral("Meldung"));
+        show();
+    }
+    QString words;
+};
+
+class accessibleannouncer : public accessibleline {
+public:
+    explicit accessibleannouncer(announcer* status) : accessibleline(status, QAccessible::StatusBar) {}
+    QString line() const override { return static_cast<const announcer*>(widget())->words; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Value ? line() : QAccessibleWidget::text(t);
     }
 };
 
@@ -80,6 +307,18 @@ QAccessibleInterface* factory(const QString& classname, QObject* object) {
     if (classname == QLatin1String("toolkit::combobox"))
         if (auto* box = qobject_cast<combobox*>(object))
             return new accessiblecombobox(box);
+    if (classname == QLatin1String("toolkit::textbox"))
+        if (auto* box = qobject_cast<textbox*>(object))
+            return new accessibletextbox(box);
+    if (classname == QLatin1String("QWidget") && object->objectName() == QLatin1String("announcer"))
+        if (auto* line = dynamic_cast<announcer*>(object))
+            return new accessibleannouncer(line);
+    // Every frame and plain widget: Qt makes their interfaces while the widgets are still being
+    // built, before a control is lent to a frame, so the lending is read when asked.
+    if (classname == QLatin1String("QGroupBox"))
+        return new accessiblegroup(static_cast<QWidget*>(object), QAccessible::Grouping);
+    if (classname == QLatin1String("QWidget") && object->isWidgetType())
+        return new accessiblegroup(static_cast<QWidget*>(object), QAccessible::Client);
     return nullptr;
 }
 
@@ -88,6 +327,38 @@ QAccessibleInterface* factory(const QString& classname, QObject* object) {
 void installaccessibility() {
     static const bool installed = (QAccessible::installFactory(factory), true);
     (void)installed;
+}
+
+void setgroup(QWidget* control, QGroupBox* frame) {
+    control->setProperty(groupproperty, QVariant::fromValue(QPointer<QGroupBox>(frame)));
+    if (control->parentWidget() == frame)
+        return;
+    frame->setProperty(membersproperty, true);
+}
+
+void announce(QWidget* near, const QString& words) {
+    installaccessibility();
+    QWidget* window = near->window();
+    auto* line = window->findChild<announcer*>(QStringLiteral("announcer"), Qt::FindDirectChildrenOnly);
+    if (!line)
+        line = new announcer(window);
+    if (!QAccessible::isActive()) {
+        line->words = words;
+        return;
+    }
+    if (!line->words.isEmpty()) {
+        QAccessibleTextRemoveEvent removed(line, 0, line->words);
+        line->words.clear();
+        QAccessible::updateAccessibility(&removed);
+    }
+    line->words = words;
+    QAccessibleTextInsertEvent inserted(line, 0, words);
+    QAccessible::updateAccessibility(&inserted);
+}
+
+QString announced(const QWidget* window) {
+    auto* line = window->findChild<announcer*>(QStringLiteral("announcer"), Qt::FindDirectChildrenOnly);
+    return line ? line->words : QString();
 }
 
 } // namespace toolkit

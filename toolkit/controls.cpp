@@ -4,6 +4,7 @@
 #include "toolkit/style.h"
 #include "toolkit/toolkit.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QListView>
@@ -69,6 +70,9 @@ private:
 };
 
 textbox::textbox(QWidget* parent) : QLineEdit(parent) {
+    installaccessibility();
+    contrastborder(this);
+    keepselectionreadable();
     // maxLength would cut text set by the program, too.
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new limitvalidator(this));
@@ -102,7 +106,25 @@ void textbox::setbytes(std::string_view bytes) {
     settext(totext(bytes));
 }
 
+void textbox::keepselectionreadable() {
+    if (fixingpalette)
+        return;
+    fixingpalette = true;
+    // The highlight the box would inherit, made readable; every other colour still follows the
+    // window's palette.
+    const QPalette inherited = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
+    QPalette own = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        own.setColor(group, QPalette::Highlight, inherited.color(group, QPalette::Highlight));
+    own = readableselection(own);
+    if (own != palette() || !testAttribute(Qt::WA_SetPalette))
+        setPalette(own);
+    fixingpalette = false;
+}
+
 bool textbox::event(QEvent* e) {
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ParentChange)
+        keepselectionreadable();
     // Undo and redo are the window's, across boxes and vehicles, not the box's own.
     if (e->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(e);
@@ -149,6 +171,9 @@ void textbox::checkmark() {
     mark = now;
     setToolTip(withmarkline(toolTip(), markline, words));
     setAccessibleDescription(withmarkline(accessibleDescription(), markline, words));
+    // While typing, a screen reader hears the mark at once, not only when the box next gets the focus.
+    if (userinput > 0 && !words.isEmpty())
+        announce(this, accessibleName() + QStringLiteral(": ") + words);
     markline = words;
     update();
 }
@@ -172,7 +197,9 @@ void textbox::paintEvent(QPaintEvent* e) {
     painter.drawPolygon(QPolygon({right, right - QPoint(corner, 0), right + QPoint(0, corner)}));
 }
 
-checkbox::checkbox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {}
+checkbox::checkbox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
+    contrastborder(this);
+}
 
 void checkbox::keyPressEvent(QKeyEvent* e) {
     if (!e->text().isEmpty())

@@ -51,6 +51,8 @@ private:
     class limitvalidator;
     friend class limitvalidator;
     void checkmark();
+    // Keeps selected text at 4.5:1 against its highlight whatever palette the box inherits.
+    void keepselectionreadable();
 
     std::optional<valuerange> range;
     rangestate mark = rangestate::inside;
@@ -58,6 +60,7 @@ private:
     int limit = 0;
     int userinput = 0; // depth of user input events being handled
     QString before;    // the text before the edit being validated
+    bool fixingpalette = false;
 };
 
 // A check box that also reports every key with text pressed on it (KeyPress). Click is toggled.

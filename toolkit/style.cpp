@@ -8,10 +8,41 @@
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace toolkit {
 
 namespace {
+
+// WCAG's contrast ratio of two colours, from 1 to 21.
+double luminance(const QColor& c) {
+    const auto channel = [](qreal v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// In 8 bits a channel, as the screen shows it.
+QColor mixed(const QColor& from, const QColor& to, qreal t) {
+    return QColor::fromRgb(QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t,
+                                            from.greenF() + (to.greenF() - from.greenF()) * t,
+                                            from.blueF() + (to.blueF() - from.blueF()) * t)
+                               .rgb());
+}
+
+// The palette's own shade for borders, moved toward the text colour only as far as 3:1 against
+// both the window and the box behind it needs.
+QColor bordercolour(const QPalette& palette) {
+    const QColor window = palette.color(QPalette::Window), base = palette.color(QPalette::Base);
+    const QColor text = palette.color(QPalette::Text);
+    const QColor start = palette.color(QPalette::Dark);
+    for (qreal t = 0; t < 1; t += 0.05) {
+        const QColor c = mixed(start, text, t);
+        if (std::min(contrastratio(c, window), contrastratio(c, base)) >= 3.1)
+            return c;
+    }
+    return text;
+}
 
 // Each override changes its own kind of control and leaves every other one to the style beneath.
 class layoutstyle : public QProxyStyle {
@@ -47,6 +78,21 @@ public:
         QStyleOptionGroupBox rest = *box;
         rest.subControls &= ~SC_GroupBoxFrame;
         QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        // The styles draw these borders in soft shades, below 3:1 in most palettes: a line over
+        // them in one that is not.
+        if (element != PE_FrameLineEdit && element != PE_IndicatorCheckBox)
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(QPen(bordercolour(option->palette), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
     }
 
 private:
@@ -90,6 +136,28 @@ void captiononborder(QGroupBox* frame) {
 
 void narrowarrow(QComboBox* box) {
     box->setStyle(sharedstyle());
+}
+
+void contrastborder(QWidget* control) {
+    control->setStyle(sharedstyle());
+}
+
+double contrastratio(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette readableselection(QPalette palette) {
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor text = palette.color(group, QPalette::HighlightedText);
+        QColor back = palette.color(group, QPalette::Highlight);
+        // Toward black behind light text, toward white behind dark text.
+        const QColor away = luminance(text) > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+        for (qreal t = 0.05; contrastratio(text, back) < 4.6 && t <= 1; t += 0.05)
+            back = mixed(palette.color(group, QPalette::Highlight), away, t);
+        palette.setColor(group, QPalette::Highlight, back);
+    }
+    return palette;
 }
 
 } // namespace toolkit

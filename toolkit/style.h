@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QPalette>
+
+class QColor;
 class QComboBox;
 class QGroupBox;
+class QWidget;
 
 namespace toolkit {
 
@@ -17,5 +21,15 @@ void captiononborder(QGroupBox* frame);
 // Makes the combo box's arrow button as narrow as a scroll bar's: the layout's combo boxes are
 // narrow, and the style's arrow would hide part of a choice like "Benzin".
 void narrowarrow(QComboBox* box);
+
+// Draws the border of a text box or a check box at 3:1 at least against the window and the box,
+// from the palette's own colours, in light, dark and high-contrast palettes alike.
+void contrastborder(QWidget* control);
+
+// WCAG's contrast ratio of two colours, from 1 to 21.
+double contrastratio(const QColor& a, const QColor& b);
+// The palette with its highlight, where selected text stands, moved so far toward black (behind
+// light text) or white (behind dark text) that the selected text reads at 4.5:1 at least.
+QPalette readableselection(QPalette palette);
 
 } // namespace toolkit

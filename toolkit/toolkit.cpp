@@ -2,8 +2,11 @@
 
 #include "handling/codepage.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QVariant>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -38,6 +41,59 @@ QFont arialfont(qreal points, bool bold) {
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
+}
+
+namespace {
+
+int zoom = 100;
+const char* const twipsproperty = "quorveltwips";
+const char* const fixedproperty = "quorvelfixed";
+const char* const fontproperty = "quorvelfont";
+
+QRect scaled(const QRect& twips) {
+    return pixels(twips.x(), twips.y(), twips.width(), twips.height());
+}
+
+QFont zoomed(QFont font) {
+    font.setPointSizeF(font.pointSizeF() * zoom / 100.0);
+    return font;
+}
+
+} // namespace
+
+int zoompercent() {
+    return zoom;
+}
+
+void place(QWidget* w, int left, int top, int width, int height) {
+    w->setProperty(twipsproperty, QRect(left, top, width, height));
+    w->setGeometry(pixels(left, top, width, height));
+}
+
+void placefixed(QWidget* w, int width, int height) {
+    w->setProperty(fixedproperty, QSize(width, height));
+    w->setFixedSize(px(width), px(height));
+}
+
+void setzoomedfont(QWidget* w, const QFont& font) {
+    w->setProperty(fontproperty, font);
+    w->setFont(zoomed(font));
+}
+
+void setzoompercent(int percent) {
+    if (percent == zoom)
+        return;
+    zoom = percent;
+    // Fonts first: a label's size hint and a window's layout follow them.
+    for (QWidget* w : QApplication::allWidgets())
+        if (const QVariant font = w->property(fontproperty); font.isValid())
+            w->setFont(zoomed(font.value<QFont>()));
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (const QVariant twips = w->property(twipsproperty); twips.isValid())
+            w->setGeometry(scaled(twips.toRect()));
+        if (const QVariant fixed = w->property(fixedproperty); fixed.isValid())
+            w->setFixedSize(px(fixed.toSize().width()), px(fixed.toSize().height()));
+    }
 }
 
 QString totext(std::string_view bytes) {

@@ -35,6 +35,8 @@
 
 #include <QFont>
 #include <QRect>
+
+class QWidget;
 #include <QString>
 
 #include <string>
@@ -52,15 +54,26 @@ void substitutefonts();
 QFont windowfont();
 QFont arialfont(qreal points, bool bold);
 
-// The layouts are kept in twips; 15 of them make a pixel at 96 dots per inch. A twip count
+// The layouts are kept in twips; 15 of them make a pixel at 96 dots per inch and 100 %. The
+// zoom multiplies every position, size and font of the layouts by one factor; a twip count
 // between two pixels goes to the nearer.
 constexpr int twipsperpixel = 15;
-constexpr int px(int twips) {
-    return (twips + twipsperpixel / 2) / twipsperpixel;
+int zoompercent();
+inline int px(int twips) {
+    const int scale = twipsperpixel * 100;
+    return (twips * zoompercent() + scale / 2) / scale;
 }
 inline QRect pixels(int left, int top, int width, int height) {
     return QRect(px(left), px(top), px(width), px(height));
 }
+// Places the widget at a rectangle of twips, and again whenever the zoom changes.
+void place(QWidget* w, int left, int top, int width, int height);
+// Fixes the widget's size in twips, and again whenever the zoom changes.
+void placefixed(QWidget* w, int width, int height);
+// Gives the widget font, which is the size at 100 %, scaled by the zoom now and whenever it changes.
+void setzoomedfont(QWidget* w, const QFont& font);
+// Sets the zoom, in percent, and places and sizes again every widget placed above.
+void setzoompercent(int percent);
 
 // The file's Windows-1252 bytes as the text a widget shows, and back. Used where a value
 // enters or leaves a widget, nowhere else.

@@ -5,13 +5,13 @@
 #include "editor/recent.h"
 #include "editor/startup.h"
 #include "tests/support/messages.h"
+#include "tests/support/program.h"
 #include "tests/support/texts.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -31,27 +31,6 @@ QWidget* toplevel(const char* name) {
         if (window->objectName() == QLatin1String(name) && window->isVisible())
             return window;
     return nullptr;
-}
-
-// The program itself, run as a user runs it from a shell.
-struct run {
-    QByteArray out, err;
-    int code = -1;
-};
-run quorvel(const QStringList& arguments, const QProcessEnvironment& env) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(QUORVEL_APP), arguments);
-    run r;
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return r;
 }
 
 } // namespace
@@ -193,6 +172,8 @@ void tst_desktop::commandlineparse_data() {
                                      << QDir::current().absoluteFilePath(QStringLiteral("-x.cfg")) << -1;
     QTest::newRow("two files") << texts({"quorvel", "a.cfg", "b.cfg"}) << QString() << 2;
     QTest::newRow("an unknown option") << texts({"quorvel", "--fast"}) << QString() << 2;
+    // One word after one dash, as Qt reads its own: not -d -a -s -h ..., which held a help.
+    QTest::newRow("a word after one dash") << texts({"quorvel", "-dash.cfg"}) << QString() << 2;
     QTest::newRow("--version") << texts({"quorvel", "--version"}) << QString() << 0;
     QTest::newRow("-h") << texts({"quorvel", "-h", "a.cfg"}) << QString() << 0;
 }
@@ -249,15 +230,7 @@ void tst_desktop::infooptions_data() {
 void tst_desktop::infooptions() {
     QFETCH(QString, option);
     QFETCH(QStringList, printed);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
-    env.remove(QStringLiteral("LANGUAGE"));
-    env.remove(QStringLiteral("LC_ALL"));
-    env.remove(QStringLiteral("LC_MESSAGES"));
-    const run r = quorvel({option}, env);
+    const programrun r = runprogram({option}, nodisplay());
     QCOMPARE(r.code, 0);
     for (const QString& piece : printed)
         QVERIFY2(QString::fromUtf8(r.out).contains(piece), r.out.constData());

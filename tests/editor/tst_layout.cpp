@@ -56,10 +56,17 @@ void tst_layout::windowframe() {
 void tst_layout::menus() {
     editorwindow w;
     const QList<QAction*> bar = w.window->menuBar()->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     QCOMPARE(bar[0]->text(), QStringLiteral("&Datei"));
     QCOMPARE(bar[1]->text(), QStringLiteral("&Bearbeiten"));
-    QCOMPARE(bar[2]->text(), QStringLiteral("&Info"));
+    QCOMPARE(bar[2]->text(), QStringLiteral("&Ansicht"));
+    QCOMPARE(bar[3]->text(), QStringLiteral("&Info"));
+    QStringList view;
+    for (QAction* a : w.named<QMenu>(QStringLiteral("menuview"))->actions())
+        view << a->objectName() + QLatin1Char('=') + a->text() + QLatin1Char(' ') +
+                    a->shortcut().toString(QKeySequence::PortableText);
+    QCOMPARE(view, texts({"menuzoomin=&Vergrößern Ctrl++", "menuzoomout=Ver&kleinern Ctrl+-",
+                          "menuzoomreset=&Originalgröße Ctrl+0"}));
     const QList<QAction*> file = w.named<QMenu>(QStringLiteral("menufile"))->actions();
     QStringList items;
     for (QAction* a : file)
@@ -222,7 +229,9 @@ void tst_layout::accessiblenames_data() {
     QTest::newRow("Text(9)") << "Text(9)"
                              << "Untertauchen in %";
     QTest::newRow("Text(3)") << "Text(3)"
-                             << "X";
+                             << "X (Maße)";
+    QTest::newRow("Text(19)") << "Text(19)"
+                              << "Neigung (Bremsen)";
     QTest::newRow("combo(16)") << "combo(16)"
                                << "Antriebsräder";
     QTest::newRow("combo(33)") << "combo(33)"
@@ -244,7 +253,8 @@ void tst_layout::accessiblenames() {
     QCOMPARE(w.named<QWidget>(name)->accessibleName(), spoken);
 }
 
-// Frame by frame in reading order, and in reading order within each frame.
+// Down each column of frames, then the next column, then the flags down each of theirs; in
+// reading order within each frame.
 void tst_layout::taborder() {
     editorwindow w;
     // With a vehicle shown: without one the field controls are disabled and out of the order.
@@ -253,17 +263,16 @@ void tst_layout::taborder() {
     QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
     QStringList expected =
         texts({"cardropdown",  "combo(13)", "Text(14)", "Text(15)", "combo(16)", "combo(17)", // Übertragung
-               "Text(18)",     "Check(20)", "Text(19)",                                       // Bremsen
-               "Text(10)",     "Text(11)",  "Text(12)",                                       // Traktion
-               "Text(22)",     "Text(23)",  "Text(27)", "Text(28)", "Text(29)",  "Text(30)",  // Aufhängung
-               "Text(3)",      "Text(4)",   "Text(5)",                                        // Maße
                "Text(2)",      "Text(9)",   "Text(21)", "Text(24)", "Text(25)",  "Text(26)",  // Verschiedenes
-               "Text(6)",      "Text(7)",   "Text(8)",                                        // Schwerpunkt
+               "Text(18)",     "Check(20)", "Text(19)",                                       // Bremsen
+               "Text(22)",     "Text(23)",  "Text(27)", "Text(28)", "Text(29)",  "Text(30)",  // Aufhängung
                "combo(32)",    "combo(33)",                                                   // Scheinwerfer
+               "Text(10)",     "Text(11)",  "Text(12)",                                       // Traktion
+               "Text(3)",      "Text(4)",   "Text(5)",                                        // Maße
+               "Text(6)",      "Text(7)",   "Text(8)",                                        // Schwerpunkt
                "showboatinfo", "Text(31)"});
-    for (int row = 0; row < 7; ++row)
-        for (int column = 0; column < 4; ++column)
-            expected << QStringLiteral("flag(%1)").arg(column * 7 + row + 1);
+    for (int k = 1; k <= 28; ++k)
+        expected << QStringLiteral("flag(%1)").arg(k);
 
     w.cardropdown()->setEnabled(true);
     w.cardropdown()->setFocus();

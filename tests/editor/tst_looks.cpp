@@ -100,11 +100,11 @@ void tst_looks::accessible_data() {
                              << "[1.0 - 50000.0]";
     QTest::newRow("Text(12) in Traktion") << "Text(12)"
                                           << "Label23"
-                                          << "Neigung"
+                                          << "Neigung (Traktion)"
                                           << "[0.0 - 1.0]";
     QTest::newRow("Text(3)") << "Text(3)"
                              << "Label24"
-                             << "X"
+                             << "X (Maße)"
                              << "[0.0 - 20.0]";
     QTest::newRow("combo(13)") << "combo(13)"
                                << "Label1"
@@ -141,7 +141,7 @@ void tst_looks::accessible_data() {
     QTest::newRow("flag(1)") << "flag(1)"
                              << ""
                              << "1G_BOOST"
-                             << "Eigenschaften";
+                             << "mehr Kraft im ersten Gang";
 }
 
 // Through the interfaces a screen reader gets, not the widgets' own properties.

@@ -218,10 +218,10 @@ void tst_messages::questions() {
     const editor::question overwrite = editor::overwritequestion(QStringLiteral("handling.cfg"));
     QCOMPARE(overwrite.text, QStringLiteral("Die Datei handling.cfg wurde außerhalb von Quorvel geändert. "
                                             "Trotzdem überschreiben?"));
-    QCOMPARE(overwrite.buttons, (QStringList{QStringLiteral("Überschreiben"), QStringLiteral("Abbrechen")}));
+    QCOMPARE(overwrite.buttons, (QStringList{QStringLiteral("&Überschreiben"), QStringLiteral("Abbrechen")}));
     const editor::question keep = editor::savequestion(QStringLiteral("handling.cfg"));
     QCOMPARE(keep.text, QStringLiteral("Sollen die Änderungen an handling.cfg gespeichert werden?"));
-    QCOMPARE(keep.buttons, (QStringList{QStringLiteral("Speichern"), QStringLiteral("Verwerfen"),
+    QCOMPARE(keep.buttons, (QStringList{QStringLiteral("&Speichern"), QStringLiteral("&Verwerfen"),
                                         QStringLiteral("Abbrechen")}));
 }
 

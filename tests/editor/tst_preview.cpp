@@ -6,6 +6,7 @@
 #include "tests/support/texts.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -80,14 +81,26 @@ void tst_preview::differences() {
     const QByteArray read = w.read(path);
     const std::string ondisk(read.data(), static_cast<std::size_t>(read.size()));
     const std::vector<handling::rawline> old = handling::splitlines(ondisk);
-    QCOMPARE(shown.lines.size(), 9);
+    QCOMPARE(previewof(w)->windowTitle(), QStringLiteral("Änderungen an ") + QFileInfo(path).fileName());
+    QCOMPARE(shown.lines.size(), 11);
     QCOMPARE(shown.lines[0], QStringLiteral("Zeile 2, ADMIRAL"));
     QCOMPARE(shown.lines[1], QStringLiteral("alt: ") + toolkit::totext(old[1].text));
-    QCOMPARE(shown.lines[4], QStringLiteral("Zeile 3, KESTREL"));
-    QCOMPARE(shown.lines[5], QStringLiteral("alt: ") + toolkit::totext(old[2].text));
-    QVERIFY(shown.lines[5].contains(QLatin1Char('\t')));
+    // The marks in words too, named as the window names the fields.
+    QCOMPARE(shown.lines[3], QStringLiteral("Geändert: Gewicht von 1650.0 auf 1700.0"));
+    QCOMPARE(shown.lines[5], QStringLiteral("Zeile 3, KESTREL"));
+    QCOMPARE(shown.lines[6], QStringLiteral("alt: ") + toolkit::totext(old[2].text));
+    QVERIFY(shown.lines[6].contains(QLatin1Char('\t')));
+    QCOMPARE(shown.lines[8], QStringLiteral("Geändert: Höchsgeschwindigkeit von 165.0 auf 190.0"));
     // The marker line's terminator and STALLION's layout change, nothing of theirs is listed.
-    QCOMPARE(shown.lines[8], QStringLiteral("2 Zeilen ändern nur Zeilenende oder Abstände."));
+    QCOMPARE(shown.lines[10], QStringLiteral("2 Zeilen ändern nur Zeilenende oder Abstände."));
+
+    // The keys move the caret through the lines, for a screen reader to follow.
+    auto* list = previewof(w)->findChild<QTextEdit*>(QStringLiteral("previewlist"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->textCursor().blockNumber(), 1);
+    QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(list->textCursor().blockNumber(), 10);
     QCOMPARE(shown.marks, texts({"alt: 1650.0", "neu: 1700.0", "alt: 165.0", "neu: 190.0"}));
 
     // Save from the window writes exactly the lines it showed.
@@ -101,7 +114,7 @@ void tst_preview::differences() {
         handling::splitlines(std::string_view(written.data(), written.size()));
     QCOMPARE(now.size(), old.size());
     QCOMPARE(QStringLiteral("neu: ") + toolkit::totext(now[1].text), shown.lines[2]);
-    QCOMPARE(QStringLiteral("neu: ") + toolkit::totext(now[2].text), shown.lines[6]);
+    QCOMPARE(QStringLiteral("neu: ") + toolkit::totext(now[2].text), shown.lines[7]);
     QCOMPARE(now[0].text, old[0].text);
     QVERIFY(now[3].text != old[3].text); // rebuilt in the fixed layout, counted above
     QVERIFY(written.endsWith("\r\n"));
