@@ -3,7 +3,8 @@
 // WINDOW is "gui" (the editor window, with the file opened through its own Open command),
 // "marks" and "marksdark" (the same with values out of range typed, in the default and in a dark
 // palette), "preview" (what Save would change after edits of two vehicles), "undo" (edits of
-// three vehicles, the last undone, with the Bearbeiten menu open), "About", "boattip" or
+// three vehicles, the last undone, with the Bearbeiten menu open), "table" (every vehicle, sorted
+// by mass), "About", "boattip" or
 // "opendialog" (Qt's open dialog as the program shows it, in the file's folder). Qt's texts are
 // loaded as the program loads them.
 #include "editor/gui.h"
@@ -22,6 +23,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QTableView>
 #include <QUndoStack>
 #include <QWidget>
 
@@ -103,6 +105,19 @@ QPalette darkpalette() {
     return dark;
 }
 
+// Every vehicle in the table, sorted by mass, heaviest first, with a value out of its range and
+// the row of the vehicle the form shows.
+QWidget* showtable(context& c) {
+    editor::gui* window = openeditor(c);
+    type(window, 11, QStringLiteral("1.5")); // traction loss, [0.0 - 1.0]
+    window->findChild<QAction*>(QStringLiteral("menutable"))->trigger();
+    auto* table = window->findChild<QWidget*>(QStringLiteral("tablewindow"));
+    auto* view = table->findChild<QTableView*>(QStringLiteral("table"));
+    view->sortByColumn(1, Qt::DescendingOrder);
+    table->resize(1000, 420);
+    return table;
+}
+
 const windowrow windowtable[] = {
     {"gui", [](context& c) -> QWidget* { return openeditor(c); }},
     {"marks", showmarks},
@@ -122,6 +137,7 @@ const windowrow windowtable[] = {
          return window->findChild<QDialog*>(QStringLiteral("preview"));
      }},
     {"undo", showundo},
+    {"table", showtable},
     {"About", [](context&) { return infowindows::showabout(); }},
     {"boattip", [](context&) { return infowindows::showboattip(); }},
     {"opendialog",

@@ -6,6 +6,7 @@
 #include "editor/messages.h"
 #include "editor/preview.h"
 #include "editor/recent.h"
+#include "editor/tablewindow.h"
 #include "editor/vehiclelist.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
@@ -81,7 +82,9 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
 }
 
 gui::~gui() {
-    // The controls go before the document they edit, so nothing they emit on the way reaches it.
+    // The controls and the table go before the document they edit, so nothing they emit on the
+    // way reaches it.
+    delete allvehicles;
     delete takeCentralWidget();
 }
 
@@ -105,6 +108,8 @@ void gui::buildmenus() {
         }
         QAction* item = menu->addAction(utf8(row.caption));
         item->setObjectName(QLatin1String(row.name));
+        if (row.key)
+            item->setShortcut(QKeySequence(QLatin1String(row.key), QKeySequence::PortableText));
     }
     const auto bind = [this](const char* name, auto handler) {
         connect(findChild<QAction*>(QLatin1String(name)), &QAction::triggered, this, handler);
@@ -113,6 +118,7 @@ void gui::buildmenus() {
     bind("menusave", &gui::menusaveclick);
     bind("menusaveas", &gui::menusaveasclick);
     bind("menupreview", &gui::menupreviewclick);
+    bind("menutable", &gui::menutableclick);
     // As the close box does.
     bind(quititem, [this] { close(); });
     bind("menuabout", &gui::menuaboutclick);
@@ -143,7 +149,10 @@ void gui::buildeditmenu() {
     QUndoStack* steps = held.undostack();
     auto* menu = new QMenu(QStringLiteral("&Bearbeiten"), this);
     menu->setObjectName(QStringLiteral("menuedit"));
-    menuBar()->insertMenu(findChild<QMenu*>(QStringLiteral("menuinfo"))->menuAction(), menu);
+    // Right after Datei; nullptr, past the last menu, appends.
+    const QList<QAction*> bar = menuBar()->actions();
+    menuBar()->insertMenu(
+        bar.value(bar.indexOf(findChild<QMenu*>(QStringLiteral("menufile"))->menuAction()) + 1), menu);
     const auto item = [&](const char* name, const QString& caption, QKeySequence::StandardKey key) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
@@ -253,6 +262,12 @@ void gui::showEvent(QShowEvent* e) {
         }
     }
     QMainWindow::showEvent(e);
+}
+
+void gui::menutableclick() {
+    if (!allvehicles)
+        allvehicles = new tablewindow(*this, held);
+    allvehicles->present();
 }
 
 void gui::menupreviewclick() {

@@ -3,6 +3,7 @@
 #include "editor/document.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QCloseEvent;
 class QLabel;
@@ -18,6 +19,7 @@ namespace editor {
 class flagpanel;
 class form;
 class recentmenu;
+class tablewindow;
 class vehiclelist;
 
 // The editor window: the menus, the commands and their messages, over the document it holds.
@@ -71,6 +73,7 @@ private:
     void menusaveclick();
     void menusaveasclick();
     void menupreviewclick();
+    void menutableclick();
     void menuaboutclick();
     void showboatinfoclick();
 
@@ -95,6 +98,7 @@ private:
     vehiclelist* vehicles = nullptr;
     toolkit::filedialog* dialog = nullptr;
     recentmenu* recentfiles = nullptr;
+    QPointer<tablewindow> allvehicles;
 };
 
 } // namespace editor

@@ -15,7 +15,8 @@ constexpr int clientheight = 7695;
 struct menurow {
     const char* name;
     const char* caption;
-    const char* menu; // the menu that holds the item; nullptr for a menu of the bar
+    const char* menu;          // the menu that holds the item; nullptr for a menu of the bar
+    const char* key = nullptr; // a key of the item's own ("Ctrl+T"), where the platform has none
 };
 constexpr menurow menutable[] = {
     {"menufile", "&Datei", nullptr},
@@ -24,6 +25,8 @@ constexpr menurow menutable[] = {
     {"menusaveas", "Speichern &Unter", "menufile"},
     {"menupreview", "Änderungen &anzeigen…", "menufile"},
     {"menuquit", "&Beenden", "menufile"},
+    {"menuview", "&Ansicht", nullptr},
+    {"menutable", "&Alle Fahrzeuge", "menuview", "Ctrl+T"},
     {"menuinfo", "&Info", nullptr},
     {"menuabout", "&Über...", "menuinfo"},
 };
@@ -215,6 +218,13 @@ constexpr const labelrow* findlabel(const char* name) {
         for (const labelrow& label : labeltable)
             if (std::string_view(name) == label.name)
                 return &label;
+    return nullptr;
+}
+// The row of a field's column; nullptr for a column no row has.
+constexpr const fieldrow* findfield(int column) {
+    for (const fieldrow& row : fieldtable)
+        if (row.column == column)
+            return &row;
     return nullptr;
 }
 constexpr int frameindex(std::string_view name) {

@@ -2,17 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace editor {
 
 namespace {
 
 const char* const filekey = "recent/files";
-
-struct usersettings : QSettings {
-    usersettings() : QSettings(QSettings::UserScope, QStringLiteral("quorvel"), QStringLiteral("quorvel")) {}
-};
 
 } // namespace
 

@@ -1,10 +1,16 @@
 #pragma once
 
 #include <QMenu>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 
 namespace editor {
+
+// The user's settings of the program, kept from one run to the next.
+struct usersettings : QSettings {
+    usersettings() : QSettings(QSettings::UserScope, QStringLiteral("quorvel"), QStringLiteral("quorvel")) {}
+};
 
 // "Zuletzt geöffnet": the files opened last, newest first, kept in the user's settings from one
 // run to the next. The settings file is QSettings' user file for "quorvel"; tests move it with

@@ -56,10 +56,16 @@ void tst_layout::windowframe() {
 void tst_layout::menus() {
     editorwindow w;
     const QList<QAction*> bar = w.window->menuBar()->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     QCOMPARE(bar[0]->text(), QStringLiteral("&Datei"));
     QCOMPARE(bar[1]->text(), QStringLiteral("&Bearbeiten"));
-    QCOMPARE(bar[2]->text(), QStringLiteral("&Info"));
+    QCOMPARE(bar[2]->text(), QStringLiteral("&Ansicht"));
+    QCOMPARE(bar[2]->menu()->objectName(), QStringLiteral("menuview"));
+    QCOMPARE(bar[3]->text(), QStringLiteral("&Info"));
+    QAction* table = w.named<QAction>(QStringLiteral("menutable"));
+    QCOMPARE(bar[2]->menu()->actions(), QList<QAction*>{table});
+    QCOMPARE(table->text(), QStringLiteral("&Alle Fahrzeuge"));
+    QCOMPARE(table->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
     const QList<QAction*> file = w.named<QMenu>(QStringLiteral("menufile"))->actions();
     QStringList items;
     for (QAction* a : file)
