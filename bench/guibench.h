@@ -37,4 +37,10 @@ void starttodialog(benchmark::State& state);
 int startchild(int argc, char** argv);
 constexpr const char* startchildoption = "--startchild";
 
+// table.cpp: the table of every vehicle over a file: opened up to its first paint, sorted by
+// mass, scrolled by a page with its repaint.
+void tableopen(benchmark::State& state, const QString& path);
+void tablesort(benchmark::State& state, const QString& path);
+void tablescroll(benchmark::State& state, const QString& path);
+
 } // namespace bench
