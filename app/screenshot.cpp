@@ -114,7 +114,7 @@ QWidget* showtable(context& c) {
     auto* table = window->findChild<QWidget*>(QStringLiteral("tablewindow"));
     auto* view = table->findChild<QTableView*>(QStringLiteral("table"));
     view->sortByColumn(1, Qt::DescendingOrder);
-    table->resize(1000, 420);
+    table->resize(1300, 420);
     return table;
 }
 

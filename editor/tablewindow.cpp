@@ -93,7 +93,7 @@ tablewindow::tablewindow(gui& editor, document& doc)
     connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 const int row = rows->rowof(current);
-                if (row != 0 && row != this->editor.currentcarnr())
+                if (!filtering && row != 0 && row != this->editor.currentcarnr())
                     this->editor.update(row);
             });
     connect(&editor, &gui::vehicleshown, this, &tablewindow::showrow);
@@ -117,18 +117,24 @@ void tablewindow::buildfilter() {
     filter->setObjectName(QStringLiteral("tablefilter"));
     filter->setPlaceholderText(QStringLiteral("Kennung enthält …"));
     filter->setClearButtonEnabled(true);
-    connect(filter, &QLineEdit::textChanged, this, [this](const QString& text) {
-        rows->setidentifierfilter(text);
-        showrow(editor.currentcarnr());
-    });
+    connect(filter, &QLineEdit::textChanged, this,
+            [this](const QString& text) { refilter([&] { rows->setidentifierfilter(text); }); });
     classes = new QComboBox(this);
     classes->setObjectName(QStringLiteral("tableclass"));
     for (const classrow& row : classtable)
         classes->addItem(QString::fromUtf8(row.caption), QString::fromLatin1(row.code));
     connect(classes, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
-        rows->setclassfilter(classes->itemData(index).toString());
-        showrow(editor.currentcarnr());
+        refilter([&] { rows->setclassfilter(classes->itemData(index).toString()); });
     });
+}
+
+template <typename change> void tablewindow::refilter(change set) {
+    // A hidden current row passes the current index on to another row; the form stays on the
+    // vehicle it shows.
+    filtering = true;
+    set();
+    filtering = false;
+    showrow(editor.currentcarnr());
 }
 
 void tablewindow::buildactions() {
@@ -186,12 +192,17 @@ void tablewindow::present() {
 }
 
 void tablewindow::showrow(int row) {
-    if (row == 0 || rows->rowof(table->currentIndex()) == row)
+    if (rows->rowof(table->currentIndex()) == row)
         return;
     const int column = table->currentIndex().isValid() ? doccolumn(table->currentIndex().column()) : 1;
     const QModelIndex at = rows->indexof(row, column);
-    if (!at.isValid())
+    if (!at.isValid()) {
+        // The filter hides the vehicle shown: no row stands for another one.
+        filtering = true;
+        table->selectionModel()->clear();
+        filtering = false;
         return;
+    }
     table->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
     table->scrollTo(at);
 }

@@ -42,6 +42,8 @@ private:
     void buildactions();
     // Makes row the current row, in the current column, unless it is already.
     void showrow(int row);
+    // Sets the filter, and the current row to the vehicle the form shows.
+    template <typename change> void refilter(change set);
     void restoresettings();
     void keepsettings() const;
 
@@ -53,6 +55,7 @@ private:
     QLineEdit* filter = nullptr;
     QComboBox* classes = nullptr;
     bool placed = false;
+    bool filtering = false; // the current row follows the filter, not the user
 };
 
 } // namespace editor

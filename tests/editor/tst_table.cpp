@@ -90,6 +90,11 @@ void tst_table::shows() {
     QVERIFY(cell);
     QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Gewicht, ADMIRAL: 1650.0"));
 
+    // Another file read: the table shows its vehicles.
+    w.openbytes(lines({vehicle("SOLO"), tabbed("DUO")}));
+    QCOMPARE(w.order(), (QList<int>{1, 2}));
+    QCOMPARE(w.shown(2, 1), QStringLiteral("DUO"));
+    QCOMPARE(w.rows()->rowof(w.view->currentIndex()), 0);
     // Closed with the editor window.
     w.window->close();
     QTRY_VERIFY(!w.table->isVisible());
@@ -203,6 +208,9 @@ void tst_table::filter() {
     w.key(Qt::Key_A);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("b"));
     QCOMPARE(w.order(), (QList<int>{2, 5, 6}));
+    // The form stays on the vehicle it shows, which no row stands for now.
+    QCOMPARE(w.window->currentcarnr(), 1);
+    QVERIFY(!w.view->currentIndex().isValid());
     // The class choice, all classes first: Autos, then Zweiräder.
     classes->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), classes);
@@ -215,6 +223,16 @@ void tst_table::filter() {
     w.choose(QStringLiteral("KESTREL"));
     QCOMPARE(w.window->currentcarnr(), 4);
     QCOMPARE(w.order(), QList<int>{2});
+    // Back to every class: the row of the vehicle shown is current again.
+    classes->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), classes);
+    w.key(Qt::Key_Home, {});
+    QCOMPARE(w.order(), (QList<int>{2, 5, 6}));
+    text->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), text);
+    w.key(Qt::Key_A);
+    w.key(Qt::Key_Delete, {});
+    QCOMPARE(w.rows()->rowof(w.view->currentIndex()), 4);
 }
 
 void tst_table::namesake() {
