@@ -4,7 +4,8 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    // --help and --version need no display, so they are answered before the window system opens.
+    // --help, --version and --check need no display, so they are answered before the window system
+    // opens.
     if (const std::optional<int> code = editor::answerinfooptions(argc, argv))
         return *code;
     QApplication app(argc, argv);

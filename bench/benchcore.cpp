@@ -1,5 +1,6 @@
 // The core against floors measured in the same run: reading and saving against a plain copy of
 // the same bytes, the rebuild against the nested loop it replaces. Prints a table of ratios.
+#include "handling/check.h"
 #include "handling/fieldcodes.h"
 #include "handling/fileio.h"
 #include "handling/load.h"
@@ -169,6 +170,18 @@ void disksave(benchmark::State& state) {
         handling::savefile(data, path, sink);
 }
 
+// The check of a file as read, and of the lines a Save would write.
+void check(benchmark::State& state) {
+    const handling::handlingdata data = loaded(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(handling::checkfile(data));
+}
+void checksaved(benchmark::State& state) {
+    const handling::handlingdata data = loaded(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(handling::checkfile(data, handling::checkbasis::saved));
+}
+
 void hextoflags(benchmark::State& state) {
     const std::string texts[] = {"0", "C0", "8000001", "FFFFFFF", "1010000", "c0", "00000000", ""};
     for (auto _ : state)
@@ -207,6 +220,8 @@ BENCHMARK(load)->Apply(persize);
 BENCHMARK(rebuild)->Apply(persize);
 BENCHMARK(save)->Apply(persize);
 BENCHMARK(saveplain)->Apply(persize);
+BENCHMARK(check)->Apply(persize);
+BENCHMARK(checksaved)->Apply(persize);
 // Quadratic: 200,000 lines would take minutes per run.
 BENCHMARK(nestedloop)->Arg(500)->Arg(20000)->Apply(fastest);
 BENCHMARK(diskplain)->Arg(20000)->Apply(fastest);
@@ -337,6 +352,10 @@ int main(int argc, char** argv) {
     std::printf("fsync beside, 20000 lines on disk: plain write %.2f ms, with fsync %.2f ms, atomic save "
                 "%.2f ms\n",
                 r.get("diskplain", 20000), r.get("diskfsync", 20000), r.get("disksave", 20000));
+    std::printf("check of 200000 lines: %.1f ms as read, %.1f ms as a Save would write them (target < 200 "
+                "ms each); as read / reading the file: %.2f\n",
+                r.get("check", 200000), r.get("checksaved", 200000),
+                r.get("check", 200000) / r.get("load", 200000));
     printmemory();
     benchmark::Shutdown();
     return 0;

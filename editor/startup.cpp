@@ -1,5 +1,6 @@
 #include "editor/startup.h"
 
+#include "editor/checkreport.h"
 #include "editor/messages.h"
 #include "toolkit/toolkit.h"
 
@@ -21,6 +22,17 @@ namespace {
 void print(std::FILE* to, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), to);
     std::fflush(to);
+}
+
+// Whether the arguments ask for --check, with its file or without.
+bool askscheck(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--"))
+            return false;
+        if (arguments[i] == QLatin1String("--check") || arguments[i].startsWith(QLatin1String("--check=")))
+            return true;
+    }
+    return false;
 }
 
 QString versiontext() {
@@ -72,8 +84,14 @@ commandline parsecommandline(const QStringList& arguments, bool infoonly) {
                                   QStringLiteral("Zeigt diese Hilfe an."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Zeigt die Versionsnummer an."));
+    const QCommandLineOption check(QStringLiteral("check"),
+                                   QStringLiteral("Prüft die Datei, wie das Spiel sie liest, und nennt jede "
+                                                  "Stelle, die es nicht oder anders liest. Rückgabewert 0 "
+                                                  "ohne Befund, 1 mit Hinweisen, 2 mit Fehlern."),
+                                   QStringLiteral("Datei"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(check);
     parser.addPositionalArgument(QStringLiteral("Datei"),
                                  QStringLiteral("Die handling.cfg, die beim Start geöffnet wird."),
                                  QStringLiteral("[Datei]"));
@@ -86,6 +104,15 @@ commandline parsecommandline(const QStringList& arguments, bool infoonly) {
     } else if (parser.isSet(version)) {
         print(stdout, toolkit::applicationtitle() + QLatin1Char(' ') + versiontext() + QLatin1Char('\n'));
         result.exitcode = 0;
+    } else if (askscheck(arguments)) {
+        // Answered here, however it is called: a check needs no window, nor a display for one.
+        if (!parsed || !parser.isSet(check) || !parser.positionalArguments().isEmpty() ||
+            parser.values(check).size() != 1) {
+            print(stderr, checkusagemessage(parser.unknownOptionNames()));
+            result.exitcode = 2;
+        } else {
+            result.exitcode = runcheck(parser.value(check));
+        }
     } else if (infoonly) {
         return result;
     } else if (!parsed || parser.positionalArguments().size() > 1) {

@@ -22,19 +22,21 @@ void setupapplication(QCoreApplication& app, const QLocale& locale = QLocale::sy
 QString loadqttranslations(QCoreApplication& app, const QLocale& locale);
 
 // What the command line asks for: a file to open at start-up, or an exit code when the program
-// is to end at once (--help, --version, a wrong option).
+// is to end at once (--help, --version, --check, a wrong option).
 struct commandline {
     QString file;
     std::optional<int> exitcode;
 };
 
-// Parses the arguments, the program's name first. Prints the help, the version or the error
-// itself. With infoonly set, only --help and --version are answered and everything else is
-// left for a later parse: that parse runs before the window system is opened, so these two
-// work without a display, when the window system's own options are not yet taken out.
+// Parses the arguments, the program's name first. Prints the help, the version, the check's
+// findings or the error itself. With infoonly set, only --help, --version and --check are
+// answered and everything else is left for a later parse: that parse runs before the window
+// system is opened, so these work without a display, when the window system's own options are
+// not yet taken out.
 commandline parsecommandline(const QStringList& arguments, bool infoonly = false);
 
-// --help and --version, answered before QApplication exists; the exit code if one was asked.
+// --help, --version and --check, answered before QApplication exists; the exit code if one of
+// them was asked.
 std::optional<int> answerinfooptions(int argc, char* argv[]);
 
 } // namespace editor

@@ -1,6 +1,8 @@
 // Arbitrary bytes as a handling file, a few arbitrary edits, a save and a second read: every
 // line must be what the plain rebuild of the file's rules makes of it, every row must read back
-// as it was, and a refused save must leave file and line store as they were.
+// as it was, a refused save must leave file and line store as they were, and the check of
+// what a Save would write must find in the saved file what it foretold.
+#include "handling/check.h"
 #include "handling/load.h"
 #include "handling/save.h"
 #include "tests/support/recorders.h"
@@ -12,6 +14,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +84,15 @@ std::vector<std::string> lines(const handling::handlingdata& data) {
     return out;
 }
 
+bool samefindings(const std::vector<handling::finding>& a, const std::vector<handling::finding>& b) {
+    const auto same = [](const handling::finding& x, const handling::finding& y) {
+        return x.line == y.line && x.row == y.row && x.column == y.column && x.rule == y.rule &&
+               x.kind == y.kind && x.vehicle == y.vehicle && x.text == y.text && x.reads == y.reads &&
+               x.other == y.other && x.count == y.count;
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size) {
@@ -110,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size)
     handling::handlingdata expected = data;
     referencerebuild(expected);
 
+    const std::vector<handling::finding> foretold = handling::checkfile(data, handling::checkbasis::saved);
     const handling::refusal refusal = handling::unsavable(data);
     const bool refuses = refusal.reason != handling::refusal::none;
     recordingsink sink;
@@ -140,6 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size)
         for (int column = 1; column <= handling::fieldcount; ++column)
             require(again.cell(row, column) == data.cell(row, column),
                     "a saved row reads back as other values");
+    require(samefindings(handling::checkfile(again), foretold),
+            "the saved file's check differs from the foretold");
 
     require(handling::savefile(again, target, sink), "the saved file cannot be saved again");
     require(readall(target) == written, "a second save wrote other bytes");

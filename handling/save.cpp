@@ -39,28 +39,26 @@ bool rowdiffers(const carrow& car, std::string_view line, const linetokens& toke
 // covered such lines, or when the user changed its row; any other line is written as read, so a
 // tab behind an identifier survives a save that did not touch the vehicle. Each line is rebuilt
 // from the row read from it, never from a namesake.
-void planrow(const handlingdata& data, int row, std::vector<lineplan>& plan) {
-    const int slot = storage::carline(data, row);
-    if (slot < 1 || slot > data.linecount())
-        return;
-    lineplan& p = plan[slot];
+lineplan planrow(const handlingdata& data, int row) {
+    lineplan p;
     p.row = row;
-    const std::string_view line = data.fileline(slot);
+    const std::string_view line = data.fileline(storage::carline(data, row));
     const carrow& car = storage::car(data, row);
     const bool matches = linematches(line, car.cell(1));
     const bool touched = storage::cartouched(data, row);
     if (!matches && !touched)
-        return;
+        return p;
     if (!touched) {
         p.rebuilt = true;
         if (car.hastail())
             p.tail = tailof(line, findtokens(line));
-        return;
+        return p;
     }
     const linetokens tokens = findtokens(line);
     p.rebuilt = matches || rowdiffers(car, line, tokens);
     if (p.rebuilt)
         p.tail = tailof(line, tokens);
+    return p;
 }
 
 // Each row has a slot of its own, so the rows are planned in runs side by side.
@@ -69,8 +67,11 @@ std::vector<lineplan> planlines(const handlingdata& data) {
     const int cars = data.carcount(), runs = runsfor(cars, 2048);
     inruns(runs, [&](int k) {
         const auto last = static_cast<int>(runstart(cars, runs, k + 1));
-        for (auto row = static_cast<int>(runstart(cars, runs, k)) + 1; row <= last; ++row)
-            planrow(data, row, plan);
+        for (auto row = static_cast<int>(runstart(cars, runs, k)) + 1; row <= last; ++row) {
+            const int slot = storage::carline(data, row);
+            if (slot >= 1 && slot <= data.linecount())
+                plan[slot] = planrow(data, row);
+        }
     });
     return plan;
 }
@@ -236,6 +237,14 @@ std::string filebytes(const handlingdata& data) {
         bytes.append("\r\n");
     }
     return bytes;
+}
+
+std::size_t savedlinesize(const handlingdata& data, int row) {
+    if (row < 1 || row > data.carcount())
+        return 0;
+    const lineplan p = planrow(data, row);
+    return p.rebuilt ? rowlinesize(storage::car(data, row), p.tail)
+                     : data.fileline(storage::carline(data, row)).size();
 }
 
 refusal unsavable(const handlingdata& data) {

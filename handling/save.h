@@ -45,6 +45,9 @@ linestore savedlines(const handlingdata& data);
 // The bytes of slots 1 to linecount(), each followed by CR LF.
 std::string filebytes(const handlingdata& data);
 
+// The length of the line a Save would write now from row, 1 to carcount(): rebuilt or as read.
+std::size_t savedlinesize(const handlingdata& data, int row);
+
 // The first row, in the order of the lines, whose rebuilt line would not read back.
 refusal unsavable(const handlingdata& data);
 

@@ -5,6 +5,8 @@
 
 #include "editor/gui.h"
 #include "handling/handlingdata.h"
+#include "handling/load.h"
+#include "tests/support/recorders.h"
 #include "toolkit/toolkit.h"
 
 #include <QAbstractItemView>
@@ -46,6 +48,16 @@ inline std::string lines(std::initializer_list<std::string> all) {
         bytes += line + "\r\n";
     return bytes;
 }
+
+// Reads a written file back into a table of its own.
+struct readback {
+    handling::handlingdata data;
+    explicit readback(const QString& path) {
+        nullview view;
+        handling::loadfile(data, path, view);
+    }
+    std::string_view cell(int row, int column) const { return data.cell(row, column); }
+};
 
 struct editorwindow {
     QTemporaryDir dir;
@@ -130,6 +142,8 @@ struct editorwindow {
     }
     // Makes the window the active one, so that keys reach QApplication::focusWidget().
     void activate() {
+        // Through the platform too: after a dialog closes, it may still hold another window.
+        window->activateWindow();
         QApplication::setActiveWindow(window.get());
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }

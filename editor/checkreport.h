@@ -1,0 +1,39 @@
+#pragma once
+
+// The findings of the check in German words, for the command line's --check and the window's
+// list of them, and the run of --check itself.
+
+#include "editor/messages.h"
+#include "handling/check.h"
+
+#include <QString>
+
+namespace editor {
+
+// "Fehler" or "Hinweis".
+QString kindtext(handling::findingkind kind);
+
+// A finding in the columns of a list: the vehicle, the field, the text as the file holds it, and
+// what the game reads instead.
+struct findingwords {
+    QString vehicle, field, text, reads;
+};
+findingwords findingparts(const handling::finding& found);
+
+// "ADMIRAL, Gewicht: „1,5“ – das Spiel liest 1": the finding without its place.
+QString findingtext(const handling::finding& found);
+// "<file>:<line>: " and the finding's text; without the line where it has none.
+QString findingline(const QString& file, const handling::finding& found);
+
+// Before a Save that would add an error the file does not have yet: 0 saves.
+question checksavequestion(const QString& filename, const handling::finding& first);
+
+// The error of a wrong --check: no file, or more than one, or unknown options beside it.
+QString checkusagemessage(const QStringList& unknown);
+
+// quorvel --check: reads the file at path, prints its findings to standard output, one a
+// line, or the read's failure to standard error. Returns the exit code: 0 without findings,
+// 1 with hints only, 2 with an error or a file that cannot be read.
+int runcheck(const QString& path);
+
+} // namespace editor

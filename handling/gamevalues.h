@@ -1,0 +1,44 @@
+#pragma once
+
+// How the game's reader takes a value from its text: C's atof and atoi, a code's first
+// character, sscanf("%x"), as the runtime it was built with does them. Included by the check
+// and tests.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace handling {
+
+enum class gamereader { number, integer, letter, hex };
+// The one that reads column 2 to 33.
+gamereader readerof(int column);
+
+// atof: the longest prefix of text that is a decimal number, and its value; length 0 and value 0
+// when there is none. The runtime knows no hexadecimal numbers, "inf" or "nan" there.
+struct gamenumber {
+    std::size_t length = 0;
+    double value = 0;
+};
+gamenumber readnumber(std::string_view text);
+
+// atoi: a sign and digits, held to the range of a 32-bit int as strtol holds it.
+long long readinteger(std::string_view text);
+
+// sscanf("%x"): a sign, "0x", then hex digits shifted into 32 bits, the upper digits falling
+// away. number says whether it takes one at all; whole, whether it takes all of text and the
+// value text says.
+struct gamehex {
+    bool number = false;
+    bool whole = false;
+    std::uint32_t value = 0;
+};
+gamehex readhex(std::string_view text);
+
+// The shortest decimal text that reads back as value.
+std::string numbertext(double value);
+// Upper-case hex digits without leading zeros.
+std::string hextext(std::uint32_t value);
+
+} // namespace handling
