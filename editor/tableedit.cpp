@@ -17,16 +17,18 @@ struct block {
     int top = 0, left = 0, bottom = -1, right = -1;
 };
 
-block around(const QModelIndexList& cells) {
+// The rectangle around the selected cells, from the selection's ranges: a selection of a whole
+// large file holds millions of cells.
+block around(const QItemSelection& ranges) {
     block b;
-    if (cells.isEmpty())
+    if (ranges.isEmpty())
         return b;
-    b = {cells.front().row(), cells.front().column(), cells.front().row(), cells.front().column()};
-    for (const QModelIndex& cell : cells) {
-        b.top = std::min(b.top, cell.row());
-        b.bottom = std::max(b.bottom, cell.row());
-        b.left = std::min(b.left, cell.column());
-        b.right = std::max(b.right, cell.column());
+    b = {ranges.front().top(), ranges.front().left(), ranges.front().bottom(), ranges.front().right()};
+    for (const QItemSelectionRange& range : ranges) {
+        b.top = std::min(b.top, range.top());
+        b.bottom = std::max(b.bottom, range.bottom());
+        b.left = std::min(b.left, range.left());
+        b.right = std::max(b.right, range.right());
     }
     return b;
 }
@@ -84,11 +86,10 @@ void celldelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
 }
 
 QString copiedblock(const QItemSelectionModel& selection) {
-    const QModelIndexList cells = selection.selectedIndexes();
-    if (cells.isEmpty())
+    if (!selection.hasSelection())
         return {};
     const QAbstractItemModel& model = *selection.model();
-    const block b = around(cells);
+    const block b = around(selection.selection());
     QString text;
     for (int r = b.top; r <= b.bottom; ++r) {
         for (int c = b.left; c <= b.right; ++c) {
@@ -103,9 +104,9 @@ QString copiedblock(const QItemSelectionModel& selection) {
 
 pasteplan planpaste(const tablesort& rows, const QItemSelectionModel& selection, const QString& text) {
     pasteplan plan;
-    QModelIndexList targets = selection.selectedIndexes();
+    QItemSelection targets = selection.selection();
     if (targets.isEmpty() && selection.currentIndex().isValid())
-        targets = {selection.currentIndex()};
+        targets.select(selection.currentIndex(), selection.currentIndex());
     if (targets.isEmpty() || text.isEmpty())
         return plan;
     const std::vector<QStringList> lines = parseblock(text);
@@ -120,8 +121,9 @@ pasteplan planpaste(const tablesort& rows, const QItemSelectionModel& selection,
     };
     std::vector<target> covered;
     if (plan.blockrows == 1 && plan.blockcolumns == 1) {
-        std::sort(targets.begin(), targets.end());
-        for (const QModelIndex& cell : targets)
+        QModelIndexList cells = targets.indexes();
+        std::sort(cells.begin(), cells.end());
+        for (const QModelIndex& cell : cells)
             covered.push_back({cell, lines.front().front()});
     } else {
         const block b = around(targets);

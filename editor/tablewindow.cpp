@@ -152,7 +152,7 @@ void tablewindow::buildactions() {
     for (const actionrow& row : inview) {
         auto* action = new QAction(QString::fromUtf8(row.caption), table);
         action->setObjectName(QLatin1String(row.name));
-        action->setShortcut(row.key);
+        action->setShortcuts(row.key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         connect(action, &QAction::triggered, this, row.handler);
         table->addAction(action);
@@ -164,7 +164,7 @@ void tablewindow::buildactions() {
         {QKeySequence::Undo, &QUndoStack::undo}, {QKeySequence::Redo, &QUndoStack::redo}};
     for (const auto& [key, walk] : walks) {
         auto* action = new QAction(this);
-        action->setShortcut(key);
+        action->setShortcuts(key);
         connect(action, &QAction::triggered, steps, walk);
         addAction(action);
     }

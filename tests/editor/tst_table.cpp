@@ -128,6 +128,14 @@ void tst_table::celledits() {
     QCOMPARE(w.window->currentcarnr(), 6);
     QVERIFY(!w.abs()->isChecked());
     QCOMPARE(w.window->undostack()->count(), 5);
+    // Undo and redo in the table walk the editor's steps.
+    w.key(Qt::Key_Z);
+    QCOMPARE(w.data.cell(6, 20), "1");
+    w.key(Qt::Key_Z);
+    QCOMPARE(w.data.cell(2, 2), "0500.0");
+    w.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    w.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.data.cell(6, 20), "0");
 
     w.trigger("menusave");
     QVERIFY(w.messages.texts().isEmpty());
