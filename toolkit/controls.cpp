@@ -112,6 +112,9 @@ bool textbox::event(QEvent* e) {
             return true;
         }
     }
+    // A box deleted later, as an item view's cell editor is, is gone when its event returns.
+    if (e->type() == QEvent::DeferredDelete)
+        return QLineEdit::event(e);
     // Every change the user makes arrives in an event: keys, input method, paste by key or
     // context menu, middle click, drop.
     ++userinput;
