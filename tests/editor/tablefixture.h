@@ -85,6 +85,13 @@ struct tableeditor : editorwindow {
     }
 };
 
+// Settings of the suite's own, in a folder no other suite running beside it writes to; made
+// before the first settings are read.
+struct ownsettings {
+    QTemporaryDir folder;
+    ownsettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path()); }
+};
+
 // Forgets what an earlier table kept: each test starts from the table as first opened.
 inline void forgettable() {
     editor::usersettings s;

@@ -43,6 +43,8 @@ QList<QByteArray> fields(const QByteArray& line) {
 class tst_table : public QObject {
     Q_OBJECT
 
+    fixture::ownsettings settings;
+
 private slots:
     void init() { fixture::forgettable(); }
     void shows();

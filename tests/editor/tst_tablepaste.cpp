@@ -39,6 +39,8 @@ std::vector<std::string> cells(const tableeditor& w) {
 class tst_tablepaste : public QObject {
     Q_OBJECT
 
+    fixture::ownsettings settings;
+
 private slots:
     void init() { fixture::forgettable(); }
     void copy();
