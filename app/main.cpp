@@ -1,4 +1,5 @@
 #include "editor/gui.h"
+#include "editor/keeper.h"
 #include "editor/startup.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@ int main(int argc, char* argv[]) {
     const editor::commandline line = editor::parsecommandline(QApplication::arguments());
     if (line.exitcode)
         return *line.exitcode;
+    // A signal to end writes the copy of unsaved edits and ends without a question.
+    editor::keeper::endonsignals();
     editor::gui window;
     window.load(line.file);
     window.show();

@@ -72,7 +72,7 @@ QWidget* showmarks(context& c) {
 // Chooses a vehicle in the list, as a click in the open list does.
 void choose(editor::gui* window, const QString& id) {
     auto* list = window->findChild<toolkit::combobox*>(QStringLiteral("cardropdown"));
-    const int entry = list->findText(id);
+    const int entry = list->findentry(id);
     list->setCurrentIndex(entry);
     emit list->activated(entry);
 }

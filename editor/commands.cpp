@@ -2,11 +2,13 @@
 
 #include "editor/flagpanel.h"
 #include "editor/form.h"
+#include "editor/keeper.h"
 #include "editor/layout.h"
 #include "editor/messages.h"
 #include "editor/recent.h"
 #include "editor/vehiclelist.h"
 #include "handling/columns.h"
+#include "handling/recovery.h"
 
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
@@ -35,10 +37,10 @@ bool samefile(const QString& a, const QString& b) {
 
 void gui::load(const QString& file) {
     setWindowTitle(toolkit::applicationtitle());
-    if (file.isEmpty())
-        menuopenclick();
-    else
+    if (!file.isEmpty())
         openpath(file);
+    else if (!offerleftcopies())
+        menuopenclick();
 }
 
 void gui::menuopenclick() {
@@ -62,6 +64,12 @@ bool gui::openpath(const QString& path) {
     dialog->setpath(path);
     recentfiles->add(path);
     dialog->setfolder(QFileInfo(path).absolutePath());
+    showfile();
+    offerrecovery();
+    return true;
+}
+
+void gui::showfile() {
     vehicles->fill();
     currentcar = 0;
     showcaption();
@@ -69,7 +77,46 @@ bool gui::openpath(const QString& path) {
     titlelabel->clear();
     vehicles->box()->settext(QString::fromLatin1(firstvehicle));
     showvehicle(vehicles->find(QString::fromLatin1(firstvehicle)), true);
-    return true;
+}
+
+bool gui::offerrecovery() {
+    const QString path = held.path();
+    handling::recoverycopy copy;
+    if (!handling::readrecovery(handling::recoveryfile(path), copy).ok)
+        return false;
+    // A copy of what the file holds is no unsaved edit.
+    if (copy.bytes() == handling::savedbytes(held.table())) {
+        handling::removerecovery(path);
+        return false;
+    }
+    const question offer = recoveryquestion(filename(path), copy.written);
+    switch (toolkit::ask(this, offer.text, offer.buttons)) {
+    case 0:
+        if (!held.restore(copy.bytes()))
+            return false;
+        copies->adopt();
+        showfile();
+        if (copy.stamp != held.stamp())
+            toolkit::shownotice(this, restoredoverchange(filename(path)));
+        return true;
+    case 1:
+        handling::removerecovery(path);
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool gui::offerleftcopies() {
+    std::vector<handling::recoverycopy> left = handling::recoverycopies();
+    for (auto copy = left.rbegin(); copy != left.rend(); ++copy) {
+        if (copy->path.isEmpty() || !QFileInfo::exists(copy->path))
+            continue;
+        // Opening the file offers its copy; a copy found equal to the file goes unasked.
+        if (openpath(copy->path) && held.ismodified())
+            return true;
+    }
+    return false;
 }
 
 bool gui::writeto(const QString& path) {
@@ -84,11 +131,20 @@ bool gui::writeto(const QString& path) {
         return false;
     }
     if (!saved.file.ok) {
+        // Bytes in place, though not confirmed, make path the file the window holds.
+        if (saved.file.after != handling::fileafter::old) {
+            dialog->setpath(path);
+            showcaption();
+        }
         toolkit::showerror(this, writemessage(path, saved.file));
         return false;
     }
     dialog->setpath(path);
     showcaption();
+    // The file holds the edits now; a copy left from an earlier session is no use any more.
+    handling::removerecovery(path);
+    if (saved.file.inplace != handling::inplacereason::none)
+        toolkit::shownotice(this, inplacemessage(path, saved.file));
     return true;
 }
 
@@ -131,6 +187,7 @@ bool gui::maybesave() {
     case 0:
         return save();
     case 1:
+        copies->discard();
         return true;
     default:
         return false;

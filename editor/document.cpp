@@ -90,9 +90,22 @@ handling::fileresult document::open(const QString& path) {
     heldstamp = stamp;
     steps->clear();
     savedcells.clear();
+    restored = false;
     emit reloaded();
     emit statechanged();
     return result;
+}
+
+bool document::restore(std::string_view bytes) {
+    quietview view;
+    if (!handling::loadbytes(data, bytes, view))
+        return false;
+    steps->clear();
+    savedcells.clear();
+    restored = true;
+    emit reloaded();
+    emit statechanged();
+    return true;
 }
 
 document::saveresult document::save(const QString& path) {
@@ -100,12 +113,20 @@ document::saveresult document::save(const QString& path) {
     refusalsink sink;
     if (!handling::savefile(data, path, sink, outcome.file)) {
         outcome.refused = sink.refused;
+        // Bytes in place whose last sync or close failed are the file now, and its stamp is
+        // ours; the edits stay unsaved, so that a Save can confirm them.
+        if (outcome.file.after != handling::fileafter::old) {
+            heldpath = path;
+            heldstamp = handling::stampof(path);
+            emit statechanged();
+        }
         return outcome;
     }
     heldpath = path;
     heldstamp = handling::stampof(path);
     steps->setClean();
     savedcells.clear();
+    restored = false;
     emit statechanged();
     return outcome;
 }

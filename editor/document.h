@@ -33,8 +33,9 @@ public:
     // The file held, empty before the first Open or Save As; its stamp as last read or written.
     const QString& path() const { return heldpath; }
     const handling::filestamp& stamp() const { return heldstamp; }
-    // Whether the table differs from what was last read or saved, cell by cell.
-    bool ismodified() const { return !savedcells.empty(); }
+    // Whether the table differs from what was last read or saved, cell by cell, or holds
+    // restored edits not saved yet.
+    bool ismodified() const { return restored || !savedcells.empty(); }
     // Whether another program wrote or replaced the held file since it was read or saved.
     bool changedondisk() const;
 
@@ -42,6 +43,10 @@ public:
 
     // Reads path. When it cannot be read the document stays as it was; the result says why.
     handling::fileresult open(const QString& path);
+    // Takes bytes, a recovery copy of the held file's unsaved edits, as the table: the file
+    // itself stays untouched until a Save, and the document is modified. False, with the
+    // document as it was, when the bytes cannot be read.
+    bool restore(std::string_view bytes);
 
     struct saveresult {
         handling::fileresult file;
@@ -88,6 +93,7 @@ private:
     QUndoStack* steps;
     // The cells that differ from the file as last read or saved, with the text they had then.
     std::map<std::pair<int, int>, std::string> savedcells;
+    bool restored = false;
 };
 
 } // namespace editor

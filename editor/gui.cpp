@@ -2,6 +2,7 @@
 
 #include "editor/flagpanel.h"
 #include "editor/form.h"
+#include "editor/keeper.h"
 #include "editor/layout.h"
 #include "editor/messages.h"
 #include "editor/preview.h"
@@ -14,12 +15,14 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -76,6 +79,18 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
             update(row);
     });
     connect(&held, &document::statechanged, this, [this] { setWindowModified(held.ismodified()); });
+    copies = new keeper(held, this);
+    // The session ends: asked where the session manager lets us, else the copy keeps the edits.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!manager.allowsInteraction()) {
+            copies->keepnow();
+            return;
+        }
+        const bool mayend = maybesave();
+        manager.release();
+        if (!mayend)
+            manager.cancel();
+    });
 
     buildtaborder();
     layout()->setSizeConstraint(QLayout::SetFixedSize);

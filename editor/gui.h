@@ -18,6 +18,7 @@ namespace editor {
 
 class flagpanel;
 class form;
+class keeper;
 class recentmenu;
 class tablewindow;
 class vehiclelist;
@@ -86,6 +87,12 @@ private:
     // Whether the window may drop what it holds: true when nothing is unsaved, or the user
     // saved it or chose to discard it.
     bool maybesave();
+    // The views after the document took a file: the list filled, ADMIRAL shown if there is one.
+    void showfile();
+    // Offers the recovery copy left for the held file, if any; true when it was restored.
+    bool offerrecovery();
+    // At start-up: offers the copies left behind, newest first; true when one was restored.
+    bool offerleftcopies();
 
     document held;
     int currentcar = 0;
@@ -96,6 +103,7 @@ private:
     form* fields = nullptr;
     flagpanel* flags = nullptr;
     vehiclelist* vehicles = nullptr;
+    keeper* copies = nullptr;
     toolkit::filedialog* dialog = nullptr;
     recentmenu* recentfiles = nullptr;
     QPointer<tablewindow> allvehicles;

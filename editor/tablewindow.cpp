@@ -244,22 +244,29 @@ bool tablewindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void tablewindow::restoresettings() {
-    usersettings s;
-    resize(s.value(QLatin1String(sizekey), QSize(900, 480)).toSize());
-    const QVariantList widths = s.value(QLatin1String(widthskey)).toList();
+    // Without a settings file to read, the table opens as the first time.
+    const std::unique_ptr<QSettings> kept = opensettings(false);
+    const auto value = [&](const char* key, const QVariant& otherwise) {
+        return kept ? kept->value(QLatin1String(key), otherwise) : otherwise;
+    };
+    resize(value(sizekey, QSize(900, 480)).toSize());
+    const QVariantList widths = value(widthskey, {}).toList();
     QHeaderView* header = table->horizontalHeader();
     // Kept widths, else as wide as the caption: the header alone, no cell is measured.
     for (int c = 0; c < header->count(); ++c)
         header->resizeSection(c, c < widths.size() && widths[c].toInt() > 0 ? widths[c].toInt()
                                                                             : header->sectionSizeHint(c));
-    const int column = s.value(QLatin1String(sortcolumnkey), -1).toInt();
-    const auto order = static_cast<Qt::SortOrder>(s.value(QLatin1String(sortorderkey), 0).toInt());
+    const int column = value(sortcolumnkey, -1).toInt();
+    const auto order = static_cast<Qt::SortOrder>(value(sortorderkey, 0).toInt());
     if (column >= 0 && column < header->count())
         table->sortByColumn(column, order == Qt::DescendingOrder ? order : Qt::AscendingOrder);
 }
 
 void tablewindow::keepsettings() const {
-    usersettings s;
+    const std::unique_ptr<QSettings> kept = opensettings(true);
+    if (!kept)
+        return;
+    QSettings& s = *kept;
     s.setValue(QLatin1String(sizekey), size());
     QVariantList widths;
     const QHeaderView* header = table->horizontalHeader();

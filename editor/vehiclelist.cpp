@@ -24,41 +24,28 @@ vehiclelist::vehiclelist(document& doc, QWidget* client)
 }
 
 void vehiclelist::fill() {
-    QStringList names;
-    names.reserve(doc.carcount());
-    for (int row = 1; row <= doc.carcount(); ++row)
-        names.append(toolkit::totext(doc.cell(row, handling::col::identifier)));
     list->clearentries();
-    list->additems(std::move(names));
+    // Each entry carries its row, so namesakes lead to their own rows without counting.
+    list->addbytes(doc.carcount(), [this](qsizetype i) {
+        const int row = int(i) + 1;
+        return toolkit::byteentry{doc.cell(row, handling::col::identifier), row};
+    });
     list->setEnabled(true);
 }
 
 int vehiclelist::rowat(int index) const {
-    // The list is sorted, so namesakes stand together: the n-th of them is the n-th row of that
-    // identifier.
-    const QString chosen = list->itemText(index);
-    int repeat = 0;
-    for (int i = index - 1; i >= 0 && list->itemText(i) == chosen; --i)
-        ++repeat;
-    const std::string id = toolkit::tobytes(chosen);
-    int row = doc.table().findcar(id);
-    for (; row != 0 && repeat > 0; --repeat)
-        row = doc.table().findcarafter(id, row);
-    return row;
+    const int row = list->entrydata(index);
+    return row == toolkit::combobox::nodata ? 0 : row;
 }
 
 int vehiclelist::find(const QString& text) const {
-    return doc.table().findcar(toolkit::tobytes(text));
+    return rowat(list->findentry(text));
 }
 
 void vehiclelist::select(int row) {
-    const std::string id(doc.cell(row, handling::col::identifier));
-    int repeat = 0;
-    for (int r = doc.table().findcar(id); r != 0 && r != row; r = doc.table().findcarafter(id, r))
-        ++repeat;
-    list->settext(toolkit::totext(id));
-    if (list->currentIndex() >= 0)
-        list->setCurrentIndex(list->currentIndex() + repeat);
+    const QString id = toolkit::totext(doc.cell(row, handling::col::identifier));
+    list->settext(id);
+    list->setCurrentIndex(list->findentry(id, row));
 }
 
 } // namespace editor

@@ -135,6 +135,7 @@ void handlingdata::clearcars() {
     wideends.clear();
     cars = 0;
     lines = 0;
+    bom = false;
     carindexstale = true;
 }
 
@@ -283,6 +284,7 @@ void storage::takefile(handlingdata& data, handlingdata& next, linestore store, 
     data.linebytes = std::move(store.bytes);
     data.linespans = std::move(store.spans);
     data.lines = count;
+    std::swap(data.bom, next.bom);
     data.carindexstale = true;
 }
 

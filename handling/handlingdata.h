@@ -48,6 +48,9 @@ public:
     std::string_view fileline(int slot) const;
     void setfileline(int slot, std::string_view text);
     int linecount() const { return lines; }
+    // Whether the file began with a UTF-8 byte order mark, which is no part of its first line and
+    // is written back in front of it.
+    bool hasbom() const { return bom; }
 
     // Empties every vehicle row (row 0 stays) and sets both counters to 0.
     void clearcars();
@@ -82,6 +85,7 @@ private:
     bytebuffer linebytes;
     std::vector<linespan> linespans;
     int lines = 0;
+    bool bom = false;
     // findcar's index: row numbers (0 for a free slot) in an open-addressing table keyed by
     // identifier, holding the first row of each. Built at the first look-up after the rows or
     // their identifiers changed, so choosing a vehicle in a large file scans nothing.

@@ -159,7 +159,7 @@ struct editorwindow {
     // Chooses a vehicle from the open list with a click, as the user does.
     void choose(const QString& id) {
         toolkit::combobox* list = cardropdown();
-        const int index = list->findText(id);
+        const int index = list->findentry(id);
         QVERIFY2(index >= 0, qPrintable(id));
         list->showPopup();
         QAbstractItemView* view = list->view();

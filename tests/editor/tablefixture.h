@@ -85,18 +85,18 @@ struct tableeditor : editorwindow {
     }
 };
 
-// Settings of the suite's own, in a folder no other suite running beside it writes to; made
-// before the first settings are read.
+// Settings of the suite's own, in a folder no other suite running beside it writes to.
 struct ownsettings {
     QTemporaryDir folder;
-    ownsettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path()); }
+    ownsettings() { qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path())); }
 };
 
 // Forgets what an earlier table kept: each test starts from the table as first opened.
 inline void forgettable() {
-    editor::usersettings s;
-    s.remove(QStringLiteral("table"));
-    s.sync();
+    if (const std::unique_ptr<QSettings> s = editor::opensettings(true)) {
+        s->remove(QStringLiteral("table"));
+        s->sync();
+    }
 }
 
 } // namespace fixture

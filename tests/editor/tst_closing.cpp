@@ -4,6 +4,8 @@
 
 #include "tests/support/texts.h"
 
+#include <unistd.h>
+
 #include <functional>
 #include <vector>
 
@@ -34,6 +36,7 @@ private slots:
     void askbeforeclosing();
     void askbeforeopening();
     void outsidechange();
+    void inplacesave();
 };
 
 // The mark follows the user's edits only, and a save clears it.
@@ -132,6 +135,28 @@ void tst_closing::outsidechange() {
     w.trigger("menusaveas");
     QCOMPARE(w.questions.asked().size(), 2);
     QCOMPARE(readback(path).cell(2, 3), "2.298");
+    QVERIFY(!w.window->isWindowModified());
+}
+
+// A file with a second hard link is written in place: the window says so and why, both names
+// hold the new bytes, and the next Save asks nothing.
+void tst_closing::inplacesave() {
+    editorwindow w;
+    const QString path = w.openbytes(threecars);
+    const QString link = w.dir.filePath(QStringLiteral("link.cfg"));
+    QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+    w.retype(w.text(2), QStringLiteral("1700.0"));
+    w.trigger("menusave");
+    QCOMPARE(
+        w.messages.take(),
+        QStringList{path + QStringLiteral(" wurde an Ort und Stelle überschrieben statt ersetzt, weil die "
+                                          "Datei weitere harte Verknüpfungen hat.")});
+    QCOMPARE(readback(path).cell(2, 2), "1700.0");
+    QCOMPARE(w.read(link), w.read(path));
+    w.retype(w.text(2), QStringLiteral("1701.0"));
+    w.trigger("menusave");
+    QCOMPARE(w.questions.asked(), QStringList());
+    QCOMPARE(readback(link).cell(2, 2), "1701.0");
     QVERIFY(!w.window->isWindowModified());
 }
 
