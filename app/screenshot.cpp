@@ -4,7 +4,8 @@
 // "marks" and "marksdark" (the same with values out of range typed, in the default and in a dark
 // palette), "preview" (what Save would change after edits of two vehicles), "undo" (edits of
 // three vehicles, the last undone, with the Bearbeiten menu open), "compare" (the comparison
-// with a mod of the file over the file as the common base), "About", "boattip" or
+// with a mod of the file over the file as the common base), "table" (every vehicle, sorted by
+// mass), "About", "boattip" or
 // "opendialog" (Qt's open dialog as the program shows it, in the file's folder). Qt's texts are
 // loaded as the program loads them.
 #include "editor/comparewindow.h"
@@ -26,6 +27,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QWidget>
@@ -141,6 +143,19 @@ QPalette darkpalette() {
     return dark;
 }
 
+// Every vehicle in the table, sorted by mass, heaviest first, with a value out of its range and
+// the row of the vehicle the form shows.
+QWidget* showtable(context& c) {
+    editor::gui* window = openeditor(c);
+    type(window, 11, QStringLiteral("1.5")); // traction loss, [0.0 - 1.0]
+    window->findChild<QAction*>(QStringLiteral("menutable"))->trigger();
+    auto* table = window->findChild<QWidget*>(QStringLiteral("tablewindow"));
+    auto* view = table->findChild<QTableView*>(QStringLiteral("table"));
+    view->sortByColumn(1, Qt::DescendingOrder);
+    table->resize(1300, 420);
+    return table;
+}
+
 const windowrow windowtable[] = {
     {"gui", [](context& c) -> QWidget* { return openeditor(c); }},
     {"marks", showmarks},
@@ -161,6 +176,7 @@ const windowrow windowtable[] = {
      }},
     {"undo", showundo},
     {"compare", showcompare},
+    {"table", showtable},
     {"About", [](context&) { return infowindows::showabout(); }},
     {"boattip", [](context&) { return infowindows::showboattip(); }},
     {"opendialog",

@@ -1,8 +1,9 @@
 // quorvel_benchmem FILE: peak memory of a process that holds FILE as read by the core. Prints
 // "filebytes baselinekb peakkb read" ("refused" for a file the core does not read); the
 // baseline is the same process before the read.
-// Built with QUORVEL_BENCHMEM_EDITOR (quorvel_benchmemeditor), the process holds FILE open in the
-// editor window instead, started as the program starts, and the baseline is the empty editor.
+// Built with QUORVEL_BENCHMEM_EDITOR (quorvel_benchmemeditor FILE [table]), the process holds FILE
+// open in the editor window instead, started as the program starts, and the baseline is the empty
+// editor; with "table", the table of every vehicle is open too.
 // quorvel_benchmem FILE OTHER: the same for a process that reads both and compares them; the
 // bytes are the two files' together.
 #include "handling/compare.h"
@@ -52,7 +53,7 @@ void settle() {
 #ifdef QUORVEL_BENCHMEM_EDITOR
 
 int main(int argc, char** argv) {
-    if (argc != 2)
+    if (argc != 2 && !(argc == 3 && QByteArray(argv[2]) == "table"))
         return 2;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -71,6 +72,10 @@ int main(int argc, char** argv) {
     settle();
     if (window.currentcarnr() == 0 || !messages.texts().isEmpty())
         return 3;
+    if (argc == 3) {
+        window.findChild<QAction*>(QStringLiteral("menutable"))->trigger();
+        settle();
+    }
     std::printf("%lld %ld %ld\n", static_cast<long long>(QFileInfo(path).size()), empty, maxrsskb());
     return 0;
 }

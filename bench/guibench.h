@@ -41,5 +41,10 @@ constexpr const char* startchildoption = "--startchild";
 // 10 % of its fields different: the list made, and one value taken until the list has followed.
 void comparelist(benchmark::State& state);
 void comparetake(benchmark::State& state);
+// table.cpp: the table of every vehicle over a file: opened up to its first paint, sorted by
+// mass, scrolled by a page with its repaint.
+void tableopen(benchmark::State& state, const QString& path);
+void tablesort(benchmark::State& state, const QString& path);
+void tablescroll(benchmark::State& state, const QString& path);
 
 } // namespace bench

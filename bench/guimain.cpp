@@ -55,25 +55,49 @@ private:
     std::map<std::string, double> seconds, counters;
 };
 
-// The peak memory of a process with the big file open in the editor, over the same process with
-// the empty editor, as a multiple of the file's size; -1 if the measuring process failed.
-double memoryratio() {
+// The peak memory of a process with the big file open in the editor (and its table, when asked),
+// in bytes, with the file's size and the empty editor's peak; bytes is 0 if the measuring process
+// failed.
+struct peakmemory {
+    long long bytes = 0;
+    double empty = 0, peak = 0;
+};
+peakmemory measurepeak(bool table) {
     QProcess child;
-    child.start(QStringLiteral(QUORVEL_BENCHMEMEDITOR), {bigfile()});
+    QStringList arguments = {bigfile()};
+    if (table)
+        arguments << QStringLiteral("table");
+    child.start(QStringLiteral(QUORVEL_BENCHMEMEDITOR), arguments);
     long long bytes = 0;
     long empty = 0, peak = 0;
     if (!child.waitForFinished(120000) ||
         std::sscanf(child.readAllStandardOutput().constData(), "%lld %ld %ld", &bytes, &empty, &peak) != 3 ||
         bytes <= 0) {
         std::printf("memory: the measuring process failed\n");
-        return -1;
+        return {};
     }
-    const double grown = double(peak - empty) * 1024;
+    return {bytes, double(empty) * 1024, double(peak) * 1024};
+}
+
+// The peak over the empty editor's as a multiple of the file's size; -1 if a measure failed.
+double memoryratio(const peakmemory& m) {
+    if (m.bytes <= 0)
+        return -1;
+    const double grown = m.peak - m.empty;
     std::printf("memory, %d lines open in the editor: file %.1f MB, peak %.1f MB over the empty editor's "
                 "%.1f MB: %.2f x file size\n",
-                biglinecount, double(bytes) / 1e6, grown / 1e6, double(empty) * 1024 / 1e6,
-                grown / double(bytes));
-    return grown / double(bytes);
+                biglinecount, double(m.bytes) / 1e6, grown / 1e6, m.empty / 1e6, grown / double(m.bytes));
+    return grown / double(m.bytes);
+}
+
+// What the open table adds to the editor's peak, as a multiple of the file's size.
+double tablememoryratio(const peakmemory& without, const peakmemory& with) {
+    if (without.bytes <= 0 || with.bytes <= 0)
+        return -1;
+    const double added = with.peak - without.peak;
+    std::printf("memory, the table open too: peak %.1f MB, %.1f MB more: %.2f x file size\n", with.peak / 1e6,
+                added / 1e6, added / double(with.bytes));
+    return added / double(with.bytes);
 }
 
 void row(const std::string& what, double value, const char* unit, double target,
@@ -160,6 +184,16 @@ int main(int argc, char* argv[]) {
     for (const auto& [name, f] :
          {std::pair{"comparelist", bench::comparelist}, {"comparetake", bench::comparetake}})
         benchmark::RegisterBenchmark(name, f)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    // The table over the 200,000-line file of the switch, whose masses differ.
+    const QString tablefile = switchfiles[2].second;
+    benchmark::RegisterBenchmark("tableopen", bench::tableopen, tablefile)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->MinTime(1.0);
+    benchmark::RegisterBenchmark("tablesort", bench::tablesort, tablefile)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("tablescroll", bench::tablescroll, tablefile)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.5);
 
     bench::tablereporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -168,7 +202,9 @@ int main(int argc, char* argv[]) {
     if (floor > 0 && open > 0)
         std::printf("Open of %d lines: %.2f times the core's read alone (%.3f s against %.3f s)\n",
                     bench::biglinecount, open / floor, open / 1000, floor / 1000);
-    const double memory = bench::memoryratio();
+    const bench::peakmemory editoronly = bench::measurepeak(false);
+    const double memory = bench::memoryratio(editoronly);
+    const double tablememory = bench::tablememoryratio(editoronly, bench::measurepeak(true));
 
     std::printf("\n%-44s %14s %8s\n", "editor window", "measured", "target");
     for (const auto& [name, path] : switchfiles)
@@ -190,6 +226,10 @@ int main(int argc, char* argv[]) {
     bench::row("comparison of 200000 lines listed", reporter.ms("comparelist"), "ms", 1000,
                "10 % of the fields different");
     bench::row("one value taken, the list followed", reporter.ms("comparetake"), "ms", 1000);
+    bench::row("table of 200000 lines: open to first paint", reporter.ms("tableopen"), "ms", 300);
+    bench::row("table: sort by mass", reporter.ms("tablesort"), "ms", 1000);
+    bench::row("table: scroll a page, with its repaint", reporter.ms("tablescroll"), "ms", 16);
+    bench::row("table: added peak memory / file", tablememory, "x", 1);
     benchmark::Shutdown();
     return 0;
 }

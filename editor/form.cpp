@@ -28,10 +28,8 @@ QString indexed(const char* array, int index) {
 }
 
 const fieldrow& fieldrowof(int column) {
-    for (const fieldrow& row : fieldtable)
-        if (row.column == column)
-            return row;
-    return fieldtable[0]; // every caller passes a field's column
+    const fieldrow* row = findfield(column);
+    return row ? *row : fieldtable[0]; // every caller passes a field's column
 }
 
 // "1" and "0" are the two states of the box; any other text shows it partly checked and stays.

@@ -8,6 +8,7 @@
 #include "editor/messages.h"
 #include "editor/preview.h"
 #include "editor/recent.h"
+#include "editor/tablewindow.h"
 #include "editor/vehiclelist.h"
 #include "editor/zoom.h"
 #include "infowindows/infowindows.h"
@@ -112,8 +113,9 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
 }
 
 gui::~gui() {
-    // The controls go before the document they edit, so nothing they emit on the way reaches it;
-    // so does the comparison window, which reads it.
+    // The controls and the table go before the document they edit, so nothing they emit on the
+    // way reaches it; so does the comparison window, which reads it.
+    delete allvehicles;
     delete takeCentralWidget();
     qDeleteAll(findChildren<comparewindow*>(QString(), Qt::FindDirectChildrenOnly));
 }
@@ -147,6 +149,7 @@ void gui::buildmenus() {
     bind("menusaveas", &gui::menusaveasclick);
     bind("menupreview", &gui::menupreviewclick);
     bind("menucompare", &gui::menucompareclick);
+    bind("menutable", &gui::menutableclick);
     // As the close box does.
     bind(quititem, [this] { close(); });
     bind("menuabout", &gui::menuaboutclick);
@@ -169,6 +172,7 @@ void gui::buildmenus() {
         {"menuzoomin", QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
         {"menuzoomout", QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
         {"menuzoomreset", QKeySequence::UnknownKey, QKeySequence(Qt::CTRL | Qt::Key_0)},
+        {"menutable", QKeySequence::UnknownKey, QKeySequence(Qt::CTRL | Qt::Key_T)},
     };
     for (const keyrow& row : keys) {
         QList<QKeySequence> sequences = QKeySequence::keyBindings(row.key);
@@ -302,6 +306,12 @@ void gui::showEvent(QShowEvent* e) {
         }
     }
     QMainWindow::showEvent(e);
+}
+
+void gui::menutableclick() {
+    if (!allvehicles)
+        allvehicles = new tablewindow(*this, held);
+    allvehicles->present();
 }
 
 void gui::menupreviewclick() {

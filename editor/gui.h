@@ -3,6 +3,7 @@
 #include "editor/document.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QCloseEvent;
 class QLabel;
@@ -19,6 +20,7 @@ class flagpanel;
 class form;
 class keeper;
 class recentmenu;
+class tablewindow;
 class vehiclelist;
 
 // The editor window: the menus, the commands and their messages, over the document it holds.
@@ -73,6 +75,7 @@ private:
     void menusaveasclick();
     void menupreviewclick();
     void menucompareclick();
+    void menutableclick();
     void menuaboutclick();
     void showboatinfoclick();
 
@@ -104,6 +107,7 @@ private:
     keeper* copies = nullptr;
     toolkit::filedialog* dialog = nullptr;
     recentmenu* recentfiles = nullptr;
+    QPointer<tablewindow> allvehicles;
 };
 
 } // namespace editor

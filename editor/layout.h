@@ -26,6 +26,7 @@ constexpr menurow menutable[] = {
     {"menucompare", "&Vergleichen mit…", "menufile"},
     {"menuquit", "&Beenden", "menufile"},
     {"menuview", "&Ansicht", nullptr},
+    {"menutable", "&Alle Fahrzeuge", "menuview"},
     {"menuzoomin", "&Vergrößern", "menuview"},
     {"menuzoomout", "Ver&kleinern", "menuview"},
     {"menuzoomreset", "&Originalgröße", "menuview"},
@@ -220,6 +221,13 @@ constexpr const labelrow* findlabel(const char* name) {
         for (const labelrow& label : labeltable)
             if (std::string_view(name) == label.name)
                 return &label;
+    return nullptr;
+}
+// The row of a field's column; nullptr for a column no row has.
+constexpr const fieldrow* findfield(int column) {
+    for (const fieldrow& row : fieldtable)
+        if (row.column == column)
+            return &row;
     return nullptr;
 }
 constexpr int frameindex(std::string_view name) {

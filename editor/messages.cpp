@@ -1,9 +1,12 @@
 #include "editor/messages.h"
 
 #include "editor/layout.h"
+#include "editor/vehicletable.h"
 #include "toolkit/toolkit.h"
 
 #include <QLocale>
+
+#include <algorithm>
 
 namespace editor {
 
@@ -189,6 +192,57 @@ QString refusalmessage(const handling::handlingdata& data, const handling::refus
 
 QString hexmessage() {
     return QStringLiteral("Hier darf nur Hexadezimal geschrieben werden");
+}
+
+QString pastemessage(const QString& identifier, int column, const QString& value, cellrefusal why) {
+    const QString none = QStringLiteral(" Es wurde nichts eingefügt.");
+    if (why == cellrefusal::readonly)
+        return QStringLiteral(
+                   "„%1“ kann nicht eingefügt werden: Die Kennung von %2 wird in der Tabelle nicht "
+                   "geändert.")
+                   .arg(value, identifier) +
+               none;
+    QString reason;
+    switch (why) {
+    case cellrefusal::codepage: {
+        const auto bad = std::find_if_not(value.cbegin(), value.cend(), toolkit::incodepage);
+        reason = QStringLiteral("Das Zeichen „%1“ kommt im Zeichensatz der Datei (Windows-1252) nicht vor.")
+                     .arg(bad != value.cend() ? QString(*bad) : QString());
+        break;
+    }
+    case cellrefusal::toolong:
+        reason =
+            QStringLiteral("Es sind höchstens %1 Zeichen erlaubt.").arg(vehicletable::typinglimit(column));
+        break;
+    case cellrefusal::nochoice: {
+        QStringList words;
+        if (const layout::fieldrow* row = layout::findfield(column))
+            for (int i = 0; row->choices && i < row->choices->count; ++i)
+                words.append(QString::fromUtf8(row->choices->pairs[i].text));
+        const QString last = words.isEmpty() ? QString() : words.takeLast();
+        reason = QStringLiteral("Erlaubt sind nur %1 und %2.").arg(words.join(QStringLiteral(", ")), last);
+        break;
+    }
+    case cellrefusal::notabs:
+        reason = QStringLiteral("Erlaubt sind nur 0 und 1.");
+        break;
+    case cellrefusal::none:
+    case cellrefusal::readonly:
+        break;
+    }
+    return QStringLiteral("„%1“ kann nicht in das Feld %2 von %3 eingefügt werden: %4")
+               .arg(value, fieldname(column), identifier, reason) +
+           none;
+}
+
+QString pasteoutsidemessage(int rows, int columns) {
+    const auto counted = [](int n, const QString& one, const QString& many) {
+        return QString::number(n) + QLatin1Char(' ') + (n == 1 ? one : many);
+    };
+    return QStringLiteral("Der eingefügte Block aus %1 und %2 reicht über den Rand der Tabelle hinaus. Es "
+                          "wurde nichts eingefügt.")
+        .arg(counted(rows, QStringLiteral("Zeile"), QStringLiteral("Zeilen")),
+             counted(columns, QStringLiteral("Spalte"), QStringLiteral("Spalten")));
 }
 
 question overwritequestion(const QString& filename) {

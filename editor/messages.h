@@ -34,6 +34,12 @@ QString refusalmessage(const handling::handlingdata& data, const handling::refus
 // Shown when the flags text is no hexadecimal number.
 QString hexmessage();
 
+enum class cellrefusal;
+// A refused paste into the table: the first value that does not fit its cell (the vehicle's
+// identifier, the document's column), and why; or a block that reaches past the table's edge.
+QString pastemessage(const QString& identifier, int column, const QString& value, cellrefusal why);
+QString pasteoutsidemessage(int rows, int columns);
+
 // A question and its buttons, the first the default, the last what Escape answers; "&" marks
 // a button's access key.
 struct question {

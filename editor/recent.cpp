@@ -56,6 +56,13 @@ struct usersettings : QSettings {
 
 } // namespace
 
+std::unique_ptr<QSettings> opensettings(bool writing) {
+    const QString file = settingsfile();
+    if (!usable(file, writing ? use::writing : use::reading))
+        return nullptr;
+    return std::make_unique<usersettings>(file);
+}
+
 recentmenu::recentmenu(QWidget* parent) : QMenu(QStringLiteral("&Zuletzt geöffnet"), parent) {
     setObjectName(QStringLiteral("menurecent"));
     // Another run of the program may have added files since.

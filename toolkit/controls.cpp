@@ -133,6 +133,9 @@ bool textbox::event(QEvent* e) {
             return true;
         }
     }
+    // A box deleted later, as an item view's cell editor is, is gone when its event returns.
+    if (e->type() == QEvent::DeferredDelete)
+        return QLineEdit::event(e);
     // Every change the user makes arrives in an event: keys, input method, paste by key or
     // context menu, middle click, drop.
     ++userinput;
@@ -182,19 +185,8 @@ void textbox::paintEvent(QPaintEvent* e) {
     QLineEdit::paintEvent(e);
     if (markline.isEmpty())
         return;
-    // The highlight colour stands out from the base in light and dark palettes alike; the
-    // corner tells the mark from the frame of a box with the focus.
     QPainter painter(this);
-    const QColor colour = palette().color(QPalette::Highlight);
-    const int width = 2;
-    painter.setPen(QPen(colour, width));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
-    const int corner = 7;
-    const QPoint right = rect().topRight() + QPoint(1, 0);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawPolygon(QPolygon({right, right - QPoint(corner, 0), right + QPoint(0, corner)}));
+    drawrangemark(painter, rect(), palette());
 }
 
 checkbox::checkbox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {

@@ -1,5 +1,7 @@
 #include "toolkit/ranges.h"
 
+#include <QPainter>
+#include <QPalette>
 #include <QRegularExpression>
 
 namespace toolkit {
@@ -47,6 +49,23 @@ QString rangewords(rangestate state) {
         break;
     }
     return {};
+}
+
+void drawrangemark(QPainter& painter, const QRect& rect, const QPalette& palette) {
+    // The highlight colour stands out from the base in light and dark palettes alike; the
+    // corner tells the mark from the frame of a box with the focus.
+    const QColor colour = palette.color(QPalette::Highlight);
+    const int width = 2;
+    painter.save();
+    painter.setPen(QPen(colour, width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
+    const int corner = 7;
+    const QPoint right = rect.topRight() + QPoint(1, 0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(QPolygon({right, right - QPoint(corner, 0), right + QPoint(0, corner)}));
+    painter.restore();
 }
 
 } // namespace toolkit

@@ -4,6 +4,10 @@
 
 #include <optional>
 
+class QPainter;
+class QPalette;
+class QRect;
+
 namespace toolkit {
 
 // The bounds a field's hint gives, both included.
@@ -27,5 +31,9 @@ rangestate checkrange(const valuerange& range, const QString& value);
 // The words a mark adds to a box's tooltip and accessible description; empty where the value
 // is not marked (inside, empty).
 QString rangewords(rangestate state);
+
+// Draws the mark of a value that rangewords has words for over rect: a frame in the palette's
+// highlight colour with a filled corner at the top right. Text boxes and table cells alike.
+void drawrangemark(QPainter& painter, const QRect& rect, const QPalette& palette);
 
 } // namespace toolkit

@@ -60,13 +60,14 @@ void tst_layout::menus() {
     QCOMPARE(bar[0]->text(), QStringLiteral("&Datei"));
     QCOMPARE(bar[1]->text(), QStringLiteral("&Bearbeiten"));
     QCOMPARE(bar[2]->text(), QStringLiteral("&Ansicht"));
+    QCOMPARE(bar[2]->menu()->objectName(), QStringLiteral("menuview"));
     QCOMPARE(bar[3]->text(), QStringLiteral("&Info"));
     QStringList view;
     for (QAction* a : w.named<QMenu>(QStringLiteral("menuview"))->actions())
         view << a->objectName() + QLatin1Char('=') + a->text() + QLatin1Char(' ') +
                     a->shortcut().toString(QKeySequence::PortableText);
-    QCOMPARE(view, texts({"menuzoomin=&Vergrößern Ctrl++", "menuzoomout=Ver&kleinern Ctrl+-",
-                          "menuzoomreset=&Originalgröße Ctrl+0"}));
+    QCOMPARE(view, texts({"menutable=&Alle Fahrzeuge Ctrl+T", "menuzoomin=&Vergrößern Ctrl++",
+                          "menuzoomout=Ver&kleinern Ctrl+-", "menuzoomreset=&Originalgröße Ctrl+0"}));
     const QList<QAction*> file = w.named<QMenu>(QStringLiteral("menufile"))->actions();
     QStringList items;
     for (QAction* a : file)

@@ -1,0 +1,40 @@
+#pragma once
+
+// The table window's order and filter over the vehicle table: a column's numbers by value, its
+// texts without regard to case, equals in the file's order either way; rows whose identifier
+// contains a text, of one vehicle class or all.
+
+#include <QSortFilterProxyModel>
+
+#include <string>
+
+namespace editor {
+
+class vehicletable;
+
+class tablesort : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit tablesort(vehicletable& table, QObject* parent = nullptr);
+
+    // Rows whose identifier contains text, without regard to case; all for an empty text.
+    void setidentifierfilter(const QString& text);
+    // Rows of vehicle class code ("BIKE"); all for an empty code.
+    void setclassfilter(const QString& code);
+
+    // The document's row of a row of this model, 0 for none; and the index of the document's
+    // row in a column, invalid while the filter hides it.
+    int rowof(const QModelIndex& index) const;
+    QModelIndex indexof(int row, int doccolumn) const;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    bool filterAcceptsRow(int sourcerow, const QModelIndex& sourceparent) const override;
+
+private:
+    vehicletable& table;
+    std::string identifierpart; // folded to one case
+    std::string classcode;
+};
+
+} // namespace editor

@@ -1,0 +1,281 @@
+#include "editor/tablewindow.h"
+
+#include "editor/document.h"
+#include "editor/gui.h"
+#include "editor/messages.h"
+#include "editor/recent.h"
+#include "editor/tableedit.h"
+#include "editor/tablesort.h"
+#include "editor/vehicletable.h"
+#include "toolkit/toolkit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTableView>
+#include <QUndoStack>
+
+#include <algorithm>
+
+namespace editor {
+
+namespace {
+
+const char* const sizekey = "table/size";
+const char* const widthskey = "table/widths";
+const char* const sortcolumnkey = "table/sortcolumn";
+const char* const sortorderkey = "table/sortorder";
+
+// The class choice: every vehicle, or the vehicles of one class.
+struct classrow {
+    const char* caption;
+    const char* code;
+};
+constexpr classrow classtable[] = {
+    {"Alle Klassen", ""},        {"Autos", "CAR"},         {"Zweiräder", "BIKE"},
+    {"Wasserfahrzeuge", "BOAT"}, {"Luftfahrzeuge", "FLY"},
+};
+
+} // namespace
+
+tablewindow::tablewindow(gui& editor, document& doc)
+    : QWidget(&editor, Qt::Window), editor(editor), doc(doc), model(new vehicletable(doc, this)),
+      rows(new tablesort(*model, this)), table(new QTableView(this)) {
+    setObjectName(QStringLiteral("tablewindow"));
+    setWindowTitle(QStringLiteral("Alle Fahrzeuge[*] - ") + toolkit::applicationtitle());
+    setWindowModified(doc.ismodified());
+    connect(&doc, &document::statechanged, this, [this] { setWindowModified(this->doc.ismodified()); });
+    // As the info windows: closed when the editor window is.
+    editor.installEventFilter(this);
+
+    table->setObjectName(QStringLiteral("table"));
+    table->setAccessibleName(QStringLiteral("Alle Fahrzeuge"));
+    table->setModel(rows);
+    table->setItemDelegate(new celldelegate(table));
+    table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    table->setWordWrap(false);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    QHeaderView* header = table->horizontalHeader();
+    header->setSectionsMovable(false);
+    header->setHighlightSections(true);
+    // Unsorted, the file's order; a third click on a header goes back to it.
+    header->setSortIndicatorClearable(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    table->setSortingEnabled(true);
+
+    buildfilter();
+    buildactions();
+
+    auto* layout = new QVBoxLayout(this);
+    auto* strip = new QHBoxLayout;
+    auto* filterlabel = new QLabel(QStringLiteral("&Fahrzeug enthält:"), this);
+    filterlabel->setBuddy(filter);
+    auto* classlabel = new QLabel(QStringLiteral("&Klasse:"), this);
+    classlabel->setBuddy(classes);
+    strip->addWidget(filterlabel);
+    strip->addWidget(filter, 1);
+    strip->addWidget(classlabel);
+    strip->addWidget(classes);
+    layout->addLayout(strip);
+    layout->addWidget(table, 1);
+
+    connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                const int row = rows->rowof(current);
+                if (!filtering && row != 0 && row != this->editor.currentcarnr())
+                    this->editor.update(row);
+            });
+    connect(&editor, &gui::vehicleshown, this, &tablewindow::showrow);
+    // An undo or redo brings its cell into sight; the editor shows its vehicle first.
+    connect(&doc, &document::stepped, this, [this](int row, int column) {
+        const QModelIndex at = rows->indexof(row, column);
+        if (at.isValid())
+            table->scrollTo(at);
+    });
+    restoresettings();
+    showrow(editor.currentcarnr());
+}
+
+tablewindow::~tablewindow() {
+    if (isVisible())
+        keepsettings();
+}
+
+void tablewindow::buildfilter() {
+    filter = new QLineEdit(this);
+    filter->setObjectName(QStringLiteral("tablefilter"));
+    filter->setPlaceholderText(QStringLiteral("Kennung enthält …"));
+    filter->setClearButtonEnabled(true);
+    connect(filter, &QLineEdit::textChanged, this,
+            [this](const QString& text) { refilter([&] { rows->setidentifierfilter(text); }); });
+    classes = new QComboBox(this);
+    classes->setObjectName(QStringLiteral("tableclass"));
+    for (const classrow& row : classtable)
+        classes->addItem(QString::fromUtf8(row.caption), QString::fromLatin1(row.code));
+    connect(classes, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        refilter([&] { rows->setclassfilter(classes->itemData(index).toString()); });
+    });
+}
+
+template <typename change> void tablewindow::refilter(change set) {
+    // A hidden current row passes the current index on to another row; the form stays on the
+    // vehicle it shows.
+    filtering = true;
+    set();
+    filtering = false;
+    showrow(editor.currentcarnr());
+}
+
+void tablewindow::buildactions() {
+    struct actionrow {
+        const char* name;
+        const char* caption;
+        QKeySequence::StandardKey key;
+        void (tablewindow::*handler)();
+    };
+    // Copy and paste belong to the table: while a cell is edited its box has them.
+    const actionrow inview[] = {
+        {"tablecopy", "&Kopieren", QKeySequence::Copy, &tablewindow::copy},
+        {"tablepaste", "&Einfügen", QKeySequence::Paste, &tablewindow::paste},
+    };
+    for (const actionrow& row : inview) {
+        auto* action = new QAction(QString::fromUtf8(row.caption), table);
+        action->setObjectName(QLatin1String(row.name));
+        action->setShortcuts(row.key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, row.handler);
+        table->addAction(action);
+    }
+    table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Undo and redo walk the same steps as the editor's Bearbeiten menu.
+    QUndoStack* steps = doc.undostack();
+    const std::pair<QKeySequence::StandardKey, void (QUndoStack::*)()> walks[] = {
+        {QKeySequence::Undo, &QUndoStack::undo}, {QKeySequence::Redo, &QUndoStack::redo}};
+    for (const auto& [key, walk] : walks) {
+        auto* action = new QAction(this);
+        action->setShortcuts(key);
+        connect(action, &QAction::triggered, steps, walk);
+        addAction(action);
+    }
+}
+
+void tablewindow::present() {
+    if (!placed) {
+        placed = true;
+        // Beside the editor window, on its right where the screen has room, else on its left.
+        const QRect beside = editor.frameGeometry();
+        QRect frame(QPoint(beside.right() + 1, beside.top()), size());
+        if (const QScreen* screen = editor.screen()) {
+            const QRect room = screen->availableGeometry();
+            if (frame.right() > room.right())
+                frame.moveRight(std::max(room.left() + frame.width() - 1, beside.left() - 1));
+            frame.moveTop(
+                std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
+        }
+        move(frame.topLeft());
+    }
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void tablewindow::showrow(int row) {
+    if (rows->rowof(table->currentIndex()) == row)
+        return;
+    const int column = table->currentIndex().isValid() ? doccolumn(table->currentIndex().column()) : 1;
+    const QModelIndex at = rows->indexof(row, column);
+    if (!at.isValid()) {
+        // The filter hides the vehicle shown: no row stands for another one.
+        filtering = true;
+        table->selectionModel()->clear();
+        filtering = false;
+        return;
+    }
+    table->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    table->scrollTo(at);
+}
+
+void tablewindow::copy() {
+    const QString text = copiedblock(*table->selectionModel());
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+void tablewindow::paste() {
+    const pasteplan plan = planpaste(*rows, *table->selectionModel(), QApplication::clipboard()->text());
+    if (plan.outside) {
+        toolkit::showerror(this, pasteoutsidemessage(plan.blockrows, plan.blockcolumns));
+        return;
+    }
+    if (!plan.ok()) {
+        toolkit::showerror(this, pastemessage(toolkit::totext(doc.cell(plan.row, 1)), plan.column, plan.value,
+                                              plan.refused));
+        return;
+    }
+    if (plan.covered == 0)
+        return;
+    doc.setcells(plan.edits, plan.covered == 1 ? QStringLiteral("Einfügen: 1 Wert")
+                                               : QStringLiteral("Einfügen: %1 Werte").arg(plan.covered));
+}
+
+void tablewindow::hideEvent(QHideEvent* e) {
+    if (!e->spontaneous())
+        keepsettings();
+    QWidget::hideEvent(e);
+}
+
+bool tablewindow::eventFilter(QObject* watched, QEvent* e) {
+    // A close hides the editor window; a minimized one gets a spontaneous hide only.
+    if (watched == &editor && e->type() == QEvent::Hide && !e->spontaneous())
+        close();
+    return QWidget::eventFilter(watched, e);
+}
+
+void tablewindow::restoresettings() {
+    // Without a settings file to read, the table opens as the first time.
+    const std::unique_ptr<QSettings> kept = opensettings(false);
+    const auto value = [&](const char* key, const QVariant& otherwise) {
+        return kept ? kept->value(QLatin1String(key), otherwise) : otherwise;
+    };
+    resize(value(sizekey, QSize(900, 480)).toSize());
+    const QVariantList widths = value(widthskey, {}).toList();
+    QHeaderView* header = table->horizontalHeader();
+    // Kept widths, else as wide as the caption: the header alone, no cell is measured.
+    for (int c = 0; c < header->count(); ++c)
+        header->resizeSection(c, c < widths.size() && widths[c].toInt() > 0 ? widths[c].toInt()
+                                                                            : header->sectionSizeHint(c));
+    const int column = value(sortcolumnkey, -1).toInt();
+    const auto order = static_cast<Qt::SortOrder>(value(sortorderkey, 0).toInt());
+    if (column >= 0 && column < header->count())
+        table->sortByColumn(column, order == Qt::DescendingOrder ? order : Qt::AscendingOrder);
+}
+
+void tablewindow::keepsettings() const {
+    const std::unique_ptr<QSettings> kept = opensettings(true);
+    if (!kept)
+        return;
+    QSettings& s = *kept;
+    s.setValue(QLatin1String(sizekey), size());
+    QVariantList widths;
+    const QHeaderView* header = table->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        widths.append(header->sectionSize(c));
+    s.setValue(QLatin1String(widthskey), widths);
+    s.setValue(QLatin1String(sortcolumnkey), header->sortIndicatorSection());
+    s.setValue(QLatin1String(sortorderkey), static_cast<int>(header->sortIndicatorOrder()));
+    s.sync();
+}
+
+} // namespace editor
