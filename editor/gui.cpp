@@ -1,5 +1,6 @@
 #include "editor/gui.h"
 
+#include "editor/checkwindow.h"
 #include "editor/flagpanel.h"
 #include "editor/form.h"
 #include "editor/layout.h"
@@ -113,6 +114,7 @@ void gui::buildmenus() {
     bind("menusave", &gui::menusaveclick);
     bind("menusaveas", &gui::menusaveasclick);
     bind("menupreview", &gui::menupreviewclick);
+    bind("menucheck", &gui::menucheckclick);
     // As the close box does.
     bind(quititem, [this] { close(); });
     bind("menuabout", &gui::menuaboutclick);
@@ -260,6 +262,19 @@ void gui::menupreviewclick() {
     auto* window = new changeswindow(*this, held);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->open();
+}
+
+// Non-modal, and made once: it follows the document while the user edits beside it.
+void gui::menucheckclick() {
+    if (!checks)
+        checks = new checkwindow(*this, held);
+    checks->show();
+    checks->raise();
+    checks->activateWindow();
+}
+
+QWidget* gui::fieldcontrol(int column) const {
+    return fields->control(column);
 }
 
 } // namespace editor

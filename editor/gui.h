@@ -15,6 +15,7 @@ class filedialog;
 
 namespace editor {
 
+class checkwindow;
 class flagpanel;
 class form;
 class recentmenu;
@@ -48,6 +49,9 @@ public:
     void update(int carnr);
     using QWidget::update;
 
+    // The form's control of column 2 to 33: Text(c), combo(c) or Check(20).
+    QWidget* fieldcontrol(int column) const;
+
     // Save: writes the held file. False when nothing was written.
     bool save();
 
@@ -71,6 +75,7 @@ private:
     void menusaveclick();
     void menusaveasclick();
     void menupreviewclick();
+    void menucheckclick();
     void menuaboutclick();
     void showboatinfoclick();
 
@@ -95,6 +100,7 @@ private:
     vehiclelist* vehicles = nullptr;
     toolkit::filedialog* dialog = nullptr;
     recentmenu* recentfiles = nullptr;
+    checkwindow* checks = nullptr;
 };
 
 } // namespace editor
