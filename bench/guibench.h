@@ -37,4 +37,10 @@ void starttodialog(benchmark::State& state);
 int startchild(int argc, char** argv);
 constexpr const char* startchildoption = "--startchild";
 
+// checkwindow.cpp: an edit in a shown window beside the open list of findings, up to the list's
+// repaint, in a file of the given path; the 200,000-line file with a few findings or with more
+// than the list holds.
+void checkrefresh(benchmark::State& state, const QString& path);
+QString checkfile(bool findings);
+
 } // namespace bench
