@@ -3,7 +3,8 @@
 // WINDOW is "gui" (the editor window, with the file opened through its own Open command),
 // "marks" and "marksdark" (the same with values out of range typed, in the default and in a dark
 // palette), "preview" (what Save would change after edits of two vehicles), "undo" (edits of
-// three vehicles, the last undone, with the Bearbeiten menu open), "About", "boattip" or
+// three vehicles, the last undone, with the Bearbeiten menu open), "check" (the list of
+// "Prüfen…" for the file with a vehicle repeated, a blank line and two values typed), "About", "boattip" or
 // "opendialog" (Qt's open dialog as the program shows it, in the file's folder). Qt's texts are
 // loaded as the program loads them.
 #include "editor/gui.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -22,6 +24,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QUndoStack>
 #include <QWidget>
 
@@ -36,6 +39,7 @@ struct context {
     std::unique_ptr<editor::gui> editorwindow;
     toolkit::filedialog files;
     std::unique_ptr<QFileDialog> opendialog;
+    QTemporaryDir scratch;
 };
 
 struct windowrow {
@@ -89,6 +93,29 @@ QWidget* showundo(context& c) {
     return window;
 }
 
+// The file with what the game trips on: KESTREL again before the end, after a blank line; then
+// a decimal comma and a value out of range typed for ADMIRAL, and the list opened.
+QWidget* showcheck(context& c) {
+    QFile sample(c.file);
+    if (!sample.open(QIODevice::ReadOnly))
+        return nullptr;
+    QByteArray bytes = sample.readAll();
+    const qsizetype kestrel = bytes.indexOf("\nKESTREL") + 1;
+    const QByteArray again = bytes.mid(kestrel, bytes.indexOf('\n', kestrel) + 1 - kestrel);
+    bytes.replace(";the end", "\r\n" + QByteArray(again).replace("1400.0", "1450.0") + ";the end");
+    QFile copy(c.scratch.filePath(QFileInfo(c.file).fileName()));
+    if (kestrel == 0 || !copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size())
+        return nullptr;
+    copy.close();
+    c.file = copy.fileName();
+    editor::gui* window = openeditor(c);
+    type(window, 15, QStringLiteral("1,5"));
+    type(window, 11, QStringLiteral("1.5"));
+    window->findChild<QAction*>(QStringLiteral("menucheck"))->trigger();
+    QCoreApplication::processEvents();
+    return window->findChild<QDialog*>(QStringLiteral("checkwindow"));
+}
+
 QPalette darkpalette() {
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
@@ -122,6 +149,7 @@ const windowrow windowtable[] = {
          return window->findChild<QDialog*>(QStringLiteral("preview"));
      }},
     {"undo", showundo},
+    {"check", showcheck},
     {"About", [](context&) { return infowindows::showabout(); }},
     {"boattip", [](context&) { return infowindows::showboattip(); }},
     {"opendialog",

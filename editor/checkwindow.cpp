@@ -45,7 +45,7 @@ struct columnrow {
     int width; // pixels; the Text column takes what is left
 };
 constexpr columnrow columntable[findingmodel::columns] = {
-    {"Zeile", 60}, {"Fahrzeug", 100}, {"Feld", 150}, {"Text", 260}, {"Das Spiel liest", 220}, {"Art", 70},
+    {"Zeile", 50}, {"Fahrzeug", 100}, {"Feld", 160}, {"Text", 400}, {"Das Spiel liest", 200}, {"Art", 70},
 };
 
 QString countwords(int count, const char* one, const char* many) {
@@ -120,7 +120,7 @@ QVariant findingmodel::headerData(int section, Qt::Orientation orientation, int 
 checkwindow::checkwindow(gui& owner, const document& doc) : QDialog(&owner), owner(owner), doc(doc) {
     setObjectName(QStringLiteral("checkwindow"));
     setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - Prüfen"));
-    resize(900, 360);
+    resize(1040, 360);
 
     findings = new findingmodel(this);
     list = new QTableView(this);
