@@ -70,6 +70,9 @@ bool gui::openpath(const QString& path) {
     titlelabel->clear();
     vehicles->box()->settext(QString::fromLatin1(firstvehicle));
     showvehicle(vehicles->find(QString::fromLatin1(firstvehicle)), true);
+    // The first ADMIRAL may be one the game overwrites: the list names its own entry.
+    if (currentcar != 0)
+        vehicles->select(currentcar);
     return true;
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 
 // The vehicle list `cardropdown`: every vehicle of the document by its identifier, sorted, each
-// entry leading to its own row, namesakes too.
+// entry leading to its own row, namesakes too. An entry the game overwrites with a later line of
+// its identifier says so: "ADMIRAL (Zeile 4, vom Spiel überschrieben)".
 
+#include <QHash>
 #include <QObject>
+#include <QString>
+
+#include <string>
 
 class QWidget;
 
@@ -22,7 +27,8 @@ public:
 
     toolkit::combobox* box() const { return list; }
 
-    // Lists the document's vehicles anew and enables the list.
+    // Lists the document's vehicles anew, with the marks of the file as read, and enables the
+    // list.
     void fill();
     // Names row in the list's text, on its own entry among namesakes.
     void select(int row);
@@ -35,9 +41,17 @@ signals:
 
 private:
     int rowat(int index) const;
+    // The text of row's entry: its identifier, and its mark when the game overwrites it.
+    QString entrytext(int row) const;
+    // The n-th row (from 0) of id's rows that bear no mark, or 0.
+    int unmarkedrow(const std::string& id, int n) const;
 
     document& doc;
     toolkit::combobox* list;
+    // The rows the game overwrites, with their lines; and their entries' texts, which no
+    // identifier can have, with their rows.
+    QHash<int, int> overwritten;
+    QHash<QString, int> markedrows;
 };
 
 } // namespace editor

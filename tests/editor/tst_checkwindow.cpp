@@ -73,6 +73,7 @@ private slots:
     void followsedits();
     void savequestion_data();
     void savequestion();
+    void marks();
 };
 
 // The findings of a file shaped like the game's, one a row in the order of the lines.
@@ -237,6 +238,55 @@ void tst_checkwindow::savequestion() {
     w.trigger("menusave");
     QCOMPARE(w.questions.asked().size(), 2);
     QVERIFY(w.read(path).contains(" 2.3 "));
+}
+
+// The vehicle list marks the entries the game overwrites with a later line; each entry still
+// leads to its own row, and a typed identifier to the line the game reads. A line behind the
+// end is no line the game reads, so it overwrites nothing.
+void tst_checkwindow::marks() {
+    editorwindow w;
+    w.openbytes(lines({vehicle("ADMIRAL", {{2, "1600.0"}}), "KESTREL\t" + vehicle("KESTREL").substr(8),
+                       vehicle("ADMIRAL", {{2, "1700.0"}}), vehicle("ADMIRAL", {{2, "1800.0"}}), theend,
+                       vehicle("KESTREL", {{2, "1400.0"}})}));
+    const QString first = QStringLiteral("ADMIRAL (Zeile 1, vom Spiel überschrieben)");
+    const QString second = QStringLiteral("ADMIRAL (Zeile 3, vom Spiel überschrieben)");
+    QCOMPARE(w.cardropdown()->entries(), (QStringList{QStringLiteral("ADMIRAL"), first, second,
+                                                      QStringLiteral("KESTREL"), QStringLiteral("KESTREL")}));
+    // The editor shows the first ADMIRAL, and the list says which it is.
+    QCOMPARE(w.window->currentcarnr(), 1);
+    QCOMPARE(w.cardropdown()->text(), first);
+
+    const struct {
+        QString entry;
+        int row;
+    } choices[] = {{second, 3}, {QStringLiteral("ADMIRAL"), 4}, {first, 1}, {QStringLiteral("KESTREL"), 2}};
+    for (const auto& choice : choices) {
+        w.choose(choice.entry);
+        QCOMPARE(w.window->currentcarnr(), choice.row);
+        QCOMPARE(w.cardropdown()->text(), choice.entry);
+    }
+    // The KESTREL behind the end, row 5.
+    QTest::keyClick(w.cardropdown(), Qt::Key_Down);
+    QCOMPARE(w.window->currentcarnr(), 5);
+
+    const auto typed = [&](const QString& id) {
+        w.retype(w.cardropdown(), id);
+        QTest::keyClick(w.cardropdown()->edit(), Qt::Key_Return);
+        return w.window->currentcarnr();
+    };
+    QCOMPARE(typed(QStringLiteral("ADMIRAL")), 4);
+    QCOMPARE(typed(QStringLiteral("KESTREL")), 2);
+
+    // The check's finding leads to the entry it names, and the list shows it marked.
+    opencheck(w);
+    QCOMPARE(
+        shownrows(w).first(),
+        QStringLiteral("1 | ADMIRAL |  | steht später noch einmal – das Spiel nimmt die Werte aus Zeile 4 |  "
+                       "| Fehler"));
+    doubleclickon(w, 1);
+    QTRY_COMPARE(w.window->currentcarnr(), 3);
+    QCOMPARE(w.cardropdown()->text(), second);
+    QCOMPARE(w.text(2)->text(), QStringLiteral("1700.0"));
 }
 
 QTEST_MAIN(tst_checkwindow)
