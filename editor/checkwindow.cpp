@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <tuple>
 
@@ -179,8 +180,15 @@ void checkwindow::refresh() {
     stale = false;
     std::vector<handling::finding> found;
     // Before the first Open there is no file to check.
-    if (!doc.path().isEmpty())
-        found = handling::checkfile(doc.table(), handling::checkbasis::saved);
+    try {
+        if (!doc.path().isEmpty())
+            found = handling::checkfile(doc.table(), handling::checkbasis::saved);
+    } catch (const std::bad_alloc&) {
+        // The list stays as it was; the next change tries again.
+        summary->setText(
+            QStringLiteral("Die Datei kann nicht geprüft werden. Der Arbeitsspeicher reicht nicht aus."));
+        return;
+    }
 
     std::optional<decltype(placeof(finding{}))> wasat;
     if (const finding* current = findings->findingat(list->currentIndex()))
@@ -240,8 +248,8 @@ void checkwindow::openfinding(const QModelIndex& index) {
 }
 
 void checkwindow::showEvent(QShowEvent* e) {
-    if (!placed) {
-        placed = true;
+    if (!positioned) {
+        positioned = true;
         placebeside();
     }
     if (stale)

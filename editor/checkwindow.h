@@ -72,7 +72,7 @@ private:
     QLabel* summary = nullptr;
     bool stale = true;    // the document changed since the last refresh
     bool pending = false; // a refresh is posted
-    bool placed = false;
+    bool positioned = false;
 };
 
 } // namespace editor

@@ -6,6 +6,8 @@
 #include "handling/columns.h"
 #include "toolkit/toolkit.h"
 
+#include <new>
+
 namespace editor {
 
 vehiclelist::vehiclelist(document& doc, QWidget* client)
@@ -27,9 +29,14 @@ vehiclelist::vehiclelist(document& doc, QWidget* client)
 void vehiclelist::fill() {
     overwritten.clear();
     markedrows.clear();
-    for (const handling::finding& found : handling::checkfile(doc.table()))
-        if (found.rule == handling::findingrule::repeated)
-            overwritten.insert(found.row, found.line);
+    try {
+        for (const handling::finding& found : handling::checkfile(doc.table()))
+            if (found.rule == handling::findingrule::repeated)
+                overwritten.insert(found.row, found.line);
+    } catch (const std::bad_alloc&) {
+        // The marks only tell; without them every entry still leads to its own row.
+        overwritten.clear();
+    }
     QStringList names;
     names.reserve(doc.carcount());
     for (int row = 1; row <= doc.carcount(); ++row) {
