@@ -184,7 +184,8 @@ void checkwindow::refresh() {
         if (!doc.path().isEmpty())
             found = handling::checkfile(doc.table(), handling::checkbasis::saved);
     } catch (const std::bad_alloc&) {
-        // The list stays as it was; the next change tries again.
+        // What it listed may be stale: it empties and says why; the next change tries again.
+        findings->setfindings({});
         summary->setText(
             QStringLiteral("Die Datei kann nicht geprüft werden. Der Arbeitsspeicher reicht nicht aus."));
         return;
