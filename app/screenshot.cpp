@@ -4,9 +4,11 @@
 // "marks" and "marksdark" (the same with values out of range typed, in the default and in a dark
 // palette), "preview" (what Save would change after edits of two vehicles), "undo" (edits of
 // three vehicles, the last undone, with the Bearbeiten menu open), "check" (the list of
-// "Prüfen…" for the file with a vehicle repeated, a blank line and two values typed), "About", "boattip" or
+// "Prüfen…" for the file with a vehicle repeated, a blank line and two values typed), "compare"
+// (the comparison with a mod of the file over the file as the common base), "About", "boattip" or
 // "opendialog" (Qt's open dialog as the program shows it, in the file's folder). Qt's texts are
 // loaded as the program loads them.
+#include "editor/comparewindow.h"
 #include "editor/gui.h"
 #include "editor/startup.h"
 #include "handling/handlingdata.h"
@@ -24,6 +26,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QWidget>
@@ -39,7 +42,7 @@ struct context {
     std::unique_ptr<editor::gui> editorwindow;
     toolkit::filedialog files;
     std::unique_ptr<QFileDialog> opendialog;
-    QTemporaryDir scratch;
+    QTemporaryDir folder;
 };
 
 struct windowrow {
@@ -74,7 +77,7 @@ QWidget* showmarks(context& c) {
 // Chooses a vehicle in the list, as a click in the open list does.
 void choose(editor::gui* window, const QString& id) {
     auto* list = window->findChild<toolkit::combobox*>(QStringLiteral("cardropdown"));
-    const int entry = list->findText(id);
+    const int entry = list->findentry(id);
     list->setCurrentIndex(entry);
     emit list->activated(entry);
 }
@@ -103,7 +106,7 @@ QWidget* showcheck(context& c) {
     const qsizetype kestrel = bytes.indexOf("\nKESTREL") + 1;
     const QByteArray again = bytes.mid(kestrel, bytes.indexOf('\n', kestrel) + 1 - kestrel);
     bytes.replace(";the end", "\r\n" + QByteArray(again).replace("1400.0", "1450.0") + ";the end");
-    QFile copy(c.scratch.filePath(QFileInfo(c.file).fileName()));
+    QFile copy(c.folder.filePath(QFileInfo(c.file).fileName()));
     if (kestrel == 0 || !copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size())
         return nullptr;
     copy.close();
@@ -114,6 +117,38 @@ QWidget* showcheck(context& c) {
     window->findChild<QAction*>(QStringLiteral("menucheck"))->trigger();
     QCoreApplication::processEvents();
     return window->findChild<QDialog*>(QStringLiteral("checkwindow"));
+}
+
+// A mod of the sample that retunes two cars and adds a bike, compared with the sample as the
+// user edits it, over the sample as the common base: the user's own ADMIRAL weight against the
+// mod's is the conflict.
+QWidget* showcompare(context& c) {
+    editor::gui* window = openeditor(c);
+    type(window, 2, QStringLiteral("1680.0"));
+    QFile sample(c.file);
+    if (!sample.open(QIODevice::ReadOnly))
+        return nullptr;
+    QByteArray mod = sample.readAll();
+    mod.replace("ADMIRAL  1650.0", "ADMIRAL  1700.0");
+    mod.replace("5 185.0 28.0 F P", "5 195.0 29.5 4 P");
+    mod.append(
+        "PCJ600   450.0 0.7 2.0 1.2 0.0 0.05 -0.1 103 1.6 0.9 0.48 5 200.0 38.0 R P 14.0 0.50 0 35.0 0.8 "
+        "0.15 0.15 0.20 12000 0.15 -0.20 0.5 0.0 11000 1 1\r\n");
+    const QString modpath = c.folder.filePath(QStringLiteral("mod.cfg"));
+    QFile out(modpath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(mod) != mod.size())
+        return nullptr;
+    out.close();
+    toolkit::dialogscript script;
+    script.answer(modpath);
+    window->findChild<QAction*>(QStringLiteral("menucompare"))->trigger();
+    auto* compare = window->findChild<editor::comparewindow*>();
+    if (!compare)
+        return nullptr;
+    script.answer(c.file);
+    compare->findChild<QPushButton*>(QStringLiteral("comparebase"))->click();
+    compare->resize(820, 330);
+    return compare;
 }
 
 QPalette darkpalette() {
@@ -150,6 +185,7 @@ const windowrow windowtable[] = {
      }},
     {"undo", showundo},
     {"check", showcheck},
+    {"compare", showcompare},
     {"About", [](context&) { return infowindows::showabout(); }},
     {"boattip", [](context&) { return infowindows::showboattip(); }},
     {"opendialog",

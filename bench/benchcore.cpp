@@ -8,6 +8,8 @@
 #include "tests/support/recorders.h"
 #include "tests/support/reference.h"
 
+#include "benchtable.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -24,6 +26,9 @@
 #include <string>
 
 namespace {
+
+using benchtable::fastest;
+using benchtable::tablereporter;
 
 constexpr int sizes[] = {500, 20000, 200000};
 
@@ -199,14 +204,6 @@ void flagstohex(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// The fastest of the repetitions, which the table takes.
-void fastest(benchmark::internal::Benchmark* b) {
-    b->ComputeStatistics("min", [](const std::vector<double>& times) {
-        return *std::min_element(times.begin(), times.end());
-    });
-    b->Unit(benchmark::kMillisecond);
-}
-
 void persize(benchmark::internal::Benchmark* b) {
     for (int lines : sizes)
         b->Arg(lines);
@@ -229,25 +226,6 @@ BENCHMARK(diskfsync)->Arg(20000)->Apply(fastest);
 BENCHMARK(disksave)->Arg(20000)->Apply(fastest);
 BENCHMARK(hextoflags);
 BENCHMARK(flagstohex);
-
-// Keeps each run's time in milliseconds by name, the fastest of its repetitions, for the table:
-// the floors and ours take the same figure, and the machine's other work adds to none of them.
-class tablereporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
-            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || fastest))
-                ms[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-    }
-    double get(const std::string& name, int lines) const {
-        const auto found = ms.find(name + "/" + std::to_string(lines));
-        return found == ms.end() ? 0 : found->second;
-    }
-};
 
 struct memoryfigure {
     long long bytes = 0;

@@ -3,6 +3,9 @@
 // baseline is the same process before the read.
 // Built with QUORVEL_BENCHMEM_EDITOR (quorvel_benchmemeditor), the process holds FILE open in the
 // editor window instead, started as the program starts, and the baseline is the empty editor.
+// quorvel_benchmem FILE OTHER: the same for a process that reads both and compares them; the
+// bytes are the two files' together.
+#include "handling/compare.h"
 #include "handling/load.h"
 #include "tests/support/recorders.h"
 
@@ -74,7 +77,22 @@ int main(int argc, char** argv) {
 
 #else
 
+int comparemain(const QString& path, const QString& otherpath) {
+    const long baseline = maxrsskb();
+    nullview view;
+    handling::handlingdata here, there;
+    if (!handling::loadfile(here, path, view) || !handling::loadfile(there, otherpath, view))
+        return 3;
+    const handling::comparison found = handling::comparetables(here, there);
+    std::printf("%lld %ld %ld %zu\n",
+                static_cast<long long>(QFileInfo(path).size() + QFileInfo(otherpath).size()), baseline,
+                maxrsskb(), found.fields.size());
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3)
+        return comparemain(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
     if (argc != 2)
         return 2;
     const QString path = QString::fromLocal8Bit(argv[1]);

@@ -37,6 +37,11 @@ void starttodialog(benchmark::State& state);
 int startchild(int argc, char** argv);
 constexpr const char* startchildoption = "--startchild";
 
+// comparegui.cpp: the comparison window with the 200,000-line file open, against a copy of it with
+// 10 % of its fields different: the list made, and one value taken until the list has followed.
+void comparelist(benchmark::State& state);
+void comparetake(benchmark::State& state);
+
 // checkwindow.cpp: an edit in a shown window beside the open list of findings, up to the list's
 // repaint, in a file of the given path; the 200,000-line file with a few findings or with more
 // than the list holds.

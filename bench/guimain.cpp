@@ -159,6 +159,9 @@ int main(int argc, char* argv[]) {
     benchmark::RegisterBenchmark("openinwindow", bench::openinwindow)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2.0);
+    for (const auto& [name, f] :
+         {std::pair{"comparelist", bench::comparelist}, {"comparetake", bench::comparetake}})
+        benchmark::RegisterBenchmark(name, f)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
     for (const bool findings : {false, true})
         benchmark::RegisterBenchmark(findings ? "checkrefresh/many" : "checkrefresh/few", bench::checkrefresh,
@@ -192,6 +195,9 @@ int main(int argc, char* argv[]) {
     bench::row("Open of 200000 lines, first in a new process", reporter.ms("openfresh"), "ms", 1500,
                "median of 3");
     bench::row("memory (peak - empty editor) / file", memory, "x", 10);
+    bench::row("comparison of 200000 lines listed", reporter.ms("comparelist"), "ms", 1000,
+               "10 % of the fields different");
+    bench::row("one value taken, the list followed", reporter.ms("comparetake"), "ms", 1000);
     for (const char* kind : {"few", "many"}) {
         const std::string run = std::string("checkrefresh/") + kind;
         char note[120];

@@ -66,8 +66,8 @@ void vehicleswitch(benchmark::State& state, const QString& path, bool shown) {
         return;
     }
     const int rows[2] = {first, second};
-    const int entries[2] = {list->findText(toolkit::totext(open.data.cell(first, 1))),
-                            list->findText(toolkit::totext(open.data.cell(second, 1)))};
+    const int entries[2] = {list->findentry(toolkit::totext(open.data.cell(first, 1))),
+                            list->findentry(toolkit::totext(open.data.cell(second, 1)))};
     const int steps = open.window->undostack()->count();
 
     int round = 0;

@@ -1,13 +1,17 @@
 #include "editor/gui.h"
 
 #include "editor/checkreport.h"
+#include "editor/comparewindow.h"
 #include "editor/flagpanel.h"
 #include "editor/form.h"
+#include "editor/keeper.h"
 #include "editor/layout.h"
 #include "editor/messages.h"
 #include "editor/recent.h"
 #include "editor/vehiclelist.h"
 #include "handling/columns.h"
+#include "handling/pathname.h"
+#include "handling/recovery.h"
 
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
@@ -36,10 +40,10 @@ bool samefile(const QString& a, const QString& b) {
 
 void gui::load(const QString& file) {
     setWindowTitle(toolkit::applicationtitle());
-    if (file.isEmpty())
-        menuopenclick();
-    else
+    if (!file.isEmpty())
         openpath(file);
+    else if (!offerleftcopies())
+        menuopenclick();
 }
 
 void gui::menuopenclick() {
@@ -63,6 +67,12 @@ bool gui::openpath(const QString& path) {
     dialog->setpath(path);
     recentfiles->add(path);
     dialog->setfolder(QFileInfo(path).absolutePath());
+    showfile();
+    offerrecovery();
+    return true;
+}
+
+void gui::showfile() {
     vehicles->fill();
     currentcar = 0;
     showcaption();
@@ -73,7 +83,46 @@ bool gui::openpath(const QString& path) {
     // The first ADMIRAL may be one the game overwrites: the list names its own entry.
     if (currentcar != 0)
         vehicles->select(currentcar);
-    return true;
+}
+
+bool gui::offerrecovery() {
+    const QString path = held.path();
+    handling::recoverycopy copy;
+    if (!handling::readrecovery(handling::recoveryfile(path), copy).ok)
+        return false;
+    // A copy of what the file holds is no unsaved edit.
+    if (copy.bytes() == handling::savedbytes(held.table())) {
+        handling::removerecovery(path);
+        return false;
+    }
+    const question offer = recoveryquestion(filename(path), copy.written);
+    switch (toolkit::ask(this, offer.text, offer.buttons)) {
+    case 0:
+        if (!held.restore(copy.bytes()))
+            return false;
+        copies->adopt();
+        showfile();
+        if (copy.stamp != held.stamp())
+            toolkit::shownotice(this, restoredoverchange(filename(path)));
+        return true;
+    case 1:
+        handling::removerecovery(path);
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool gui::offerleftcopies() {
+    std::vector<handling::recoverycopy> left = handling::recoverycopies();
+    for (auto copy = left.rbegin(); copy != left.rend(); ++copy) {
+        if (copy->path.isEmpty() || !handling::stampof(copy->path).exists)
+            continue;
+        // Opening the file offers its copy; a copy found equal to the file goes unasked.
+        if (openpath(copy->path) && held.ismodified())
+            return true;
+    }
+    return false;
 }
 
 bool gui::writeto(const QString& path) {
@@ -97,11 +146,20 @@ bool gui::writeto(const QString& path) {
         return false;
     }
     if (!saved.file.ok) {
+        // Bytes in place, though not confirmed, make path the file the window holds.
+        if (saved.file.after != handling::fileafter::old) {
+            dialog->setpath(path);
+            showcaption();
+        }
         toolkit::showerror(this, writemessage(path, saved.file));
         return false;
     }
     dialog->setpath(path);
     showcaption();
+    // The file holds the edits now; a copy left from an earlier session is no use any more.
+    handling::removerecovery(path);
+    if (saved.file.inplace != handling::inplacereason::none)
+        toolkit::shownotice(this, inplacemessage(path, saved.file));
     return true;
 }
 
@@ -144,6 +202,7 @@ bool gui::maybesave() {
     case 0:
         return save();
     case 1:
+        copies->discard();
         return true;
     default:
         return false;
@@ -185,9 +244,19 @@ void gui::showcaption() {
         return;
     }
     // "[*]" marks where Qt shows the modified mark; one that a path holds is doubled to stay text.
-    QString path = held.path();
+    QString path = handling::pathshown(held.path());
     path.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - ") + path + QStringLiteral("[*]"));
+}
+
+void gui::menucompareclick() {
+    dialog->setpath(QString());
+    dialog->showopen(this);
+    const QString path = dialog->path();
+    // The other file is never the one the window holds.
+    dialog->setpath(held.path());
+    if (!path.isEmpty())
+        comparewindow::compareto(this, held, *dialog, path);
 }
 
 void gui::menuaboutclick() {

@@ -2,6 +2,7 @@
 
 #include "editor/fieldnames.h"
 #include "handling/codepage.h"
+#include "handling/columns.h"
 #include "handling/load.h"
 
 #include <QUndoCommand>
@@ -65,6 +66,28 @@ private:
     bool first = true;
 };
 
+// A vehicle added: its line and the slot it goes into. The row it becomes stays the same for
+// every redo, since later steps come off the stack first.
+class carstep : public QUndoCommand {
+public:
+    carstep(document& doc, int slot, std::string line) : doc(doc), slot(slot), line(std::move(line)) {}
+    void undo() override { doc.dropcar(row); }
+    void redo() override {
+        row = doc.putcar(slot, line);
+        if (!first)
+            emit doc.stepped(row, handling::col::identifier);
+        first = false;
+    }
+    int car() const { return row; }
+
+private:
+    document& doc;
+    int slot;
+    std::string line;
+    int row = 0;
+    bool first = true;
+};
+
 document::document(QObject* parent) : QObject(parent), steps(new QUndoStack(this)) {}
 
 document::~document() {
@@ -79,20 +102,41 @@ bool document::changedondisk() const {
     return now.exists && now != heldstamp;
 }
 
+handling::fileresult document::read(const QString& path, handling::handlingdata& into) {
+    handling::fileresult result;
+    quietview view;
+    handling::loadfile(into, path, view, result);
+    return result;
+}
+
 handling::fileresult document::open(const QString& path) {
     // Taken before the read: a write by another program during it shows as a change.
     const handling::filestamp stamp = handling::stampof(path);
-    handling::fileresult result;
-    quietview view;
-    if (!handling::loadfile(data, path, view, result))
+    const handling::fileresult result = read(path, data);
+    if (!result.ok)
         return result;
     heldpath = path;
     heldstamp = stamp;
     steps->clear();
     savedcells.clear();
+    restored = false;
+    addedcars = 0;
     emit reloaded();
     emit statechanged();
     return result;
+}
+
+bool document::restore(std::string_view bytes) {
+    quietview view;
+    if (!handling::loadbytes(data, bytes, view))
+        return false;
+    steps->clear();
+    savedcells.clear();
+    addedcars = 0;
+    restored = true;
+    emit reloaded();
+    emit statechanged();
+    return true;
 }
 
 document::saveresult document::save(const QString& path) {
@@ -100,12 +144,21 @@ document::saveresult document::save(const QString& path) {
     refusalsink sink;
     if (!handling::savefile(data, path, sink, outcome.file)) {
         outcome.refused = sink.refused;
+        // Bytes in place whose last sync or close failed are the file now, and its stamp is
+        // ours; the edits stay unsaved, so that a Save can confirm them.
+        if (outcome.file.after != handling::fileafter::old) {
+            heldpath = path;
+            heldstamp = handling::stampof(path);
+            emit statechanged();
+        }
         return outcome;
     }
     heldpath = path;
     heldstamp = handling::stampof(path);
     steps->setClean();
     savedcells.clear();
+    restored = false;
+    addedcars = 0;
     emit statechanged();
     return outcome;
 }
@@ -132,6 +185,40 @@ void document::setcells(const std::vector<celledit>& edits, const QString& name)
         new cellstep(*this, edit->row, edit->column, std::string(data.cell(edit->row, edit->column)),
                      edit->text, false, step);
     steps->push(step);
+}
+
+int document::addcar(const std::string& line, const QString& name) {
+    if (line.empty() || handling::ismarkerline(line))
+        return 0;
+    const int count = data.carcount();
+    const int slot = count > 0 ? data.carline(count) + 1 : data.linecount() + 1;
+    auto* step = new carstep(*this, slot, line);
+    step->setText(name);
+    steps->push(step);
+    return step->car();
+}
+
+int document::putcar(int slot, const std::string& line) {
+    const bool wasmodified = ismodified();
+    const int row = data.insertcar(slot, line);
+    if (row == 0)
+        return 0;
+    ++addedcars;
+    emit rowschanged(row);
+    if (ismodified() != wasmodified)
+        emit statechanged();
+    return row;
+}
+
+void document::dropcar(int row) {
+    if (row < 1 || row > data.carcount())
+        return;
+    const bool wasmodified = ismodified();
+    data.removecar(row);
+    --addedcars;
+    emit rowschanged(row);
+    if (ismodified() != wasmodified)
+        emit statechanged();
 }
 
 void document::putcell(int row, int column, std::string_view text, bool revisit) {

@@ -33,8 +33,9 @@ public:
     // The file held, empty before the first Open or Save As; its stamp as last read or written.
     const QString& path() const { return heldpath; }
     const handling::filestamp& stamp() const { return heldstamp; }
-    // Whether the table differs from what was last read or saved, cell by cell.
-    bool ismodified() const { return !savedcells.empty(); }
+    // Whether the table differs from what was last read or saved, cell by cell or by vehicles
+    // added, or holds restored edits not saved yet.
+    bool ismodified() const { return restored || !savedcells.empty() || addedcars != 0; }
     // Whether another program wrote or replaced the held file since it was read or saved.
     bool changedondisk() const;
 
@@ -42,6 +43,12 @@ public:
 
     // Reads path. When it cannot be read the document stays as it was; the result says why.
     handling::fileresult open(const QString& path);
+    // Takes bytes, a recovery copy of the held file's unsaved edits, as the table: the file
+    // itself stays untouched until a Save, and the document is modified. False, with the
+    // document as it was, when the bytes cannot be read.
+    bool restore(std::string_view bytes);
+    // Reads path as open does, into a table of the caller's: another file to compare with.
+    static handling::fileresult read(const QString& path, handling::handlingdata& into);
 
     struct saveresult {
         handling::fileresult file;
@@ -66,6 +73,10 @@ public:
     };
     void setcells(const std::vector<celledit>& edits, const QString& name);
 
+    // Puts line after the last vehicle line (at the end when there is none) as a new vehicle, one
+    // undo step named name; undo removes it again. Returns its row, 0 when line is no vehicle line.
+    int addcar(const std::string& line, const QString& name);
+
 signals:
     // A cell changed, by an edit, an undo or a redo.
     void cellchanged(int row, int column);
@@ -75,9 +86,15 @@ signals:
     void reloaded();
     // The file held, its stamp or the modified state changed.
     void statechanged();
+    // A vehicle was added or removed (by addcar, its undo or redo): the rows from row on changed.
+    void rowschanged(int row);
 
 private:
     friend class cellstep;
+    friend class carstep;
+    // Adds or removes a vehicle for a step.
+    int putcar(int slot, const std::string& line);
+    void dropcar(int row);
     // Sets a cell for a step; revisit when an undo or redo does it.
     void putcell(int row, int column, std::string_view text, bool revisit);
     void setsaved();
@@ -88,6 +105,9 @@ private:
     QUndoStack* steps;
     // The cells that differ from the file as last read or saved, with the text they had then.
     std::map<std::pair<int, int>, std::string> savedcells;
+    bool restored = false;
+    // Vehicles added since the last read or save, less those removed by undo.
+    int addedcars = 0;
 };
 
 } // namespace editor

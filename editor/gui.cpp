@@ -1,8 +1,10 @@
 #include "editor/gui.h"
 
 #include "editor/checkwindow.h"
+#include "editor/comparewindow.h"
 #include "editor/flagpanel.h"
 #include "editor/form.h"
+#include "editor/keeper.h"
 #include "editor/layout.h"
 #include "editor/messages.h"
 #include "editor/preview.h"
@@ -14,12 +16,14 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -76,14 +80,39 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
             update(row);
     });
     connect(&held, &document::statechanged, this, [this] { setWindowModified(held.ismodified()); });
+    copies = new keeper(held, this);
+    // The session ends: asked where the session manager lets us, else the copy keeps the edits.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!manager.allowsInteraction()) {
+            copies->keepnow();
+            return;
+        }
+        const bool mayend = maybesave();
+        manager.release();
+        if (!mayend)
+            manager.cancel();
+    });
+    // A vehicle added or removed: the list names it, and a vehicle shown that is gone is left.
+    connect(&held, &document::rowschanged, this, [this] {
+        vehicles->fill();
+        if (currentcar > held.carcount()) {
+            titlelabel->clear();
+            showvehicle(0, false);
+        } else if (currentcar != 0) {
+            vehicles->select(currentcar);
+        }
+    });
 
     buildtaborder();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 gui::~gui() {
-    // The controls go before the document they edit, so nothing they emit on the way reaches it.
+    // The controls go before the document they edit, so nothing they emit on the way reaches it;
+    // so do the comparison window and the list of findings, which read it.
     delete takeCentralWidget();
+    qDeleteAll(findChildren<comparewindow*>(QString(), Qt::FindDirectChildrenOnly));
+    delete checks;
 }
 
 void gui::buildmenus() {
@@ -115,6 +144,7 @@ void gui::buildmenus() {
     bind("menusaveas", &gui::menusaveasclick);
     bind("menupreview", &gui::menupreviewclick);
     bind("menucheck", &gui::menucheckclick);
+    bind("menucompare", &gui::menucompareclick);
     // As the close box does.
     bind(quititem, [this] { close(); });
     bind("menuabout", &gui::menuaboutclick);

@@ -18,6 +18,7 @@ namespace editor {
 class checkwindow;
 class flagpanel;
 class form;
+class keeper;
 class recentmenu;
 class vehiclelist;
 
@@ -76,6 +77,7 @@ private:
     void menusaveasclick();
     void menupreviewclick();
     void menucheckclick();
+    void menucompareclick();
     void menuaboutclick();
     void showboatinfoclick();
 
@@ -88,6 +90,12 @@ private:
     // Whether the window may drop what it holds: true when nothing is unsaved, or the user
     // saved it or chose to discard it.
     bool maybesave();
+    // The views after the document took a file: the list filled, ADMIRAL shown if there is one.
+    void showfile();
+    // Offers the recovery copy left for the held file, if any; true when it was restored.
+    bool offerrecovery();
+    // At start-up: offers the copies left behind, newest first; true when one was restored.
+    bool offerleftcopies();
 
     document held;
     int currentcar = 0;
@@ -98,6 +106,7 @@ private:
     form* fields = nullptr;
     flagpanel* flags = nullptr;
     vehiclelist* vehicles = nullptr;
+    keeper* copies = nullptr;
     toolkit::filedialog* dialog = nullptr;
     recentmenu* recentfiles = nullptr;
     checkwindow* checks = nullptr;

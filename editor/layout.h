@@ -24,6 +24,7 @@ constexpr menurow menutable[] = {
     {"menusaveas", "Speichern &Unter", "menufile"},
     {"menupreview", "Änderungen &anzeigen…", "menufile"},
     {"menucheck", "&Prüfen…", "menufile"},
+    {"menucompare", "&Vergleichen mit…", "menufile"},
     {"menuquit", "&Beenden", "menufile"},
     {"menuinfo", "&Info", nullptr},
     {"menuabout", "&Über...", "menuinfo"},

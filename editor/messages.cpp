@@ -3,9 +3,40 @@
 #include "editor/layout.h"
 #include "toolkit/toolkit.h"
 
+#include <QLocale>
+
 namespace editor {
 
 namespace {
+
+QString withoutstop(QString text) {
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+// Why a file was written in place, ending a sentence.
+QString inplacewhy(handling::inplacereason reason) {
+    using handling::inplacereason;
+    switch (reason) {
+    case inplacereason::none:
+        break;
+    case inplacereason::hardlinks:
+        return QStringLiteral("die Datei weitere harte Verknüpfungen hat");
+    case inplacereason::folder:
+        return QStringLiteral("der Ordner keine neuen Dateien zulässt");
+    case inplacereason::owner:
+        return QStringLiteral("ihr Besitzer oder ihre Gruppe einer neuen Datei nicht gegeben werden kann");
+    case inplacereason::attribute:
+        return QStringLiteral("ihre erweiterten Attribute oder ACLs einer neuen Datei nicht gegeben werden "
+                              "können");
+    }
+    return QString();
+}
+
+QString number(std::size_t n) {
+    return QLocale(QLocale::German).toString(qulonglong(n));
+}
 
 QString causetext(const handling::fileresult& result, bool writing) {
     using handling::filecause;
@@ -31,6 +62,14 @@ QString causetext(const handling::fileresult& result, bool writing) {
         return QStringLiteral("Die Datei ist zu groß.");
     case filecause::outofmemory:
         return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
+    case filecause::utf16:
+        return QStringLiteral("Die Datei ist UTF-16-kodiert; Quorvel liest Windows-1252.");
+    case filecause::utf32:
+        return QStringLiteral("Die Datei ist UTF-32-kodiert; Quorvel liest Windows-1252.");
+    case filecause::norecovery:
+        return QStringLiteral("Die Sicherungskopie, die vor dem Überschreiben an Ort und Stelle nötig ist, "
+                              "konnte nicht angelegt werden (%1). Die Datei ist unverändert.")
+            .arg(withoutstop(result.errorstring));
     case filecause::system:
         break;
     }
@@ -73,10 +112,73 @@ QString readmessage(const QString& path, const handling::fileresult& result) {
 }
 
 QString writemessage(const QString& path, const handling::fileresult& result) {
-    return withcause(QStringLiteral("Fehler beim schreiben von ") + path + QLatin1Char('.'), result, true);
+    QString message;
+    if (result.after == handling::fileafter::unconfirmed) {
+        QString cause = causetext(result, true);
+        message = QStringLiteral("%1 wurde geschrieben, aber nicht bestätigt: %2").arg(path, cause);
+        if (!cause.endsWith(QLatin1Char('.')))
+            message += QLatin1Char('.');
+    } else {
+        message =
+            withcause(QStringLiteral("Fehler beim schreiben von ") + path + QLatin1Char('.'), result, true);
+    }
+    if (result.inplace != handling::inplacereason::none)
+        message += QStringLiteral(" Die Datei wurde an Ort und Stelle überschrieben, weil %1.")
+                       .arg(inplacewhy(result.inplace));
+    if (result.after == handling::fileafter::damaged)
+        message += QStringLiteral(" Sie ist jetzt unvollständig; ihr neuer Inhalt ist vollständig in %1 "
+                                  "gesichert.")
+                       .arg(result.recoverycopy);
+    if (!result.leftover.isEmpty())
+        message +=
+            QStringLiteral(" Die temporäre Datei %1 konnte nicht entfernt werden.").arg(result.leftover);
+    return message;
+}
+
+QString inplacemessage(const QString& path, const handling::fileresult& result) {
+    if (!result.ok || result.inplace == handling::inplacereason::none)
+        return QString();
+    QString message = QStringLiteral("%1 wurde an Ort und Stelle überschrieben statt ersetzt, weil %2.")
+                          .arg(path, inplacewhy(result.inplace));
+    if (!result.leftover.isEmpty())
+        message +=
+            QStringLiteral(" Die temporäre Datei %1 konnte nicht entfernt werden.").arg(result.leftover);
+    return message;
 }
 
 QString refusalmessage(const handling::handlingdata& data, const handling::refusal& refused) {
+    using handling::refusal;
+    const QString nothing = QStringLiteral(" Es wurde nichts gespeichert.");
+    const QString file = QStringLiteral("Die Datei kann nicht gespeichert werden: ");
+    switch (refused.reason) {
+    case refusal::filesize:
+        return file +
+               QStringLiteral("Sie wäre %1 Bytes groß; Quorvel öffnet Dateien bis %2 Bytes.")
+                   .arg(number(refused.size), number(handling::maxfilesize)) +
+               nothing;
+    case refusal::lines:
+        return file +
+               QStringLiteral("Sie hätte %1 Zeilen; Quorvel öffnet Dateien bis %2 Zeilen.")
+                   .arg(number(refused.size), number(handling::maxlines)) +
+               nothing;
+    case refusal::vehicles:
+        return file +
+               QStringLiteral("Sie hätte %1 Fahrzeugzeilen; Quorvel öffnet Dateien bis %2 Fahrzeugzeilen.")
+                   .arg(number(refused.size), number(handling::maxvehiclelines)) +
+               nothing;
+    case refusal::encoding:
+        return file + QStringLiteral("Quorvel hielte sie beim Öffnen für UTF-%1-Text.").arg(refused.size) +
+               nothing;
+    case refusal::linesize:
+        return QStringLiteral(
+                   "Das Fahrzeug %1 kann nicht gespeichert werden: Seine Zeile wäre %2 Bytes lang; "
+                   "Quorvel öffnet Zeilen bis %3 Bytes.")
+                   .arg(toolkit::totext(data.cell(refused.row, 1)), number(refused.size),
+                        number(handling::maxlinesize)) +
+               nothing;
+    default:
+        break;
+    }
     const QString problem = refused.reason == handling::refusal::blank
                                 ? QStringLiteral("enthält ein Leerzeichen")
                                 : QStringLiteral("ist leer, aber ein Feld dahinter nicht");
@@ -98,6 +200,19 @@ question overwritequestion(const QString& filename) {
 question savequestion(const QString& filename) {
     return {QStringLiteral("Sollen die Änderungen an %1 gespeichert werden?").arg(filename),
             {QStringLiteral("Speichern"), QStringLiteral("Verwerfen"), QStringLiteral("Abbrechen")}};
+}
+
+question recoveryquestion(const QString& filename, const QDateTime& written) {
+    const QString when = written.toLocalTime().toString(QStringLiteral("dd.MM.yyyy, HH:mm"));
+    return {QStringLiteral("Für %1 gibt es nicht gespeicherte Änderungen vom %2.").arg(filename, when),
+            {QStringLiteral("Wiederherstellen"), QStringLiteral("Verwerfen"), QStringLiteral("Später")}};
+}
+
+QString restoredoverchange(const QString& filename) {
+    return QStringLiteral("%1 wurde geändert, nachdem die nicht gespeicherten Änderungen gesichert wurden. "
+                          "Wiederhergestellt ist der Stand der Sicherung; die Datei selbst bleibt, wie sie "
+                          "ist, bis Sie speichern.")
+        .arg(filename);
 }
 
 QString commandlinemessage(const QStringList& unknown) {

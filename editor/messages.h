@@ -9,18 +9,26 @@
 #include "handling/handlingdata.h"
 #include "handling/save.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 namespace editor {
 
 // "Fehler beim lesen von <path>." and "Fehler beim schreiben von <path>.", then the cause where
-// the result has one.
+// the result has one. A write whose new bytes are in place but whose last sync or close failed
+// says "<path> wurde geschrieben, aber nicht bestätigt: <cause>"; a write in place says why it
+// went so, a damaged file where its new content is kept, and a temporary file left behind is
+// named.
 QString readmessage(const QString& path, const handling::fileresult& result);
 QString writemessage(const QString& path, const handling::fileresult& result);
+// After a save that succeeded in place: that the file was overwritten instead of replaced, and
+// why; empty for any other result.
+QString inplacemessage(const QString& path, const handling::fileresult& result);
 
 // "Das Fahrzeug <id> kann nicht gespeichert werden: Das Feld „<caption>“ im Rahmen „<frame>“
-// <reason>. Es wurde nichts gespeichert.", the field named as the window labels it.
+// <reason>. Es wurde nichts gespeichert.", the field named as the window labels it; for a file
+// over the reader's limits, the limit with what the file would have.
 QString refusalmessage(const handling::handlingdata& data, const handling::refusal& refused);
 
 // Shown when the flags text is no hexadecimal number.
@@ -35,6 +43,11 @@ struct question {
 question overwritequestion(const QString& filename);
 // Before unsaved edits are closed away: 0 saves, 1 discards.
 question savequestion(const QString& filename);
+// At start-up or when a file is opened, for a recovery copy of its unsaved edits: 0 restores the
+// copy, 1 discards it, 2 leaves it for later.
+question recoveryquestion(const QString& filename, const QDateTime& written);
+// After a restore, when the file changed on disk since the copy was written.
+QString restoredoverchange(const QString& filename);
 
 // The error of a wrong command line, with the line that says how to call the program; unknown
 // holds the options not understood, empty when there were too many files.

@@ -1,8 +1,16 @@
 #include "editor/recent.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace editor {
 
@@ -10,8 +18,40 @@ namespace {
 
 const char* const filekey = "recent/files";
 
+QString settingsfile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/quorvel/quorvel.conf");
+}
+
+enum class use { reading, writing };
+
+// QSettings would block on a FIFO and replace whatever a link points at, a device too: it is
+// given the file only where that is a regular one, or none yet (and, for reading, a dangling
+// link). Anything else is said once on stderr and left alone.
+bool usable(const QString& file, use way) {
+    const QByteArray name = QFile::encodeName(file);
+    struct stat info;
+    if (::lstat(name.constData(), &info) != 0)
+        return errno == ENOENT;
+    if (S_ISLNK(info.st_mode) && ::stat(name.constData(), &info) != 0) {
+        if (errno == ENOENT && way == use::reading)
+            return true;
+    } else if (S_ISREG(info.st_mode)) {
+        return true;
+    }
+    static QSet<QString> told;
+    if (!told.contains(file)) {
+        told.insert(file);
+        const QString line = QStringLiteral("quorvel: Die Einstellungsdatei %1 ist keine gewöhnliche Datei; "
+                                            "sie wird nicht gelesen und nicht geschrieben.\n")
+                                 .arg(file);
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+    }
+    return false;
+}
+
 struct usersettings : QSettings {
-    usersettings() : QSettings(QSettings::UserScope, QStringLiteral("quorvel"), QStringLiteral("quorvel")) {}
+    explicit usersettings(const QString& file) : QSettings(file, QSettings::IniFormat) {}
 };
 
 } // namespace
@@ -24,7 +64,10 @@ recentmenu::recentmenu(QWidget* parent) : QMenu(QStringLiteral("&Zuletzt geöffn
 }
 
 QStringList recentmenu::files() {
-    QStringList all = usersettings().value(QLatin1String(filekey)).toStringList();
+    const QString file = settingsfile();
+    if (!usable(file, use::reading))
+        return {};
+    QStringList all = usersettings(file).value(QLatin1String(filekey)).toStringList();
     all.removeAll(QString());
     return all.mid(0, maxfiles);
 }
@@ -38,9 +81,12 @@ void recentmenu::add(const QString& path) {
     QStringList all = files();
     all.removeAll(path);
     all.prepend(path);
-    usersettings s;
-    s.setValue(QLatin1String(filekey), all.mid(0, maxfiles));
-    s.sync();
+    const QString file = settingsfile();
+    if (usable(file, use::writing)) {
+        usersettings s(file);
+        s.setValue(QLatin1String(filekey), all.mid(0, maxfiles));
+        s.sync();
+    }
     // The entries are rebuilt when the menu opens next: the one chosen may be running this.
     menuAction()->setEnabled(true);
 }

@@ -7,8 +7,9 @@
 namespace editor {
 
 // "Zuletzt geöffnet": the files opened last, newest first, kept in the user's settings from one
-// run to the next. The settings file is QSettings' user file for "quorvel"; tests move it with
-// QSettings::setPath or XDG_CONFIG_HOME.
+// run to the next. The settings file is $XDG_CONFIG_HOME/quorvel/quorvel.conf (by default under
+// ~/.config), read only when it is a regular file and written only to one or a new one; tests
+// move it with XDG_CONFIG_HOME.
 class recentmenu : public QMenu {
     Q_OBJECT
 public:

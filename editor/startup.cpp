@@ -2,6 +2,7 @@
 
 #include "editor/checkreport.h"
 #include "editor/messages.h"
+#include "handling/pathname.h"
 #include "toolkit/toolkit.h"
 
 #include <QCommandLineParser>
@@ -125,6 +126,13 @@ commandline parsecommandline(const QStringList& arguments, bool infoonly) {
     return result;
 }
 
+QStringList argumentsof(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(handling::pathtext(QByteArray(argv[i])));
+    return arguments;
+}
+
 std::optional<int> answerinfooptions(int argc, char* argv[]) {
     bool option = false;
     for (int i = 1; i < argc && !option; ++i)
@@ -133,7 +141,7 @@ std::optional<int> answerinfooptions(int argc, char* argv[]) {
         return std::nullopt;
     QCoreApplication probe(argc, argv);
     setupapplication(probe);
-    return parsecommandline(QCoreApplication::arguments(), true).exitcode;
+    return parsecommandline(argumentsof(argc, argv), true).exitcode;
 }
 
 } // namespace editor

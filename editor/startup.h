@@ -35,6 +35,9 @@ struct commandline {
 // not yet taken out.
 commandline parsecommandline(const QStringList& arguments, bool infoonly = false);
 
+// The arguments as text, each file name's bytes kept even where they are no valid UTF-8.
+QStringList argumentsof(int argc, char* argv[]);
+
 // --help, --version and --check, answered before QApplication exists; the exit code if one of
 // them was asked.
 std::optional<int> answerinfooptions(int argc, char* argv[]);

@@ -6,7 +6,10 @@
 #include "handling/columns.h"
 #include "toolkit/toolkit.h"
 
+#include <map>
 #include <new>
+#include <string>
+#include <string_view>
 
 namespace editor {
 
@@ -28,7 +31,6 @@ vehiclelist::vehiclelist(document& doc, QWidget* client)
 
 void vehiclelist::fill() {
     overwritten.clear();
-    markedrows.clear();
     try {
         for (const handling::finding& found : handling::checkfile(doc.table()))
             if (found.rule == handling::findingrule::repeated)
@@ -37,16 +39,25 @@ void vehiclelist::fill() {
         // The marks only tell; without them every entry still leads to its own row.
         overwritten.clear();
     }
-    QStringList names;
-    names.reserve(doc.carcount());
-    for (int row = 1; row <= doc.carcount(); ++row) {
-        names.append(entrytext(row));
-        if (overwritten.contains(row))
-            markedrows.insert(names.back(), row);
-    }
+    // The marked entries' bytes, alive until the list has taken them.
+    std::map<int, std::string> marked;
+    for (auto line = overwritten.cbegin(); line != overwritten.cend(); ++line)
+        marked[line.key()] = toolkit::tobytes(entrytext(line.key()));
     list->clearentries();
-    list->additems(std::move(names));
+    // Each entry carries its row, so namesakes lead to their own rows without counting.
+    list->addbytes(doc.carcount(), [&](qsizetype i) {
+        const int row = int(i) + 1;
+        const auto mark = marked.find(row);
+        return toolkit::byteentry{mark == marked.end() ? doc.cell(row, handling::col::identifier)
+                                                       : std::string_view(mark->second),
+                                  row};
+    });
     list->setEnabled(true);
+}
+
+int vehiclelist::rowat(int index) const {
+    const int row = list->entrydata(index);
+    return row == toolkit::combobox::nodata ? 0 : row;
 }
 
 QString vehiclelist::entrytext(int row) const {
@@ -57,40 +68,15 @@ QString vehiclelist::entrytext(int row) const {
                : QStringLiteral("%1 (Zeile %2, vom Spiel überschrieben)").arg(id).arg(*line);
 }
 
-int vehiclelist::unmarkedrow(const std::string& id, int n) const {
-    int row = doc.table().findcar(id);
-    for (; row != 0; row = doc.table().findcarafter(id, row))
-        if (!overwritten.contains(row) && n-- == 0)
-            break;
-    return row;
-}
-
-int vehiclelist::rowat(int index) const {
-    const QString chosen = list->itemText(index);
-    if (const auto marked = markedrows.constFind(chosen); marked != markedrows.cend())
-        return *marked;
-    // The list is sorted, so namesakes stand together: the n-th of them is the n-th row of that
-    // identifier that bears no mark.
-    int repeat = 0;
-    for (int i = index - 1; i >= 0 && list->itemText(i) == chosen; --i)
-        ++repeat;
-    return unmarkedrow(toolkit::tobytes(chosen), repeat);
-}
-
 int vehiclelist::find(const QString& text) const {
+    // By the table, not the list: the first of namesakes may be a marked entry.
     return doc.table().findcar(toolkit::tobytes(text));
 }
 
 void vehiclelist::select(int row) {
-    const std::string id(doc.cell(row, handling::col::identifier));
-    // A marked entry is the only one of its text; among the others, count the namesakes before.
-    int repeat = 0;
-    if (!overwritten.contains(row))
-        for (int r = doc.table().findcar(id); r != 0 && r != row; r = doc.table().findcarafter(id, r))
-            repeat += overwritten.contains(r) ? 0 : 1;
-    list->settext(entrytext(row));
-    if (list->currentIndex() >= 0)
-        list->setCurrentIndex(list->currentIndex() + repeat);
+    const QString text = entrytext(row);
+    list->settext(text);
+    list->setCurrentIndex(list->findentry(text, row));
 }
 
 } // namespace editor

@@ -8,8 +8,6 @@
 #include <QObject>
 #include <QString>
 
-#include <string>
-
 class QWidget;
 
 namespace toolkit {
@@ -32,7 +30,7 @@ public:
     void fill();
     // Names row in the list's text, on its own entry among namesakes.
     void select(int row);
-    // The row of the entry that names text exactly (the first among namesakes), or 0.
+    // The first row whose identifier is text exactly, marked or not, or 0.
     int find(const QString& text) const;
 
 signals:
@@ -43,15 +41,11 @@ private:
     int rowat(int index) const;
     // The text of row's entry: its identifier, and its mark when the game overwrites it.
     QString entrytext(int row) const;
-    // The n-th row (from 0) of id's rows that bear no mark, or 0.
-    int unmarkedrow(const std::string& id, int n) const;
 
     document& doc;
     toolkit::combobox* list;
-    // The rows the game overwrites, with their lines; and their entries' texts, which no
-    // identifier can have, with their rows.
+    // The rows the game overwrites, with their lines.
     QHash<int, int> overwritten;
-    QHash<QString, int> markedrows;
 };
 
 } // namespace editor

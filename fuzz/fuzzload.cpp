@@ -5,6 +5,7 @@
 #include "handling/check.h"
 #include "handling/load.h"
 #include "handling/save.h"
+#include "handling/storage.h"
 #include "tests/support/recorders.h"
 #include "tests/support/reference.h"
 
@@ -102,8 +103,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size)
 
     nullview view;
     handling::handlingdata data;
-    require(handling::loadfile(data, target, view), "loadfile refused a readable file");
-    require(handling::filebytes(data) == normalized(input), "the line store differs from the file's lines");
+    handling::fileresult read;
+    if (!handling::loadfile(data, target, view, read)) {
+        // UTF-16 and UTF-32 text is refused, with nothing read.
+        require(read.cause != handling::filecause::none && read.cause == handling::encodingof(input),
+                "loadfile refused a readable file");
+        require(data.linecount() == 0 && data.carcount() == 0, "a refused file was read");
+        return 0;
+    }
+    // A UTF-8 byte order mark stays in front of the lines.
+    const std::string_view mark =
+        input.substr(0, 3) == "\xEF\xBB\xBF" ? input.substr(0, 3) : std::string_view();
+    require(handling::filebytes(data) == std::string(mark) + normalized(input.substr(mark.size())),
+            "the line store differs from the file's lines");
 
     // Edits as the window could make them, with texts cut from the input: blanks, terminators
     // and long values included. Their parameters come from the input's last bytes.
@@ -127,10 +139,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size)
     const bool refuses = refusal.reason != handling::refusal::none;
     recordingsink sink;
     const bool saved = handling::savefile(data, target, sink);
+    // Rebuilt lines may make a file the reader would take for UTF-16 text: refused too.
+    const bool asencoded = !saved && !refuses && sink.refusals.size() == 1 &&
+                           sink.refusals[0].reason == handling::refusal::encoding;
+    require(!asencoded ||
+                handling::encodingof(handling::savedlines(data).bytes.view()) != handling::filecause::none,
+            "a save was refused as UTF-16 or UTF-32 text that is none");
     if (!saved) {
-        require(refuses, "a save failed that should have worked");
-        require(sink.failures.empty() && sink.refusals.size() == 1 && sink.refusals[0].row == refusal.row &&
-                    sink.refusals[0].column == refusal.column && sink.refusals[0].reason == refusal.reason,
+        require(refuses || asencoded, "a save failed that should have worked");
+        require(sink.failures.empty() && sink.refusals.size() == 1 &&
+                    (asencoded ||
+                     (sink.refusals[0].row == refusal.row && sink.refusals[0].column == refusal.column &&
+                      sink.refusals[0].reason == refusal.reason)),
                 "a refused save did not name its reason once");
         require(lines(data) == before, "a refused save changed the line store");
         require(readall(target) == input, "a refused save changed the file");

@@ -61,7 +61,7 @@ bool samefields(std::string_view a, std::string_view b) {
 
 } // namespace
 
-savechanges changesonsave(const handlingdata& data, std::string_view ondisk) {
+savechanges changesonsave(const handlingdata& data, std::string_view ondisk, const changelimits& limits) {
     const linestore saved = savedlines(data);
     const std::vector<rawline> disk = splitlines(ondisk);
     const int count = data.linecount();
@@ -69,23 +69,53 @@ savechanges changesonsave(const handlingdata& data, std::string_view ondisk) {
     for (int row = 1; row <= data.carcount(); ++row)
         if (const int slot = storage::carline(data, row); slot >= 1 && slot <= count)
             rowat[slot] = row;
+    const auto savedline = [&](int slot) {
+        return saved.bytes.view().substr(saved.spans[slot].begin, saved.spans[slot].size);
+    };
+    const int ondiskcount = static_cast<int>(disk.size());
+    const auto alike = [&](int slot, int onslot) {
+        const std::string_view old = disk[onslot - 1].text, now = savedline(slot);
+        return old == now || samefields(old, now);
+    };
+    // Where the file gained or lost lines (a vehicle added), the lines behind stay paired with
+    // their own: the alike lines at both ends are matched first, the rest slot by slot.
+    const int shorter = std::min(count, ondiskcount);
+    int head = 0, tail = 0;
+    if (count != ondiskcount) {
+        while (head < shorter && alike(head + 1, head + 1))
+            ++head;
+        while (tail < shorter - head && alike(count - tail, ondiskcount - tail))
+            ++tail;
+    }
+    const int middle = std::max(count, ondiskcount) - tail;
 
     savechanges changes;
-    const int ondiskcount = static_cast<int>(disk.size());
-    for (int slot = 1; slot <= std::max(count, ondiskcount); ++slot) {
-        const bool before = slot <= ondiskcount, after = slot <= count;
-        const std::string_view old = before ? disk[slot - 1].text : std::string_view();
-        const std::string_view now =
-            after ? saved.bytes.view().substr(saved.spans[slot].begin, saved.spans[slot].size)
-                  : std::string_view();
-        if (before && after && old == now && disk[slot - 1].ending == "\r\n")
+    constexpr int step = 4096;
+    for (int k = 1; k <= middle + tail; ++k) {
+        if (limits.progress && k % step == 0 && !limits.progress(k, middle + tail)) {
+            changes.cancelled = true;
+            return changes;
+        }
+        // Slots from the middle on: the tail's on both sides from their own ends.
+        const bool intail = k > middle;
+        const int slot = intail ? count - (middle + tail - k) : k;
+        const int onslot = intail ? ondiskcount - (middle + tail - k) : k;
+        const bool before = onslot <= ondiskcount && (intail || k <= ondiskcount - tail);
+        const bool after = slot <= count && (intail || k <= count - tail);
+        const std::string_view old = before ? disk[onslot - 1].text : std::string_view();
+        const std::string_view now = after ? savedline(slot) : std::string_view();
+        if (before && after && old == now && disk[onslot - 1].ending == "\r\n")
             continue;
         if (before && after && (old == now || samefields(old, now))) {
             ++changes.layoutonly;
             continue;
         }
+        if (changes.lines.size() >= limits.limit) {
+            ++changes.more;
+            continue;
+        }
         linechange change;
-        change.slot = slot;
+        change.slot = after ? slot : onslot;
         change.row = after ? rowat[slot] : 0;
         change.before = before;
         change.after = after;

@@ -5,6 +5,7 @@
 
 #include "handling/handlingdata.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,13 +31,25 @@ struct linechange {
 
 struct savechanges {
     std::vector<linechange> lines;
+    // Changed lines beyond the limit, counted only.
+    int more = 0;
     // Lines that a Save writes with the same fields but other blanks or another terminator.
     int layoutonly = 0;
-    bool empty() const { return lines.empty() && layoutonly == 0; }
+    // The comparison was cancelled part-way; what it holds is incomplete.
+    bool cancelled = false;
+    bool empty() const { return lines.empty() && more == 0 && layoutonly == 0; }
+};
+
+// How far a comparison goes: at most limit changed lines are kept whole, and progress, when
+// given, hears every few thousand lines how many of how many are done, and cancels by returning
+// false.
+struct changelimits {
+    std::size_t limit = std::size_t(-1);
+    std::function<bool(int done, int total)> progress;
 };
 
 // What a Save of data now would change in a file that holds ondisk: the lines savedlines
 // writes, CR LF after each, compared line by line with ondisk cut as the reader cuts it.
-savechanges changesonsave(const handlingdata& data, std::string_view ondisk);
+savechanges changesonsave(const handlingdata& data, std::string_view ondisk, const changelimits& limits = {});
 
 } // namespace handling

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -34,7 +35,26 @@ enum class filecause {
     notregular,  // a FIFO, a device, a socket
     toolarge,    // over maxfilesize, maxlines, maxvehiclelines or maxlinesize
     outofmemory, // the system's or our own allocation failed
+    utf16,       // read: the file is UTF-16 text (a byte order mark, or NUL in every other byte)
+    utf32,       // read: the file is UTF-32 text
+    norecovery,  // write: the recovery copy an in-place write needs first could not be written
     system,      // any other system error: errorstring names it
+};
+
+// Why a write went over the file's own bytes instead of replacing it.
+enum class inplacereason {
+    none,      // replaced, or a new file
+    hardlinks, // the file has more names than the one written
+    folder,    // the folder refuses new files (EACCES, EPERM)
+    owner,     // its owner or group cannot be given to a new file
+    attribute, // one of its extended attributes (an ACL among them) cannot be given to a new file
+};
+
+// What a write that failed left of the file.
+enum class fileafter {
+    old,         // the file as it was
+    unconfirmed, // the new bytes are in place, but the last sync or close failed
+    damaged,     // written in place part-way; recoverycopy holds the complete new bytes
 };
 
 // How a read or a write of a file went: the system's error and the cause for the user.
@@ -43,6 +63,11 @@ struct fileresult {
     QFileDevice::FileError error = QFileDevice::NoError;
     QString errorstring; // the system's text, or a short one of ours where it gave none
     filecause cause = filecause::none;
+    // Only for writes.
+    fileafter after = fileafter::old; // for a failed write
+    inplacereason inplace = inplacereason::none;
+    QString recoverycopy; // the copy of the new bytes kept while the file is damaged
+    QString leftover;     // a temporary file of the write that could not be removed
 };
 
 // The failures that are no system error.
@@ -51,14 +76,22 @@ fileresult outofmemory(QFileDevice::FileError error);
 
 // Reads the regular file at path (a link to one is fine) into bytes, with capacity for room
 // bytes more. Anything else (a FIFO, a device, a socket, a folder) is refused at once without
-// blocking, and so is a file over maxfilesize. May throw std::bad_alloc.
-fileresult readfilebytes(const QString& path, bytebuffer& bytes, std::size_t room = 0);
+// blocking, and so is a file over limit bytes. May throw std::bad_alloc.
+fileresult readfilebytes(const QString& path, bytebuffer& bytes, std::size_t room = 0,
+                         std::size_t limit = maxfilesize);
 
 // Writes bytes as the whole new content of the file at path. An existing file is replaced
 // atomically by a new one that has its owner, group, permissions, ACLs and extended
-// attributes; where the replace cannot keep the file so (hard links, a folder the user may not
-// write, an owner the user cannot give), it is written in place. Both ways end with the data
-// and, after a rename, the folder synced; a failed sync is a failed write.
+// attributes. Only where the replace cannot keep the file so (inplacereason) is it written in
+// place, after a complete recovery copy of the new bytes (recovery.h), which goes once the file
+// is whole; any other failure fails the write and leaves the old file. Both ways end with the
+// data and, after a rename, the folder synced: a failed last sync or close says
+// fileafter::unconfirmed.
 fileresult writefilebytes(const QString& path, std::string_view bytes);
+
+// Writes pieces, one after the other, as a new file at path with the given mode, replacing one
+// there atomically and syncing it and its folder: for the program's own files, which keep no
+// owner or attributes of an old one.
+fileresult writeownfile(const QString& path, std::initializer_list<std::string_view> pieces, int mode);
 
 } // namespace handling

@@ -1,4 +1,5 @@
 #include "handling/filestamp.h"
+#include "handling/pathname.h"
 
 #include <QFile>
 
@@ -14,7 +15,7 @@ bool filestamp::operator==(const filestamp& other) const {
 filestamp stampof(const QString& path) {
     filestamp stamp;
     struct stat info {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (path.isEmpty() || ::stat(pathbytes(path).constData(), &info) != 0)
         return stamp;
     stamp.exists = true;
     stamp.device = static_cast<std::uint64_t>(info.st_dev);

@@ -1,5 +1,6 @@
 #include "handling/handlingdata.h"
 
+#include "handling/load.h"
 #include "handling/storage.h"
 
 #include <algorithm>
@@ -32,6 +33,10 @@ std::string_view handlingdata::cell(int row, int column) const {
     if (column == 0)
         return row == 0 ? std::string_view() : fileline(rows[row].slot);
     return storage::car(*this, row).cell(column);
+}
+
+int handlingdata::carline(int row) const {
+    return row < 1 || row > carcount() ? 0 : rows[row].slot;
 }
 
 std::string_view handlingdata::identifier(int row) const {
@@ -135,6 +140,7 @@ void handlingdata::clearcars() {
     wideends.clear();
     cars = 0;
     lines = 0;
+    bom = false;
     carindexstale = true;
 }
 
@@ -172,6 +178,57 @@ int handlingdata::findcarafter(std::string_view id, int row) const {
         if (identifier(r) == id)
             return r;
     return 0;
+}
+
+int handlingdata::insertcar(int slot, std::string_view line) {
+    if (slot < 1 || slot > linecount() + 1 || line.empty() || ismarkerline(line))
+        return 0;
+    // Everything that may throw comes first, so a failure leaves the table as it was.
+    const std::string copy(line);
+    const linetokens tokens = findtokens(copy);
+    const std::string_view kind = vehicleclass(copy);
+    const std::size_t at = rowend;
+    rowbytes.resize(std::max(rowbytes.size(), at + copy.size() + kind.size() + 2 * overcopystep));
+    linebytes.reserve(linebytes.size() + copy.size());
+    linespans.reserve(std::max(linespans.size(), static_cast<std::size_t>(linecount()) + 1) + 1);
+    rows.reserve(rows.size() + 1);
+    wideends.reserve(wideends.size() + 1);
+    std::vector<storage::widerow> wide;
+    wide.reserve(1);
+
+    if (static_cast<int>(linespans.size()) <= linecount())
+        linespans.resize(static_cast<std::size_t>(linecount()) + 1);
+    linespans.insert(linespans.begin() + slot, linespan{linebytes.size(), copy.size()});
+    linebytes.append(copy);
+    ++lines;
+    int row = 1;
+    while (row <= cars && rows[row].slot < slot)
+        ++row;
+    for (int later = row; later <= cars; ++later)
+        ++rows[later].slot;
+    rows.emplace(rows.begin() + row);
+    rowend = storage::fillrow(*this, row, at, copy, tokens, kind, slot, copy.size(), wide);
+    if (!wide.empty()) {
+        rows[row].wide = static_cast<int>(wideends.size());
+        wideends.push_back(wide.front().second);
+    }
+    ++cars;
+    carindexstale = true;
+    return row;
+}
+
+void handlingdata::removecar(int row) {
+    if (row < 1 || row > carcount())
+        return;
+    // The row's bytes stay in the row buffer unused, as an outgrown row's do, until the next read.
+    const int slot = rows[row].slot;
+    rows.erase(rows.begin() + row);
+    --cars;
+    for (int later = row; later <= cars; ++later)
+        --rows[later].slot;
+    linespans.erase(linespans.begin() + slot);
+    --lines;
+    carindexstale = true;
 }
 
 void storage::makerows(handlingdata& data, int cars, std::size_t bytes) {
@@ -257,8 +314,8 @@ void storage::replacelines(handlingdata& data, linestore next, int count) {
 
 linestore storage::withkeptlines(const handlingdata& data, linestore next, int count) {
     const std::vector<linespan>& old = data.linespans;
-    const std::size_t slots = std::max(static_cast<std::size_t>(count) + 1, old.size());
-    next.spans.reserve(slots);
+    const std::size_t slotcount = std::max(static_cast<std::size_t>(count) + 1, old.size());
+    next.spans.reserve(slotcount);
     const std::size_t bytes = next.bytes.size() + keptbytes(data, count);
     if (bytes > next.bytes.capacity())
         next.bytes.reserve(bytes);
@@ -283,6 +340,7 @@ void storage::takefile(handlingdata& data, handlingdata& next, linestore store, 
     data.linebytes = std::move(store.bytes);
     data.linespans = std::move(store.spans);
     data.lines = count;
+    std::swap(data.bom, next.bom);
     data.carindexstale = true;
 }
 

@@ -42,12 +42,17 @@ public:
     // Column 0 of a vehicle row sets its slot's line.
     void setcell(int row, int column, std::string_view text);
     int carcount() const { return cars; }
+    // The slot of the line a vehicle row was read from; 0 for row 0 and rows beyond carcount().
+    int carline(int row) const;
 
     // Slots 1 to linecount() hold the lines of the file. Slots above linecount() keep what an
     // earlier, longer file left there.
     std::string_view fileline(int slot) const;
     void setfileline(int slot, std::string_view text);
     int linecount() const { return lines; }
+    // Whether the file began with a UTF-8 byte order mark, which is no part of its first line and
+    // is written back in front of it.
+    bool hasbom() const { return bom; }
 
     // Empties every vehicle row (row 0 stays) and sets both counters to 0.
     void clearcars();
@@ -55,6 +60,14 @@ public:
     int findcar(std::string_view id) const;
     // The first row after row whose identifier equals id, or 0: the later rows of a repeated one.
     int findcarafter(std::string_view id, int row) const;
+
+    // Puts line into slot (1 to linecount() + 1), the lines from there on one slot further, and
+    // makes it a vehicle row as the reader would: the row after those of the lines before it,
+    // the later rows one further. Returns the row; 0, with nothing changed, when line is no
+    // vehicle line or slot lies outside. removecar undoes it.
+    int insertcar(int slot, std::string_view line);
+    // Removes vehicle row and its line; the later rows and lines move up one.
+    void removecar(int row);
 
 private:
     friend class storage;
@@ -82,6 +95,7 @@ private:
     bytebuffer linebytes;
     std::vector<linespan> linespans;
     int lines = 0;
+    bool bom = false;
     // findcar's index: row numbers (0 for a free slot) in an open-addressing table keyed by
     // identifier, holding the first row of each. Built at the first look-up after the rows or
     // their identifiers changed, so choosing a vehicle in a large file scans nothing.

@@ -58,6 +58,28 @@ std::string_view vehicleclass(std::string_view line) {
     return "CAR";
 }
 
+// By the byte order mark, or by NUL in every other byte (in three of every four for UTF-32) of
+// the first 4 KiB.
+filecause encodingof(std::string_view bytes) {
+    using namespace std::string_view_literals;
+    const auto begins = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    if (begins("\xFF\xFE\0\0"sv) || begins("\0\0\xFE\xFF"sv))
+        return filecause::utf32;
+    if (begins("\xFF\xFE"sv) || begins("\xFE\xFF"sv))
+        return filecause::utf16;
+    const std::string_view head = bytes.substr(0, 4096);
+    if (head.size() < 4)
+        return filecause::none;
+    bool nul[4] = {true, true, true, true}; // whether every byte at a position modulo 4 is NUL
+    for (std::size_t k = 0; k < head.size(); ++k)
+        if (head[k] != '\0')
+            nul[k % 4] = false;
+    if ((!nul[0] && nul[1] && nul[2] && nul[3]) || (nul[0] && nul[1] && nul[2] && !nul[3]))
+        return filecause::utf32;
+    const bool oddnul = nul[1] && nul[3], evennul = nul[0] && nul[2];
+    return oddnul != evennul ? filecause::utf16 : filecause::none;
+}
+
 namespace {
 
 // Where the next line of [p, end) ends and where the one after it begins: CR LF, a lone LF and
@@ -136,6 +158,16 @@ void buildrun(handlingdata& next, linestore& store, linerun& run) {
     run.end = at;
 }
 
+fileresult wrongencoding(filecause encoding) {
+    fileresult result;
+    result.ok = false;
+    result.error = QFileDevice::ReadError;
+    result.errorstring =
+        encoding == filecause::utf16 ? QStringLiteral("UTF-16 text") : QStringLiteral("UTF-32 text");
+    result.cause = encoding;
+    return result;
+}
+
 // The bytes, which become the line store's buffer: the lines stay where they are and the spans
 // only say where. The file is cut into runs of whole lines that threads take side by side on a
 // large file: splitting lines into tokens and copying them is most of a read's work. The runs
@@ -148,9 +180,12 @@ fileresult loadstore(handlingdata& data, linestore store, readerview& view) {
     const char* const end = begin + store.bytes.size();
     if (store.bytes.size() > maxfilesize)
         return toolarge();
+    if (const filecause encoding = encodingof(store.bytes.view()); encoding != filecause::none)
+        return wrongencoding(encoding);
+    const bool bom = store.bytes.view().substr(0, utf8bom.size()) == utf8bom;
     std::vector<linerun> runs(
         static_cast<std::size_t>(runsfor(static_cast<long long>(end - begin), 256 << 10)));
-    const char* from = begin;
+    const char* from = bom ? begin + utf8bom.size() : begin;
     for (std::size_t k = 0; k < runs.size(); ++k) {
         const char* to = end;
         if (k + 1 < runs.size()) {
@@ -181,6 +216,7 @@ fileresult loadstore(handlingdata& data, linestore store, readerview& view) {
         return toolarge();
     store.spans.resize(lines + 1);
     handlingdata next;
+    storage::setbom(next, bom);
     storage::makerows(next, static_cast<int>(vehicles), bytes);
     inruns(count, [&](int k) { buildrun(next, store, runs[static_cast<std::size_t>(k)]); });
     std::vector<storage::widerow> wide;
@@ -234,6 +270,8 @@ bool loadfile(handlingdata& data, const QString& path, readerview& view) {
 
 std::vector<rawline> splitlines(std::string_view bytes) {
     std::vector<rawline> lines;
+    if (bytes.substr(0, utf8bom.size()) == utf8bom)
+        bytes.remove_prefix(utf8bom.size());
     if (bytes.empty())
         return lines;
     std::string_view line;

@@ -50,4 +50,8 @@ bool ismarkerline(std::string_view line);
 // characters; empty unless the line begins with a letter "A" to "Z".
 std::string_view vehicleclass(std::string_view line);
 
+// filecause::utf16 or utf32 for bytes that are UTF-16 or UTF-32 text, which the reader refuses
+// (it would read garbage vehicles and a save would garble them); otherwise filecause::none.
+filecause encodingof(std::string_view bytes);
+
 } // namespace handling

@@ -1,7 +1,7 @@
 #pragma once
 
 // The line written for one vehicle row, in the fixed layout, and the test for a line that
-// layout already covers. Included by the writer (save.cpp) and tests.
+// layout already covers. Included by the writer (save.cpp), the comparison and tests.
 
 #include "handling/handlingdata.h"
 

@@ -1,11 +1,13 @@
 #include "handling/save.h"
 
+#include "handling/load.h"
 #include "handling/parallel.h"
 #include "handling/rowline.h"
 #include "handling/storage.h"
 #include "handling/tokens.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <vector>
@@ -95,6 +97,9 @@ linestore plannedstore(const handlingdata& data, const std::vector<lineplan>& pl
             size += linesize(slot);
         at[static_cast<std::size_t>(k) + 1] = size;
     });
+    // A byte order mark the file began with goes in front of its first line.
+    const std::size_t lead = data.hasbom() ? utf8bom.size() : 0;
+    at[0] = lead;
     for (int k = 0; k < runs; ++k)
         at[k + 1] += at[k];
     const std::size_t size = at[runs];
@@ -104,6 +109,7 @@ linestore plannedstore(const handlingdata& data, const std::vector<lineplan>& pl
     store.bytes.resize(size);
     store.spans.resize(static_cast<std::size_t>(count) + 1);
     char* const base = store.bytes.data();
+    std::memcpy(base, utf8bom.data(), lead);
     inruns(runs, [&](int k) {
         char* out = base + at[k];
         for (int slot = firstslot(k); slot < firstslot(k + 1); ++slot) {
@@ -124,11 +130,15 @@ linestore plannedstore(const handlingdata& data, const std::vector<lineplan>& pl
     return store;
 }
 
-// Returns the size of the file's bytes, which lie at the start of the line buffer then.
-std::size_t rebuild(handlingdata& data, const std::vector<lineplan>& plan) {
-    // Room is left for the kept spans and for the heading savefile puts in slot 0 next.
+// The new lines, with room left for the kept spans and for the heading savefile puts in slot 0.
+linestore rebuiltstore(const handlingdata& data, const std::vector<lineplan>& plan) {
+    return plannedstore(data, plan, storage::keptbytes(data, data.linecount()) + 128);
+}
+
+// Makes store the data's lines. Returns the size of the file's bytes, which lie at the start of
+// the line buffer then.
+std::size_t rebuild(handlingdata& data, linestore store) {
     const int count = data.linecount();
-    linestore store = plannedstore(data, plan, storage::keptbytes(data, count) + 128);
     const std::size_t size = store.bytes.size();
     // The tails still point into the old buffer until here.
     storage::replacelines(data, std::move(store), count);
@@ -184,11 +194,31 @@ refusal firstrefusal(const handlingdata& data, const std::vector<lineplan>& plan
     return {};
 }
 
+// What the reader would refuse of the new lines, as it counts them: a file Quorvel could not
+// open again is not written.
+refusal overlimits(const handlingdata& data, const linestore& store, const std::vector<lineplan>& plan) {
+    if (store.bytes.size() > maxfilesize)
+        return {refusal::filesize, 0, 0, store.bytes.size()};
+    if (std::size_t(data.linecount()) > maxlines)
+        return {refusal::lines, 0, 0, std::size_t(data.linecount())};
+    if (std::size_t(data.carcount()) > maxvehiclelines)
+        return {refusal::vehicles, 0, 0, std::size_t(data.carcount())};
+    // Only a rebuilt line can have grown.
+    for (int slot = 1; slot <= data.linecount(); ++slot)
+        if (plan[slot].rebuilt && store.spans[slot].size > maxlinesize)
+            return {refusal::linesize, plan[slot].row, 0, store.spans[slot].size};
+    if (const filecause encoding = encodingof(store.bytes.view()); encoding != filecause::none)
+        return {refusal::encoding, 0, 0, encoding == filecause::utf32 ? 32u : 16u};
+    return {};
+}
+
 // The bytes of spans 1 to linecount(), each followed by CR LF, when they lie so in the line
 // buffer, as the rebuild leaves them: then they are written without another copy.
 std::optional<std::string_view> storedfile(const handlingdata& data) {
     const std::string_view buffer = storage::linebuffer(data);
-    std::size_t at = 0;
+    std::size_t at = data.hasbom() ? utf8bom.size() : 0;
+    if (buffer.substr(0, at) != utf8bom.substr(0, at))
+        return std::nullopt;
     for (int slot = 1; slot <= data.linecount(); ++slot) {
         const std::string_view line = data.fileline(slot);
         if (line.data() != buffer.data() + at || buffer.substr(at + line.size(), 2) != "\r\n")
@@ -202,13 +232,18 @@ std::optional<std::string_view> storedfile(const handlingdata& data) {
 // May throw std::bad_alloc.
 bool rebuildandwrite(handlingdata& data, const QString& path, messagesink& sink, fileresult& written) {
     const std::vector<lineplan> plan = planlines(data);
-    const refusal refused = firstrefusal(data, plan);
+    refusal refused = firstrefusal(data, plan);
+    linestore store;
+    if (refused.reason == refusal::none) {
+        store = rebuiltstore(data, plan);
+        refused = overlimits(data, store, plan);
+    }
     if (refused.reason != refusal::none) {
         written.ok = false;
         sink.showrefusal(data, refused);
         return false;
     }
-    const std::size_t size = rebuild(data, plan);
+    const std::size_t size = rebuild(data, std::move(store));
     data.setfileline(0, "; Diese Datei wurde editiert mit dem Quorvel " QUORVEL_VERSION);
     written = writefilebytes(path, storage::linebuffer(data).substr(0, size));
     return true;
@@ -221,7 +256,12 @@ linestore savedlines(const handlingdata& data) {
 }
 
 void rebuildlines(handlingdata& data) {
-    rebuild(data, planlines(data));
+    rebuild(data, rebuiltstore(data, planlines(data)));
+}
+
+std::string savedbytes(const handlingdata& data) {
+    // The planned lines lie in order in one buffer, the byte order mark and line ends with them.
+    return std::string(savedlines(data).bytes.view());
 }
 
 std::string filebytes(const handlingdata& data) {
@@ -230,8 +270,10 @@ std::string filebytes(const handlingdata& data) {
     std::size_t size = 0;
     for (int slot = 1; slot <= data.linecount(); ++slot)
         size += data.fileline(slot).size() + 2;
+    const std::string_view lead = data.hasbom() ? utf8bom : std::string_view();
     std::string bytes;
-    bytes.reserve(size);
+    bytes.reserve(lead.size() + size);
+    bytes.append(lead);
     for (int slot = 1; slot <= data.linecount(); ++slot) {
         bytes.append(data.fileline(slot));
         bytes.append("\r\n");
@@ -263,6 +305,8 @@ bool savefile(handlingdata& data, const QString& path, messagesink& sink, filere
         sink.showfailure(path, result);
         return false;
     }
+    if (result.inplace != inplacereason::none)
+        sink.showinplace(path, result);
     return true;
 }
 

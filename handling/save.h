@@ -14,13 +14,17 @@ namespace handling {
 
 struct linestore;
 
-// Why a row's line would not read back as its columns 1 to 33: a field with a blank or a line
-// break in it, or an empty field before a filled one.
+// Why a save is refused. A row's line would not read back as its columns 1 to 33: a field with
+// a blank or a line break in it, or an empty field before a filled one. Or the file would be
+// over a limit the reader holds it to (fileio.h): its size, a line's size (of row), the number
+// of lines or of vehicle lines; size is what it would be. Or the reader would take it for
+// UTF-16 or UTF-32 text (encoding, size 16 or 32).
 struct refusal {
-    enum kind { none, blank, gap };
+    enum kind { none, blank, gap, filesize, linesize, lines, vehicles, encoding };
     kind reason = none;
     int row = 0;
     int column = 0;
+    std::size_t size = 0;
 };
 
 // How the core shows a failed save to the user; the editor implements it with its message box.
@@ -31,6 +35,11 @@ public:
     virtual ~messagesink() = default;
     virtual void showfailure(const QString& path, const fileresult& result) = 0;
     virtual void showrefusal(const handlingdata& data, const refusal& refused) = 0;
+    // A write that succeeded in place (result.inplace says why).
+    virtual void showinplace(const QString& path, const fileresult& result) {
+        (void)path;
+        (void)result;
+    }
 };
 
 // Rebuilds each vehicle line from the row read from it (writerowline), when the line begins
@@ -42,19 +51,27 @@ void rebuildlines(handlingdata& data);
 // followed by CR LF in its buffer; data stays as it is.
 linestore savedlines(const handlingdata& data);
 
+// The bytes a Save would write now, for a recovery copy; data stays as it is.
+std::string savedbytes(const handlingdata& data);
+
 // The bytes of slots 1 to linecount(), each followed by CR LF.
 std::string filebytes(const handlingdata& data);
 
+// The first row, in the order of the lines, whose rebuilt line would not read back. (The limits
+// and encodings a Save also refuses need the new lines built, which only the Save does.)
 // The length of the line a Save would write now from row, 1 to carcount(): rebuilt or as read.
 std::size_t savedlinesize(const handlingdata& data, int row);
 
-// The first row, in the order of the lines, whose rebuilt line would not read back.
+// The first row, in the order of the lines, whose rebuilt line would not read back. (The limits
+// and encodings a Save also refuses need the new lines built, which only the Save does.)
 refusal unsavable(const handlingdata& data);
 
 // Rebuilds the lines and writes the file at path (writefilebytes). A row that would not read
-// back refuses the save before anything changes (sink.showrefusal); every other failure,
-// running out of memory too, is shown through sink.showfailure. Both return false, with
-// result saying what failed; a refusal is no file error and keeps QFileDevice::NoError.
+// back, or a file over the reader's limits, refuses the save before anything changes
+// (sink.showrefusal); every other failure, running out of memory too, is shown through
+// sink.showfailure. Both return false, with result saying what failed; a refusal is no file
+// error and keeps QFileDevice::NoError. A write that went in place is told through
+// sink.showinplace, as it succeeded.
 bool savefile(handlingdata& data, const QString& path, messagesink& sink, fileresult& result);
 bool savefile(handlingdata& data, const QString& path, messagesink& sink);
 

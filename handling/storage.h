@@ -18,6 +18,9 @@
 
 namespace handling {
 
+// The UTF-8 byte order mark, which a file may begin with.
+constexpr std::string_view utf8bom = "\xEF\xBB\xBF";
+
 // The over-copy. A cell of at most overcopystep bytes is copied in one fixed step, a pair of
 // moves instead of a call. It reads overcopystep bytes from from and writes as many at out, so
 // the caller sets roomy only where both have that room; what it writes past size is
@@ -122,9 +125,7 @@ public:
                       r.wide >= 0 ? data.widesof(row)[r.wide].data() : nullptr, r.tail);
     }
     // The slot of the line a row was read from; 0 for row 0 and rows beyond carcount().
-    static int carline(const handlingdata& data, int row) {
-        return row < 1 || row > data.carcount() ? 0 : data.rows[row].slot;
-    }
+    static int carline(const handlingdata& data, int row) { return data.carline(row); }
     // Whether one of a row's columns 2 to 33 was set to another text since the row last matched
     // its line (read or written); a quick test before the writer compares the row with its line.
     static bool cartouched(const handlingdata& data, int row) {
@@ -158,6 +159,7 @@ public:
     // Makes next's rows from 1 on and lines (from withkeptlines) data's; row 0 stays. It
     // allocates nothing, so a reader that built everything aside cannot fail half-way here.
     static void takefile(handlingdata& data, handlingdata& next, linestore lines, int count) noexcept;
+    static void setbom(handlingdata& data, bool bom) { data.bom = bom; }
     // The buffer the lines lie in, so a writer can take consecutive lines in one piece.
     static std::string_view linebuffer(const handlingdata& data) { return data.linebytes.view(); }
 };

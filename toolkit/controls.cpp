@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
-#include <QStringListModel>
 #include <QStyleOptionComplex>
 #include <QValidator>
 #include <QWheelEvent>
@@ -181,20 +180,12 @@ void checkbox::keyPressEvent(QKeyEvent* e) {
     QCheckBox::keyPressEvent(e);
 }
 
-namespace {
-
-bool sortsbefore(const QString& a, const QString& b) {
-    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
-}
-
-} // namespace
-
-combobox::combobox(QWidget* parent) : QComboBox(parent), box(new textbox) {
+combobox::combobox(QWidget* parent) : QComboBox(parent), items(new entrylist(this)), box(new textbox) {
     installaccessibility();
     narrowarrow(this);
-    // A string list model is far lighter than the default item model for a long vehicle list.
-    setModel(new QStringListModel(this));
+    // A list model of its own is far lighter than the default item model for a long vehicle
+    // list, and keeps the sort keys.
+    setModel(items);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -214,54 +205,61 @@ combobox::combobox(QWidget* parent) : QComboBox(parent), box(new textbox) {
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (typedfinish)
             return;
-        settled = itemText(index);
+        settled = items->text(index);
         emit chosen(index);
     });
     box->installEventFilter(this);
 }
 
 void combobox::setsorted(bool sorted) {
-    this->sorted = sorted;
-    if (sorted)
-        additems({});
+    const QString shown = text();
+    items->setsorted(sorted);
+    settext(shown);
 }
 
-void combobox::additem(const QString& text) {
-    if (!sorted) {
-        addItem(text);
-        return;
-    }
-    const QStringList all = entries();
-    const auto at = std::upper_bound(all.begin(), all.end(), text, sortsbefore);
-    insertItem(static_cast<int>(at - all.begin()), text);
+void combobox::additem(const QString& text, int data) {
+    items->insert(text, data);
 }
 
-void combobox::additems(QStringList texts) {
-    auto* list = static_cast<QStringListModel*>(model());
-    QStringList all = list->stringList();
-    all.append(std::move(texts));
-    if (sorted)
-        std::sort(all.begin(), all.end(), sortsbefore);
+void combobox::additems(const QStringList& texts, const QList<int>& data) {
     // One reset instead of an insertion per entry; the text the box shows is kept.
     const QString shown = text();
-    list->setStringList(all);
+    items->add(texts, data);
+    settext(shown);
+}
+
+void combobox::addbytes(qsizetype count, const std::function<byteentry(qsizetype)>& entry) {
+    const QString shown = text();
+    items->addbytes(count, entry);
     settext(shown);
 }
 
 void combobox::clearentries() {
     const QString shown = text();
-    static_cast<QStringListModel*>(model())->setStringList({});
+    items->clear();
     settext(shown);
 }
 
 QStringList combobox::entries() const {
-    return static_cast<QStringListModel*>(model())->stringList();
+    return items->texts();
+}
+
+int combobox::entrydata(int index) const {
+    return items->entrydata(index);
+}
+
+int combobox::findentry(const QString& text) const {
+    return items->find(text);
+}
+
+int combobox::findentry(const QString& text, int data) const {
+    return items->find(text, data);
 }
 
 void combobox::settext(const QString& text) {
     settled = text;
-    if (currentIndex() < 0 || itemText(currentIndex()) != text) {
-        const int at = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (currentIndex() < 0 || items->text(currentIndex()) != text) {
+        const int at = findentry(text);
         if (at != currentIndex())
             setCurrentIndex(at);
     }
@@ -270,16 +268,28 @@ void combobox::settext(const QString& text) {
     box->setCursorPosition(0);
 }
 
+bool combobox::enterkey(const QKeyEvent* e) {
+    if (!choosesonenter || (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter))
+        return false;
+    // Handled here, before QComboBox matches the text without regard to case.
+    choosetyped();
+    return true;
+}
+
+void combobox::keyPressEvent(QKeyEvent* e) {
+    if (enterkey(e)) {
+        e->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(e);
+}
+
 bool combobox::eventFilter(QObject* watched, QEvent* e) {
     if (watched != box || !choosesonenter)
         return QComboBox::eventFilter(watched, e);
     if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // Handled here, before QComboBox matches the text without regard to case.
-            choosetyped();
+        if (enterkey(static_cast<QKeyEvent*>(e)))
             return true;
-        }
     } else if (e->type() == QEvent::FocusOut && text() != settled) {
         settext(settled);
     }
@@ -294,9 +304,8 @@ void combobox::focusOutEvent(QFocusEvent* e) {
 
 void combobox::choosetyped() {
     const QString typed = text();
-    int at = currentIndex() >= 0 && itemText(currentIndex()) == typed
-                 ? currentIndex()
-                 : findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int at =
+        currentIndex() >= 0 && items->text(currentIndex()) == typed ? currentIndex() : findentry(typed);
     if (at < 0) {
         settext(settled);
         return;

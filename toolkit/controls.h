@@ -1,10 +1,12 @@
 #pragma once
 
+#include "toolkit/entrylist.h"
 #include "toolkit/ranges.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -74,24 +76,41 @@ protected:
 
 // An editable drop-down combo box with fixed choices: no completion, typed texts are never
 // inserted, and a typed text that equals an entry is left as typed. Optionally keeps its entries
-// sorted, which QComboBox cannot do itself.
+// sorted, which QComboBox cannot do itself. Each entry carries an int (entrydata), nodata unless
+// given. Its model is an entrylist; QComboBox's own item functions (addItem, insertItem,
+// setItemData) do not reach it.
 class combobox : public QComboBox {
     Q_OBJECT
 public:
+    static constexpr int nodata = entrylist::nodata;
+
     explicit combobox(QWidget* parent = nullptr);
 
     // Sorted entries stand in ascending order, case-insensitive first and by character code
-    // among texts that differ in case only, whatever the order in which they were added.
+    // among texts that differ in case only, and equal texts in the order they were added.
     void setsorted(bool sorted);
-    void additem(const QString& text);
-    // Adds many entries with one sort and one model change; fast for a long list.
-    void additems(QStringList texts);
+    void additem(const QString& text, int data = nodata);
+    // Adds many entries with one sort and one model change; fast for a long list. data[i] is
+    // the data of texts[i]; entries beyond data carry nodata.
+    void additems(const QStringList& texts, const QList<int>& data = {});
+    // The same for a long list from the file: count entries, entry(i) giving the Windows-1252
+    // bytes and the data of the i-th; no QString is made of them.
+    void addbytes(qsizetype count, const std::function<byteentry(qsizetype)>& entry);
     // Removes every entry; the text stays.
     void clearentries();
     QStringList entries() const;
+    // The data of the entry at index; nodata outside the list.
+    int entrydata(int index) const;
+
+    // The first entry whose text is text exactly (case-sensitive), or -1; a binary search in a
+    // sorted list. Use it instead of findText, which compares every entry through QVariant.
+    int findentry(const QString& text) const;
+    // The entry of text that carries data, among its namesakes; -1 if none.
+    int findentry(const QString& text, int data) const;
 
     QString text() const { return currentText(); }
-    // Sets the text as the program; the open list then highlights the entry of that text, if any.
+    // Sets the text as the program; the open list then highlights the entry of that text, if any
+    // (the first of namesakes).
     void settext(const QString& text);
     std::string bytes() const;
     void setbytes(std::string_view bytes);
@@ -100,7 +119,8 @@ public:
 
     // For a list whose text must always name what it chose: Enter on a typed text that is an
     // entry chooses that entry (chosen), and a typed text that is none goes back to the text last
-    // chosen or set, on Enter and when the box loses the focus.
+    // chosen or set, on Enter and when the box loses the focus. The key counts whether it comes
+    // to the box, which has the focus while the user types, or to its line edit.
     void setchoosesonenter(bool on) { choosesonenter = on; }
 
 signals:
@@ -111,14 +131,19 @@ signals:
 protected:
     // Turns the wheel only for a box that has the focus.
     void wheelEvent(QWheelEvent* e) override;
+    // The line edit is the box's focus proxy: a real key goes to the box, which hands it to the
+    // line edit by calling its event() directly, past any event filter.
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    // Handles Enter for setchoosesonenter; false when the key is none of it.
+    bool enterkey(const QKeyEvent* e);
     void choosetyped();
 
+    entrylist* items;
     textbox* box;
-    bool sorted = false;
     bool typedfinish = false;
     bool choosesonenter = false;
     QString settled; // the text last chosen or set by the program

@@ -34,6 +34,16 @@ void showerror(QWidget* parent, const QString& text) {
     errorbox(parent, text)->exec();
 }
 
+void shownotice(QWidget* parent, const QString& text) {
+    if (recorder) {
+        recorder->shown.append(text);
+        return;
+    }
+    std::unique_ptr<QMessageBox> box = errorbox(parent, text);
+    box->setIcon(QMessageBox::Information);
+    box->exec();
+}
+
 messagerecorder::messagerecorder() {
     recorder = this;
 }

@@ -14,6 +14,9 @@ namespace toolkit {
 // returns when the user has closed it.
 void showerror(QWidget* parent, const QString& text);
 
+// The same with the information icon, for what went right but differently than usual.
+void shownotice(QWidget* parent, const QString& text);
+
 // The box that showerror shows, built but not shown, so that its make-up can be checked.
 std::unique_ptr<QMessageBox> errorbox(QWidget* parent, const QString& text);
 
@@ -32,6 +35,7 @@ public:
 
 private:
     friend void showerror(QWidget*, const QString&);
+    friend void shownotice(QWidget*, const QString&);
     QStringList shown;
 };
 

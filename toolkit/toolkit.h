@@ -18,6 +18,10 @@
 //     the editor, so the mark is right for every text set by the program and for every edit.
 // KeyPress of a check box: checkbox::keypressed(QString), emitted from keyPressEvent for every
 //     key that produces text, before the box handles the key as usual.
+// Enter in a list that chooses on Enter (combobox::setchoosesonenter): combobox::keyPressEvent
+//     for the real key, which comes to the box because it is its line edit's focus proxy (the
+//     box hands keys on by calling the line edit's event() directly, past any event filter), and
+//     an event filter on the line edit for a key sent to the line edit itself.
 // Timer: a QTimer with interval 1 that is not single-shot: it is started only when
 //     !isActive(), so starting it again while it is pending changes nothing, and its timeout
 //     handler stops it. Its timeout comes from the event loop, never from inside the handler

@@ -5,6 +5,8 @@
 
 #include "editor/gui.h"
 #include "handling/handlingdata.h"
+#include "handling/load.h"
+#include "tests/support/recorders.h"
 #include "toolkit/toolkit.h"
 
 #include <QAbstractItemView>
@@ -46,6 +48,16 @@ inline std::string lines(std::initializer_list<std::string> all) {
         bytes += line + "\r\n";
     return bytes;
 }
+
+// Reads a written file back into a table of its own.
+struct readback {
+    handling::handlingdata data;
+    explicit readback(const QString& path) {
+        nullview view;
+        handling::loadfile(data, path, view);
+    }
+    std::string_view cell(int row, int column) const { return data.cell(row, column); }
+};
 
 struct editorwindow {
     QTemporaryDir dir;
@@ -147,7 +159,7 @@ struct editorwindow {
     // Chooses a vehicle from the open list with a click, as the user does.
     void choose(const QString& id) {
         toolkit::combobox* list = cardropdown();
-        const int index = list->findText(id);
+        const int index = list->findentry(id);
         QVERIFY2(index >= 0, qPrintable(id));
         list->showPopup();
         QAbstractItemView* view = list->view();

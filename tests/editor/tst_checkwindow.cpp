@@ -271,9 +271,7 @@ void tst_checkwindow::marks() {
 
     const auto typed = [&](const QString& id) {
         w.retype(w.cardropdown(), id);
-        // Enter on the line edit: the box itself hands its keys on past the filter that takes
-        // Enter, as tst_commands::typedvehiclename shows.
-        QTest::keyClick(w.cardropdown()->edit(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         return w.window->currentcarnr();
     };
     QCOMPARE(typed(QStringLiteral("ADMIRAL")), 4);

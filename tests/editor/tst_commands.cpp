@@ -16,6 +16,7 @@
 
 using fixture::editorwindow;
 using fixture::lines;
+using fixture::readback;
 using fixture::vehicle;
 
 namespace {
@@ -28,16 +29,6 @@ const std::string threecars = lines({
 });
 
 const QString nofilename = QStringLiteral("Es ist kein Dateiname angegeben.");
-
-// Reads a written file back into a table of its own.
-struct readback {
-    handling::handlingdata data;
-    explicit readback(const QString& path) {
-        nullview view;
-        handling::loadfile(data, path, view);
-    }
-    std::string_view cell(int row, int column) const { return data.cell(row, column); }
-};
 
 } // namespace
 
@@ -63,11 +54,6 @@ private slots:
     void infowindows();
     void examplefileroundtrip();
     void wheelfocus();
-    void modifiedmark();
-    void askbeforeclosing_data();
-    void askbeforeclosing();
-    void askbeforeopening();
-    void outsidechange();
 };
 
 void tst_commands::startupcancelled() {
@@ -224,7 +210,7 @@ void tst_commands::saveasfailing() {
     QVERIFY(!QFileInfo::exists(nowhere));
 }
 
-// Save As takes the values shown over first, a clicked flag box among them.
+// Save As writes every edit, a clicked flag box among them.
 void tst_commands::saveastakesover() {
     editorwindow w;
     const QString path = w.openbytes(threecars);
@@ -273,7 +259,7 @@ void tst_commands::sortedlist() {
     QCOMPARE(w.window->currentcarnr(), 5);
 }
 
-// Choosing a vehicle takes the shown values over first, also when it is the one shown.
+// An edit is in the row at once; choosing a vehicle, the one shown too, shows its own values.
 void tst_commands::choosing() {
     editorwindow w;
     w.openbytes(threecars);
@@ -283,7 +269,7 @@ void tst_commands::choosing() {
     QCOMPARE(w.data.cell(2, 2), "1655.0");
     QCOMPARE(w.window->currentcarnr(), 3);
     QCOMPARE(w.text(2)->text(), QStringLiteral("1400.0"));
-    // The vehicle already shown: taken over and shown again.
+    // The vehicle already shown: shown again as its row holds it.
     w.text(2)->selectAll();
     QTest::keyClicks(w.text(2), QStringLiteral("1401.0"));
     w.choose(QStringLiteral("KESTREL"));
@@ -365,8 +351,6 @@ void wheel(QWidget* widget, int steps) {
     QApplication::sendEvent(widget, &event);
 }
 
-const QString savequestion = QStringLiteral("Sollen die Änderungen an handling.cfg gespeichert werden?");
-
 } // namespace
 
 // A wheel turned over a combo box on the way through the window changes nothing.
@@ -386,105 +370,6 @@ void tst_commands::wheelfocus() {
     w.combo(16)->setFocus();
     wheel(w.combo(16), 1);
     QVERIFY(w.combo(16)->text() != QStringLiteral("Hinten"));
-}
-
-// The mark follows the user's edits only, and a save clears it.
-void tst_commands::modifiedmark() {
-    editorwindow w;
-    w.openbytes(threecars);
-    QVERIFY(!w.window->isWindowModified());
-    w.choose(QStringLiteral("KESTREL"));
-    w.window->update(1);
-    QVERIFY(!w.window->isWindowModified());
-    const auto edits = std::vector<std::function<void()>>{
-        [&] { QTest::keyClicks(w.text(3), QStringLiteral("1")); },
-        [&] { QTest::keyClicks(w.combo(13)->edit(), QStringLiteral("4")); },
-        [&] { QTest::mouseClick(w.abs(), Qt::LeftButton); },
-        [&] { w.clickflag(4); },
-        [&] { w.typeflags(QStringLiteral("1")); },
-    };
-    for (const auto& edit : edits) {
-        edit();
-        QVERIFY(w.window->isWindowModified());
-        w.trigger("menusave");
-        QCOMPARE(w.messages.take(), QStringList());
-        QVERIFY(!w.window->isWindowModified());
-    }
-}
-
-void tst_commands::askbeforeclosing_data() {
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("closed");
-    QTest::addColumn<QByteArray>("mass"); // what the file holds afterwards
-    QTest::newRow("save") << 0 << true << QByteArray("1777.0");
-    QTest::newRow("discard") << 1 << true << QByteArray("1650.0");
-    QTest::newRow("cancel") << 2 << false << QByteArray("1650.0");
-}
-
-void tst_commands::askbeforeclosing() {
-    QFETCH(int, answer);
-    QFETCH(bool, closed);
-    QFETCH(QByteArray, mass);
-    editorwindow w;
-    const QString path = w.openbytes(threecars);
-    QVERIFY(w.window->close()); // nothing to ask
-    QCOMPARE(w.questions.asked(), QStringList());
-    w.show();
-    w.text(2)->selectAll();
-    QTest::keyClicks(w.text(2), QStringLiteral("1777.0"));
-    w.questions.answer(answer);
-    QCOMPARE(w.window->close(), closed);
-    QCOMPARE(w.questions.asked(), QStringList{savequestion});
-    const readback saved(path);
-    QCOMPARE(QByteArray(saved.cell(2, 2).data(), qsizetype(saved.cell(2, 2).size())), mass);
-}
-
-void tst_commands::askbeforeopening() {
-    editorwindow w;
-    const QString path = w.openbytes(threecars);
-    const QString other = w.write(QStringLiteral("other.cfg"), lines({vehicle("ADMIRAL", {{2, "1.0"}})}));
-    w.text(3)->end(false); // a value set by the program shows, and so is typed into, from its start
-    QTest::keyClicks(w.text(3), QStringLiteral("9"));
-    // Cancelled: no dialog, nothing read, the edit still shown.
-    w.trigger("menuopen");
-    QCOMPARE(w.questions.asked(), QStringList{savequestion});
-    QCOMPARE(w.dialogs.asked().size(), 1);
-    QCOMPARE(w.text(3)->text(), QStringLiteral("2.29"));
-    // Saved, then the other file is read.
-    w.questions.answer(0);
-    w.open(other);
-    QCOMPARE(readback(path).cell(2, 3), "2.29");
-    QCOMPARE(w.text(2)->text(), QStringLiteral("1.0"));
-    QVERIFY(!w.window->isWindowModified());
-}
-
-// Another program changed the file since its own save: Save and Save As ask first.
-void tst_commands::outsidechange() {
-    editorwindow w;
-    const QString path = w.openbytes(threecars);
-    w.text(3)->end(false); // a value set by the program shows, and so is typed into, from its start
-    QTest::keyClicks(w.text(3), QStringLiteral("9"));
-    w.trigger("menusave");
-    QCOMPARE(w.questions.asked(), QStringList()); // its own save is no outside change
-    // Another program writes the file: Save asks, and Abbrechen keeps that program's bytes.
-    const QByteArray theirs = QByteArray::fromStdString(lines({vehicle("ADMIRAL", {{2, "5.0"}})}));
-    QVERIFY(QFile::remove(path));
-    w.write(QStringLiteral("handling.cfg"), theirs.toStdString());
-    QTest::keyClicks(w.text(3), QStringLiteral("8"));
-    w.questions.answer(1);
-    w.trigger("menusave");
-    const QString question = QStringLiteral(
-        "Die Datei handling.cfg wurde außerhalb von Quorvel geändert. Trotzdem überschreiben?");
-    QCOMPARE(w.questions.asked(), QStringList{question});
-    QCOMPARE(w.read(path), theirs);
-    QVERIFY(w.window->isWindowModified());
-    // Überschreiben writes; Save As over the same file asks the same.
-    w.questions.answer(0);
-    w.dialogs.answer(path);
-    w.trigger("menusaveas");
-    QCOMPARE(w.questions.asked().size(), 2);
-    QCOMPARE(readback(path).cell(2, 3), "2.298");
-    QVERIFY(!w.window->isWindowModified());
 }
 
 QTEST_MAIN(tst_commands)

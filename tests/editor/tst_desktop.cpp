@@ -90,7 +90,7 @@ private:
 void tst_desktop::init() {
     // Each test starts with settings of its own, in a folder of its own.
     settingsdir = std::make_unique<QTemporaryDir>();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsdir->path());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsdir->path()));
 }
 
 void tst_desktop::cleanup() {

@@ -1,11 +1,8 @@
 // What users do with the document through the window: change their mind after a Save, undo
-// across one, act right after a click, and long random runs of every kind of edit against a
-// plain model of the table.
+// across one, act right after a click.
 #include "fixture.h"
 
-#include "handling/fieldcodes.h"
-#include "handling/load.h"
-#include "handling/save.h"
+#include "editing.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,111 +22,7 @@ using fixture::editorwindow;
 
 namespace {
 
-using cellkey = std::pair<int, int>;
-using cellmap = std::map<cellkey, std::string>;
-
-class quietview : public handling::readerview {
-public:
-    void clearfields() override {}
-    void clearcarlist() override {}
-    void addtocarlist(const std::string&) override {}
-};
-class quietsink : public handling::messagesink {
-public:
-    void showfailure(const QString&, const handling::fileresult&) override {}
-    void showrefusal(const handling::handlingdata&, const handling::refusal&) override {}
-};
-
-QByteArray examplebytes() {
-    QFile file(QStringLiteral(QUORVEL_EXAMPLES "/handling.cfg"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// What a Save writes over a file that holds ondisk, with the given cells set: the core alone,
-// without the window.
-QByteArray coresave(const QByteArray& ondisk, const cellmap& cells) {
-    handling::handlingdata data;
-    quietview view;
-    if (!handling::loadbytes(data, std::string_view(ondisk.constData(), std::size_t(ondisk.size())), view))
-        return {};
-    for (const auto& [key, text] : cells)
-        data.setcell(key.first, key.second, text);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("expected.cfg"));
-    quietsink sink;
-    if (!handling::savefile(data, path, sink))
-        return {};
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every field cell of the table.
-cellmap cellsof(const handling::handlingdata& data) {
-    cellmap cells;
-    for (int row = 1; row <= data.carcount(); ++row)
-        for (int column = 2; column <= 33; ++column)
-            cells[{row, column}] = std::string(data.cell(row, column));
-    return cells;
-}
-
-// A plain model of the table and its undo history: cells, steps, the saved state. Typing into
-// one cell merges with the step before it unless a Save came between; a merged step that brings
-// the cell back goes.
-struct model {
-    cellmap cells;
-    cellmap saved;
-    struct step {
-        int row, column;
-        std::string before, after;
-        bool merges;
-    };
-    std::vector<step> steps;
-    int index = 0;
-    int clean = 0;
-
-    explicit model(cellmap start) : cells(start), saved(std::move(start)) {}
-
-    void edit(int row, int column, const std::string& text, bool merges) {
-        std::string& cell = cells[{row, column}];
-        if (cell == text)
-            return;
-        const std::string before = cell;
-        cell = text;
-        steps.resize(std::size_t(index));
-        if (clean > index)
-            clean = -1;
-        if (index > 0 && index != clean) {
-            step& top = steps[std::size_t(index - 1)];
-            if (top.merges && merges && top.row == row && top.column == column) {
-                top.after = text;
-                if (top.after == top.before) {
-                    steps.pop_back();
-                    --index;
-                }
-                return;
-            }
-        }
-        steps.push_back({row, column, before, text, merges});
-        ++index;
-    }
-    void undo() {
-        if (index > 0) {
-            const step& s = steps[std::size_t(--index)];
-            cells[{s.row, s.column}] = s.before;
-        }
-    }
-    void redo() {
-        if (index < int(steps.size())) {
-            const step& s = steps[std::size_t(index++)];
-            cells[{s.row, s.column}] = s.after;
-        }
-    }
-    void save() {
-        saved = cells;
-        clean = index;
-    }
-    bool modified() const { return cells != saved; }
-};
+using namespace editing;
 
 // The row of an identifier in the example.
 int rowof(const editorwindow& w, const char* id) {
@@ -148,8 +41,6 @@ private slots:
     void rightafterclick();
     void redoafterclick();
     void unencodable();
-    void randomactions_data();
-    void randomactions();
 };
 
 // One edit of each kind of control, and back again by the user or by undo, across a Save: the
@@ -308,110 +199,6 @@ void tst_editing::unencodable() {
     QCOMPARE(w.text(18)->text(), QStringLiteral("0.3\u20ac"));
     w.trigger("menusave");
     QVERIFY(w.read(path).contains(QByteArray(" 0.3\x80 ")));
-}
-
-// Thousands of random actions of every kind, with and without events handled between them,
-// against the model: after every Save the file holds the model's cells, and the mark is on
-// exactly while the model differs from the file.
-void tst_editing::randomactions_data() {
-    QTest::addColumn<bool>("events");
-    QTest::newRow("events handled between actions") << true;
-    QTest::newRow("no events between actions") << false;
-}
-
-void tst_editing::randomactions() {
-    QFETCH(bool, events);
-    QRandomGenerator random(events ? 31 : 32);
-    editorwindow w;
-    const QString path = w.openbytes(examplebytes().toStdString());
-    w.activate();
-    model m(cellsof(w.data));
-    const auto row = [&] { return w.window->currentcarnr(); };
-    const char* const texts[] = {"1.0", "-0.5", "22", "0", "1e3", "1,5", "007", "x"};
-    const char* const words[] = {"Vorne", "Hinten", "Allrad", "F", "4", "allrad", "Q"};
-    const auto expectedcode = [](const QString& typed, const std::string& cell) -> std::string {
-        if (typed == QLatin1String("Vorne") || typed == QLatin1String("F"))
-            return "F";
-        if (typed == QLatin1String("Hinten"))
-            return "R";
-        if (typed == QLatin1String("Allrad") || typed == QLatin1String("4"))
-            return "4";
-        return cell;
-    };
-    const int textcolumns[] = {2, 3, 9, 14, 26, 30, 31};
-    int saves = 0;
-    for (int action = 0; action < 3000; ++action) {
-        const int r = row();
-        const int kind = random.bounded(10);
-        switch (kind) {
-        case 0:
-        case 1: {
-            const int column = textcolumns[random.bounded(int(std::size(textcolumns)))];
-            const QString typed = QLatin1String(texts[random.bounded(int(std::size(texts)))]);
-            w.retype(w.text(column), typed);
-            // Each key is its own edit of the cell, merged into one step.
-            for (qsizetype n = 1; n <= typed.size(); ++n)
-                m.edit(r, column, typed.left(n).toStdString(), true);
-            break;
-        }
-        case 2: {
-            const QString typed = QLatin1String(words[random.bounded(int(std::size(words)))]);
-            w.retype(w.combo(16), typed);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            std::string cell = m.cells[{r, 16}];
-            for (qsizetype n = 1; n <= typed.size(); ++n) {
-                cell = expectedcode(typed.left(n), cell);
-                m.edit(r, 16, cell, true);
-            }
-            break;
-        }
-        case 3:
-            QTest::mouseClick(w.abs(), Qt::LeftButton);
-            m.edit(r, 20, w.abs()->isChecked() ? "1" : "0", false);
-            break;
-        case 4: {
-            // The boxes show the cell's flags, none for a text that is no flags text.
-            const int k = 1 + random.bounded(28);
-            const handling::flagset shown = handling::hextoflags(m.cells[{r, 31}]).value_or(0);
-            w.clickflag(k);
-            m.edit(r, 31, handling::flagstohex(shown ^ (handling::flagset(1) << (k - 1))), false);
-            break;
-        }
-        case 5:
-            w.trigger("menuundo");
-            m.undo();
-            break;
-        case 6:
-            w.trigger("menuredo");
-            m.redo();
-            break;
-        case 7:
-            w.cardropdown()->setFocus();
-            QTest::keyClick(QApplication::focusWidget(), random.bounded(2) ? Qt::Key_Down : Qt::Key_Up);
-            break;
-        case 8: {
-            const QByteArray before = w.read(path);
-            w.trigger("menusave");
-            QCOMPARE(w.read(path), coresave(before, m.cells));
-            m.save();
-            ++saves;
-            break;
-        }
-        default:
-            // Looked at and closed, as the user does.
-            w.trigger("menupreview");
-            QTest::mouseClick(w.named<QPushButton>(QStringLiteral("previewclose")), Qt::LeftButton);
-            QTRY_VERIFY(!w.named<QDialog>(QStringLiteral("preview")));
-            w.activate();
-            break;
-        }
-        if (events)
-            QCoreApplication::processEvents();
-        QCOMPARE(cellsof(w.data), m.cells);
-        QCOMPARE(w.window->isWindowModified(), m.modified());
-        w.messages.take();
-    }
-    QVERIFY(saves > 100);
 }
 
 QTEST_MAIN(tst_editing)

@@ -2,6 +2,8 @@
 // user (permissions), to be killed part-way (SIGKILL during a save), with little address space
 // (allocation failures), or where a read might block (FIFOs).
 //   faulthelper save SOURCE TARGET         read SOURCE, save it to TARGET; 0 saved, 1 refused
+//   faulthelper inject SOURCE TARGET       the same with the preload library's fault armed for
+//                                          the save only; prints resultline of what it returned
 //   faulthelper load GOOD PATH             read GOOD, then PATH; 0 read, 1 refused with nothing
 //                                          changed, 4 refused but something changed
 //   faulthelper savelimited SOURCE TARGET MB  read SOURCE, save it to TARGET with only MB MiB of
@@ -13,6 +15,7 @@
 // standard output as failureline has them.
 #include "faulttools.h"
 
+#include <dlfcn.h>
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -75,6 +78,18 @@ int main(int argc, char** argv) {
         // The parent waits for this line and then picks the moment to kill.
         std::fputs("loaded\n", stdout);
         return handling::savefile(data, second, sink) ? 0 : 1;
+    }
+    if (std::strcmp(argv[1], "inject") == 0) {
+        if (const auto arm = reinterpret_cast<void (*)()>(::dlsym(RTLD_DEFAULT, "quorvelinjectarm")))
+            arm();
+        struct quietsink : handling::messagesink {
+            void showfailure(const QString&, const handling::fileresult&) override {}
+            void showrefusal(const handling::handlingdata&, const handling::refusal&) override {}
+        } quiet;
+        handling::fileresult result;
+        const bool saved = handling::savefile(data, second, quiet, result);
+        std::fputs(faults::resultline(result).toUtf8().constData(), stdout);
+        return saved ? 0 : 1;
     }
     if (std::strcmp(argv[1], "savelimited") == 0) {
         const QByteArray before = filecontent(second);

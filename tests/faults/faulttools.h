@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,9 +50,30 @@ inline QByteArray normalized(const QByteArray& bytes) {
 
 using helperresult = programresult;
 
+// Points the recovery copies (XDG_STATE_HOME) of this process and its children at folder/state,
+// which nobody may write into too; returns the folder the copies go to.
+inline QString usestatefolder(const QString& folder) {
+    const QString state = folder + QStringLiteral("/state");
+    QDir().mkpath(state);
+    ::chmod(QFile::encodeName(state).constData(), 0777);
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state));
+    return state + QStringLiteral("/quorvel");
+}
+
 // How the helper prints a failed read or save: the path and the cause, as data.
 inline QString failureline(const QString& path, handling::filecause cause) {
     return path + QStringLiteral(": cause ") + QString::number(int(cause));
+}
+
+// How the helper prints what a save returned: ok, cause, what the file holds after, why it was
+// written in place, and whether a temporary file was left.
+inline QString resultline(const handling::fileresult& result) {
+    return QStringLiteral("ok %1 cause %2 after %3 inplace %4 leftover %5")
+        .arg(int(result.ok))
+        .arg(int(result.cause))
+        .arg(int(result.after))
+        .arg(int(result.inplace))
+        .arg(int(!result.leftover.isEmpty()));
 }
 
 #ifdef QUORVEL_FAULTHELPER

@@ -31,6 +31,8 @@ private slots:
     void sparsefiles();
     void outofmemory();
     void noreadpermission();
+    void encodings_data();
+    void encodings();
 
 private:
     QTemporaryDir dir;
@@ -269,6 +271,98 @@ void tst_readfaults::noreadpermission() {
     const helperresult result = runhelper({QStringLiteral("load"), good, locked}, true);
     QCOMPARE(result.exitcode, 1);
     QCOMPARE(result.output, failureline(locked, handling::filecause::denied));
+}
+
+namespace {
+
+// text, ASCII, in UTF-16 or UTF-32 of either byte order.
+QByteArray widened(const QByteArray& text, int width, bool bigendian) {
+    QByteArray out;
+    for (char c : text) {
+        QByteArray unit(width, '\0');
+        unit[bigendian ? width - 1 : 0] = c;
+        out += unit;
+    }
+    return out;
+}
+
+} // namespace
+
+void tst_readfaults::encodings_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<handling::filecause>("cause");
+    QTest::addColumn<QStringList>("vehicles"); // where it reads
+    const QByteArray text = "; Fahrzeuge\r\nADMIRAL\t1650.0 2.2 5.0\r\nlandstal 1200.0\r\n";
+    using handling::filecause;
+    QTest::newRow("UTF-16LE with its mark")
+        << "\xFF\xFE" + widened(text, 2, false) << filecause::utf16 << QStringList();
+    QTest::newRow("UTF-16BE with its mark")
+        << "\xFE\xFF" + widened(text, 2, true) << filecause::utf16 << QStringList();
+    QTest::newRow("UTF-16LE without a mark") << widened(text, 2, false) << filecause::utf16 << QStringList();
+    QTest::newRow("UTF-16BE without a mark") << widened(text, 2, true) << filecause::utf16 << QStringList();
+    QTest::newRow("UTF-16 mark alone") << QByteArray("\xFF\xFE") << filecause::utf16 << QStringList();
+    QTest::newRow("UTF-32LE with its mark")
+        << QByteArray("\xFF\xFE\0\0", 4) + widened(text, 4, false) << filecause::utf32 << QStringList();
+    QTest::newRow("UTF-32BE with its mark")
+        << QByteArray("\0\0\xFE\xFF", 4) + widened(text, 4, true) << filecause::utf32 << QStringList();
+    QTest::newRow("UTF-32LE without a mark") << widened(text, 4, false) << filecause::utf32 << QStringList();
+    // A UTF-8 mark stays in front of the first line and is no part of it.
+    const QStringList both{QStringLiteral("ADMIRAL"), QStringLiteral("landstal")};
+    QTest::newRow("UTF-8 mark before a comment") << "\xEF\xBB\xBF" + text << filecause::none << both;
+    QTest::newRow("UTF-8 mark before a vehicle")
+        << "\xEF\xBB\xBF" + text.mid(text.indexOf('\n') + 1) << filecause::none << both;
+    QTest::newRow("UTF-8 mark alone") << QByteArray("\xEF\xBB\xBF") << filecause::none << QStringList();
+    // NUL bytes here and there are no UTF-16.
+    QTest::newRow("a few NUL bytes") << QByteArray("ADMIRAL 1650.0\0 2.0\r\n;\0\0\r\n", 26) << filecause::none
+                                     << QStringList{QStringLiteral("ADMIRAL")};
+}
+
+void tst_readfaults::encodings() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(handling::filecause, cause);
+    QFETCH(QStringList, vehicles);
+    const QString path = dir.filePath(QStringLiteral("encoded.cfg"));
+    QVERIFY(writefile(path, bytes));
+    recordingview view;
+    handling::handlingdata data;
+    QVERIFY(handling::loadfile(data, QStringLiteral(QUORVEL_EXAMPLES "/handling.cfg"), view));
+    const QByteArray before = snapshot(data);
+    view.forget();
+    handling::fileresult result;
+    const bool read = handling::loadfile(data, path, view, result);
+    QCOMPARE(result.cause, cause);
+    if (cause != handling::filecause::none) {
+        QVERIFY(!read);
+        QVERIFY(view.untouched());
+        QCOMPARE(snapshot(data), before);
+        return;
+    }
+    QVERIFY(read);
+    QStringList listed;
+    for (const std::string& id : view.carlist)
+        listed << QString::fromStdString(id);
+    QCOMPARE(listed, vehicles);
+    QVERIFY(!data.fileline(1).empty() || bytes.size() <= 3);
+    QVERIFY(data.fileline(1).substr(0, 3) != "\xEF\xBB\xBF");
+    // Saved, the file is what the same lines without the mark save as, behind the mark.
+    const QByteArray mark = bytes.startsWith("\xEF\xBB\xBF") ? bytes.left(3) : QByteArray();
+    handling::handlingdata plain;
+    const std::string_view text(bytes.constData() + mark.size(), std::size_t(bytes.size() - mark.size()));
+    QVERIFY(handling::loadbytes(plain, text, view));
+    handling::rebuildlines(plain);
+    recordingsink sink;
+    const QString saved = dir.filePath(QStringLiteral("saved.cfg"));
+    QVERIFY(handling::savefile(data, saved, sink));
+    QCOMPARE(filecontent(saved), mark + QByteArray::fromStdString(handling::filebytes(plain)));
+    if (data.carcount() > 0) {
+        data.setcell(1, 2, "1700.0");
+        QVERIFY(handling::savefile(data, saved, sink));
+        QCOMPARE(filecontent(saved).left(3), bytes.left(3));
+        handling::handlingdata again;
+        QVERIFY(handling::loadfile(again, saved, view));
+        QCOMPARE(again.cell(1, 2), std::string_view("1700.0"));
+        QCOMPARE(again.carcount(), data.carcount());
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_readfaults)

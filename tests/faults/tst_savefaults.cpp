@@ -3,11 +3,7 @@
 #include "faulttools.h"
 #include "tests/support/texts.h"
 
-#include <QElapsedTimer>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -16,7 +12,6 @@
 
 #include <algorithm>
 
-#include <csignal>
 #include <memory>
 
 using namespace faults;
@@ -54,7 +49,6 @@ private slots:
     void keepsfile();
     void outofmemory();
     void withoutunnamedfiles();
-    void killedsave();
 
 private:
     // Loads the sample and checks that it still saves to a good path, with the right bytes.
@@ -70,6 +64,7 @@ void tst_savefaults::init() {
     tempdir = std::make_unique<QTemporaryDir>();
     QVERIFY(tempdir->isValid());
     dir = QDir(tempdir->path());
+    usestatefolder(dir.path());
 }
 
 void tst_savefaults::checkstillsaves(handling::handlingdata& data) {
@@ -343,7 +338,7 @@ void tst_savefaults::withoutunnamedfiles() {
     QCOMPARE(metadata(target), before);
     QVERIFY(inode(target) != oldinode);
     QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             texts({"handling.cfg", "source.cfg"}));
+             texts({"handling.cfg", "source.cfg", "state"}));
 }
 
 // An allocation failure for real: the child saves with only a little address space to spare.
@@ -362,66 +357,6 @@ void tst_savefaults::outofmemory() {
     QCOMPARE(result.output, failureline(target, handling::filecause::outofmemory));
     QCOMPARE(result.exitcode, 1);
     QCOMPARE(filecontent(target), savedbytes(source));
-}
-
-void tst_savefaults::killedsave() {
-    const QString target = dir.filePath(QStringLiteral("handling.cfg"));
-    const QString source = dir.filePath(QStringLiteral("source.cfg"));
-    const QString expectedpath = dir.filePath(QStringLiteral("expected.cfg"));
-    const QByteArray old = sample;
-    QVERIFY(writefile(source, generatedfile(60000)));
-
-    // The complete new bytes, and how long the save itself takes in the helper.
-    const auto startsave = [&](QProcess& child, const QString& to) {
-        child.start(QStringLiteral(QUORVEL_FAULTHELPER), {QStringLiteral("save"), source, to});
-        return child.waitForReadyRead(30000);
-    };
-    QElapsedTimer timer;
-    {
-        QProcess child;
-        QVERIFY2(startsave(child, expectedpath), qPrintable(child.errorString()));
-        timer.start();
-        QVERIFY(child.waitForFinished(30000));
-        QCOMPARE(child.exitCode(), 0);
-    }
-    const qint64 savetime = qMax<qint64>(timer.elapsed(), 1);
-    const QByteArray complete = filecontent(expectedpath);
-    QVERIFY(QFile::remove(expectedpath));
-
-    // The delay only picks the moment of the kill; whichever it is, the file must be whole.
-    QRandomGenerator random(20240601);
-    int keptold = 0, gotnew = 0;
-    for (int round = 0; round < 12; ++round) {
-        QVERIFY(writefile(target, old));
-        QProcess child;
-        QVERIFY2(startsave(child, target),
-                 qPrintable(child.errorString() + QString::fromLocal8Bit(child.readAllStandardError())));
-        QThread::usleep(random.bounded(quint64(savetime) * 1100));
-        ::kill(pid_t(child.processId()), SIGKILL);
-        QVERIFY(child.waitForFinished(30000));
-        const QByteArray now = filecontent(target);
-        QVERIFY2(now == old || now == complete,
-                 qPrintable(QStringLiteral("round %1: %2 bytes, a mix").arg(round).arg(now.size())));
-        (now == old ? keptold : gotnew)++;
-        // The new file is unnamed until it is complete; only a kill between giving it its short
-        // temporary name and the rename over the target leaves it, whole, under that name.
-        QStringList left = dir.entryList(QDir::Files | QDir::Hidden);
-        for (const QString& name : left.filter(QRegularExpression(QStringLiteral("^\\.quorvel-")))) {
-            QCOMPARE(filecontent(dir.filePath(name)), complete);
-            QVERIFY(QFile::remove(dir.filePath(name)));
-            left.removeOne(name);
-        }
-        QCOMPARE(left, texts({"handling.cfg", "source.cfg"}));
-    }
-    qInfo("killed saves: %d kept the old bytes, %d had the complete new bytes", keptold, gotnew);
-
-    // A later save to the same path is not tripped by anything a killed one left.
-    recordingview view;
-    handling::handlingdata data;
-    QVERIFY(handling::loadfile(data, source, view));
-    recordingsink sink;
-    QVERIFY(handling::savefile(data, target, sink));
-    QCOMPARE(filecontent(target), complete);
 }
 
 QTEST_GUILESS_MAIN(tst_savefaults)

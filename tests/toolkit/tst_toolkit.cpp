@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -30,10 +29,6 @@ private slots:
     void synchronouschange();
     void clickonchange();
     void keypress();
-    void sortedentries();
-    void bulkentries();
-    void typedtext();
-    void arrowkey();
     void errorboxmakeup();
     void recorder();
     void dialogpathandscript();
@@ -214,84 +209,6 @@ void tst_toolkit::keypress() {
     QCOMPARE(keys.count(), 2);
     QCOMPARE(keys.at(1).at(0).toString(), QStringLiteral(" "));
     QCOMPARE(clicks.count(), 1); // Space still toggles the box
-}
-
-void tst_toolkit::sortedentries() {
-    combobox box;
-    box.setsorted(true);
-    for (const char* id : {"STALLION", "admiral", "BIKE", "ADMIRAL", "", "MOPED", "BIKE"})
-        box.additem(QString::fromLatin1(id));
-    const QStringList expected = texts({"", "ADMIRAL", "admiral", "BIKE", "BIKE", "MOPED", "STALLION"});
-    QCOMPARE(box.entries(), expected);
-    // The list never changes the text the box shows.
-    box.settext(QStringLiteral("Fahrzeug auswählen"));
-    box.clearentries();
-    QCOMPARE(box.count(), 0);
-    QCOMPARE(box.text(), QStringLiteral("Fahrzeug auswählen"));
-}
-
-// Entries added at once merge into a sorted list, and keep their order in an unsorted one.
-void tst_toolkit::bulkentries() {
-    combobox box;
-    box.setsorted(true);
-    box.additem(QStringLiteral("MOPED"));
-    box.settext(QStringLiteral("x"));
-    box.additems({QStringLiteral("ZEBRA"), QStringLiteral("ADMIRAL"), QStringLiteral("KESTREL")});
-    QCOMPARE(box.entries(), texts({"ADMIRAL", "KESTREL", "MOPED", "ZEBRA"}));
-    QCOMPARE(box.text(), QStringLiteral("x"));
-
-    combobox unsorted;
-    unsorted.additems({QStringLiteral("Vorne"), QStringLiteral("Hinten"), QStringLiteral("Allrad")});
-    QCOMPARE(unsorted.entries(), texts({"Vorne", "Hinten", "Allrad"}));
-}
-
-// A typed text is no choice, even one that matches an entry, and is never inserted.
-void tst_toolkit::typedtext() {
-    QWidget window;
-    auto* box = new combobox(&window);
-    auto* other = new QLineEdit(&window);
-    other->move(0, 40);
-    box->additems({QStringLiteral("Vorne"), QStringLiteral("Hinten"), QStringLiteral("Allrad")});
-    box->settext(QString());
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    QSignalSpy chosen(box, &combobox::chosen);
-    box->setFocus();
-    QTest::keyClicks(box->edit(), QStringLiteral("allrad"));
-    other->setFocus();
-    QCOMPARE(box->text(), QStringLiteral("allrad"));
-    box->setFocus();
-    box->edit()->selectAll();
-    QTest::keyClicks(box->edit(), QStringLiteral("Hinten"));
-    QTest::keyClick(box->edit(), Qt::Key_Return);
-    other->setFocus();
-    QCOMPARE(box->text(), QStringLiteral("Hinten"));
-    QCOMPARE(box->count(), 3); // nothing typed is inserted
-    QCOMPARE(chosen.count(), 0);
-}
-
-// An arrow key is a choice.
-void tst_toolkit::arrowkey() {
-    combobox box;
-    box.additems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    box.setCurrentIndex(0);
-    QSignalSpy chosen(&box, &combobox::chosen);
-    QTest::keyClick(&box, Qt::Key_Down);
-    QCOMPARE(chosen.count(), 1);
-    QCOMPARE(box.text(), QStringLiteral("2"));
-
-    // A click on an entry of the open list.
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    box.showPopup();
-    QAbstractItemView* list = box.view();
-    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
-    const QRect entry = list->visualRect(box.model()->index(2, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
-    QTRY_COMPARE(chosen.count(), 2);
-    QCOMPARE(chosen.at(1).at(0).toInt(), 2);
-    QCOMPARE(box.text(), QStringLiteral("3"));
 }
 
 void tst_toolkit::errorboxmakeup() {

@@ -1,0 +1,352 @@
+#include "editor/comparewindow.h"
+
+#include "editor/comparetexts.h"
+#include "editor/document.h"
+#include "editor/messages.h"
+#include "toolkit/toolkit.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QTreeView>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <tuple>
+
+namespace editor {
+
+namespace {
+
+// Reads path as the editor reads its file; the message goes to parent when it cannot be read.
+bool readother(QWidget* parent, const QString& path, handling::handlingdata& into) {
+    const handling::fileresult result = document::read(path, into);
+    if (!result.ok)
+        toolkit::showerror(parent, readmessage(path, result));
+    return result.ok;
+}
+
+QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
+    auto* b = new toolkit::commandbutton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+comparewindow::comparewindow(QWidget* owner, document& doc, toolkit::filedialog& dialog)
+    : QWidget(owner, Qt::Window), doc(doc), dialog(dialog), later(new QTimer(this)) {
+    setObjectName(QStringLiteral("comparewindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(720, 460);
+
+    heading = new QLabel(this);
+    heading->setObjectName(QStringLiteral("compareheading"));
+    heading->setTextFormat(Qt::PlainText);
+    status = new QLabel(this);
+    status->setObjectName(QStringLiteral("comparestatus"));
+
+    model = new comparemodel(doc.table(), other, base, this);
+    connect(model, &comparemodel::chosen, this,
+            [this](int k, int picked) { choose(model->entries()[static_cast<std::size_t>(k)], picked); });
+    tree = new QTreeView(this);
+    tree->setObjectName(QStringLiteral("comparelist"));
+    tree->setRootIsDecorated(false);
+    tree->setUniformRowHeights(true);
+    tree->setAllColumnsShowFocus(true);
+    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                          QAbstractItemView::EditKeyPressed);
+    tree->setModel(model);
+    tree->setItemDelegateForColumn(comparemodel::choice, new choicedelegate(tree));
+    tree->setAccessibleName(QStringLiteral("Unterschiede"));
+    connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &comparewindow::updatebuttons);
+
+    takebutton = button(QStringLiteral("Übernehmen"), "comparetake", this);
+    allbutton = button(QStringLiteral("Alle übernehmen"), "comparetakeall", this);
+    addbutton = button(QStringLiteral("Fahrzeug hinzufügen"), "compareadd", this);
+    basebutton = button(QStringLiteral("Gemeinsamer Stand…"), "comparebase", this);
+    changesbutton = button(QStringLiteral("Änderungen übernehmen"), "comparechanges", this);
+    QPushButton* close = button(QStringLiteral("Schließen"), "compareclose", this);
+    connect(takebutton, &QPushButton::clicked, this, &comparewindow::takeclick);
+    connect(allbutton, &QPushButton::clicked, this, &comparewindow::takeallclick);
+    connect(addbutton, &QPushButton::clicked, this, &comparewindow::addclick);
+    connect(basebutton, &QPushButton::clicked, this, &comparewindow::baseclick);
+    connect(changesbutton, &QPushButton::clicked, this, &comparewindow::changesclick);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    // As the info windows do; an open choice box takes Escape first.
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {takebutton, allbutton, addbutton, basebutton, changesbutton})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(tree);
+    layout->addWidget(status);
+    layout->addLayout(buttons);
+
+    // Many cells change at once in one step: the list is made anew once for all of them.
+    later->setSingleShot(true);
+    later->setInterval(0);
+    connect(later, &QTimer::timeout, this, &comparewindow::refresh);
+    const auto soon = [this] { later->start(); };
+    connect(&doc, &document::cellchanged, this, soon);
+    connect(&doc, &document::rowschanged, this, soon);
+    // Another file read: the rows the choices were made for are gone.
+    connect(&doc, &document::reloaded, this, [this] {
+        keep.clear();
+        later->start();
+    });
+}
+
+comparewindow::~comparewindow() {
+    // The list reads the tables while it is hidden on the way out; it goes before they do.
+    delete tree;
+}
+
+comparewindow* comparewindow::compareto(QWidget* owner, document& doc, toolkit::filedialog& dialog,
+                                        const QString& path) {
+    handling::handlingdata table;
+    if (!readother(owner, path, table))
+        return nullptr;
+    auto* window = owner->findChild<comparewindow*>(QString(), Qt::FindDirectChildrenOnly);
+    const bool made = !window;
+    if (made)
+        window = new comparewindow(owner, doc, dialog);
+    window->setother(std::move(table), path);
+    if (made) {
+        // Beside the editor window, on its right.
+        window->move(owner->frameGeometry().topRight() + QPoint(8, 0));
+    }
+    window->show();
+    window->raise();
+    return window;
+}
+
+void comparewindow::setother(handling::handlingdata table, const QString& path) {
+    other = std::move(table);
+    otherpath = path;
+    base = handling::handlingdata();
+    basepath.clear();
+    restart();
+}
+
+bool comparewindow::setbase(const QString& path) {
+    handling::handlingdata table;
+    if (!readother(this, path, table))
+        return false;
+    base = std::move(table);
+    basepath = path;
+    restart();
+    return true;
+}
+
+void comparewindow::restart() {
+    keep.clear();
+    fitcolumns = true;
+    // The rows chosen were another comparison's.
+    tree->clearSelection();
+    refresh();
+}
+
+QString comparewindow::othername() const {
+    return QFileInfo(otherpath).fileName();
+}
+
+void comparewindow::refresh() {
+    later->stop();
+    const bool three = !basepath.isEmpty();
+    const handling::comparison found = handling::comparetables(doc.table(), other, three ? &base : nullptr);
+    std::vector<entry> next;
+    next.reserve(found.fields.size() + found.onlyhere.size() + found.onlythere.size());
+    // Conflicts first; then the open file's order, a vehicle only here at its place; then the
+    // vehicles only there, in that file's order.
+    for (const handling::fielddiff& d : found.fields)
+        if (d.state == handling::fieldstate::conflict)
+            next.push_back({entry::field, d, 0});
+    const auto vehicle = [&](entry::kind what, const std::vector<int>& rows, const std::vector<bool>& added,
+                             std::size_t k) {
+        next.push_back({what, {}, rows[k], three && added[k]});
+    };
+    std::size_t alone = 0;
+    for (const handling::fielddiff& d : found.fields) {
+        for (; alone < found.onlyhere.size() && found.onlyhere[alone] < d.here; ++alone)
+            vehicle(entry::onlyhere, found.onlyhere, found.newhere, alone);
+        if (d.state != handling::fieldstate::conflict)
+            next.push_back({entry::field, d, 0});
+    }
+    for (; alone < found.onlyhere.size(); ++alone)
+        vehicle(entry::onlyhere, found.onlyhere, found.newhere, alone);
+    for (std::size_t k = 0; k < found.onlythere.size(); ++k)
+        vehicle(entry::onlythere, found.onlythere, found.newthere, k);
+
+    // The selection stays on the same fields and vehicles where they are still listed.
+    const auto key = [](const entry& e) {
+        return std::make_tuple(int(e.what), e.what == entry::field ? e.diff.here : e.row, e.diff.column);
+    };
+    std::set<std::tuple<int, int, int>> chosen;
+    for (const entry* e : selected())
+        chosen.insert(key(*e));
+
+    model->setentries(std::move(next), three, &keep);
+    tree->setColumnHidden(comparemodel::base, !three);
+    tree->setColumnHidden(comparemodel::choice, !three);
+    QItemSelection again;
+    const std::vector<entry>& now = model->entries();
+    for (int k = 0; k < static_cast<int>(now.size()); ++k) {
+        if (!chosen.count(key(now[static_cast<std::size_t>(k)])))
+            continue;
+        int last = k;
+        while (last + 1 < static_cast<int>(now.size()) &&
+               chosen.count(key(now[static_cast<std::size_t>(last) + 1])))
+            ++last;
+        again.select(model->index(k, 0), model->index(last, comparemodel::columns - 1));
+        k = last;
+    }
+    tree->selectionModel()->select(again, QItemSelectionModel::Select);
+    // The widths fit a new comparison only, so they do not jump while the user takes values.
+    if (fitcolumns)
+        for (int c = 0; c < comparemodel::columns; ++c)
+            tree->resizeColumnToContents(c);
+    fitcolumns = false;
+
+    setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - Vergleich mit ") + othername());
+    // The names in the line, the whole paths in its tooltip.
+    const auto name = [](const QString& path) {
+        return path.isEmpty() ? QStringLiteral("(keine Datei)") : QFileInfo(path).fileName();
+    };
+    QString title = QStringLiteral("Hier: %1 – Dort: %2").arg(name(doc.path()), name(otherpath));
+    QString paths = QStringLiteral("Hier: %1\nDort: %2")
+                        .arg(doc.path().isEmpty() ? name(QString()) : doc.path(), otherpath);
+    if (three) {
+        title += QStringLiteral(" – Gemeinsamer Stand: ") + name(basepath);
+        paths += QStringLiteral("\nGemeinsamer Stand: ") + basepath;
+    }
+    heading->setToolTip(paths);
+    heading->setText(title);
+    status->setText(comparestatus(found));
+    updatebuttons();
+}
+
+std::vector<const comparewindow::entry*> comparewindow::selected() const {
+    std::vector<const entry*> which;
+    const std::vector<entry>& all = model->entries();
+    for (const QModelIndex& index : tree->selectionModel()->selectedRows())
+        if (index.row() < static_cast<int>(all.size()))
+            which.push_back(&all[static_cast<std::size_t>(index.row())]);
+    std::sort(which.begin(), which.end());
+    return which;
+}
+
+void comparewindow::take(const std::vector<const entry*>& which) {
+    std::vector<document::celledit> edits;
+    for (const entry* e : which)
+        if (e->what == entry::field)
+            edits.push_back(
+                {e->diff.here, e->diff.column, std::string(other.cell(e->diff.there, e->diff.column))});
+    if (edits.empty())
+        return;
+    doc.setcells(edits, takename(static_cast<int>(edits.size()), othername()));
+}
+
+void comparewindow::takeclick() {
+    take(selected());
+    refresh();
+}
+
+void comparewindow::takeallclick() {
+    std::vector<const entry*> all;
+    for (const entry& e : model->entries())
+        all.push_back(&e);
+    take(all);
+    refresh();
+}
+
+void comparewindow::changesclick() {
+    std::vector<const entry*> changes;
+    for (const entry& e : model->entries())
+        if (e.tochange())
+            changes.push_back(&e);
+    apply(changes);
+    refresh();
+}
+
+// Runs inside the choice box's own signal: the list it lies in is made anew only later.
+void comparewindow::choose(const entry& e, int choice) {
+    if (choice == 1) {
+        keep.erase({e.diff.here, e.diff.column});
+        take({&e});
+    } else {
+        keep.insert({e.diff.here, e.diff.column});
+        later->start();
+    }
+}
+
+void comparewindow::addclick() {
+    std::vector<const entry*> vehicles;
+    for (const entry* e : selected())
+        if (e->what == entry::onlythere)
+            vehicles.push_back(e);
+    apply(vehicles);
+    refresh();
+}
+
+void comparewindow::apply(const std::vector<const entry*>& which) {
+    int values = 0;
+    std::vector<int> rows;
+    for (const entry* e : which) {
+        values += e->what == entry::field;
+        if (e->what == entry::onlythere)
+            rows.push_back(e->row);
+    }
+    if (rows.empty()) {
+        take(which);
+        return;
+    }
+    const QString from = othername();
+    const QString name = rows.size() == 1 && values == 0
+                             ? addname(toolkit::totext(other.cell(rows.front(), 1)), from)
+                             : changename(values, static_cast<int>(rows.size()), from);
+    // Values and vehicles together are one step.
+    QUndoStack* steps = doc.undostack();
+    steps->beginMacro(name);
+    take(which);
+    for (int row : rows)
+        doc.addcar(handling::addedline(other, row), name);
+    steps->endMacro();
+}
+
+void comparewindow::baseclick() {
+    dialog.setpath(QString());
+    dialog.showopen(this);
+    const QString path = dialog.path();
+    dialog.setpath(doc.path());
+    if (!path.isEmpty())
+        setbase(path);
+}
+
+void comparewindow::updatebuttons() {
+    bool fields = false, vehicles = false;
+    for (const entry* e : selected()) {
+        fields = fields || e->what == entry::field;
+        vehicles = vehicles || e->what == entry::onlythere;
+    }
+    takebutton->setEnabled(fields);
+    addbutton->setEnabled(vehicles);
+    allbutton->setEnabled(std::any_of(model->entries().begin(), model->entries().end(),
+                                      [](const entry& e) { return e.what == entry::field; }));
+    changesbutton->setEnabled(std::any_of(model->entries().begin(), model->entries().end(),
+                                          [](const entry& e) { return e.tochange(); }));
+}
+
+} // namespace editor

@@ -1,0 +1,93 @@
+#pragma once
+
+// The window beside the editor that compares the open file, with its unsaved edits, with another
+// handling file, and over a common base: the fields that differ and the vehicles found in one
+// file only, each taken over into the document as one undo step. It follows every change of the
+// document; the other files are only read.
+
+#include "editor/comparemodel.h"
+#include "handling/compare.h"
+#include "handling/handlingdata.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class QTreeView;
+
+namespace toolkit {
+class filedialog;
+}
+
+namespace editor {
+
+class document;
+
+class comparewindow : public QWidget {
+    Q_OBJECT
+public:
+    // Reads the file at path and shows the comparison with it in owner's window, made or
+    // reused; when the file cannot be read the read message is shown and any window stays as
+    // it was. dialog is the one "Gemeinsamer Stand…" asks with. Returns the window or nullptr.
+    static comparewindow* compareto(QWidget* owner, document& doc, toolkit::filedialog& dialog,
+                                    const QString& path);
+    ~comparewindow() override;
+
+    // Reads the base at path; when it cannot be read the message is shown and nothing changes.
+    bool setbase(const QString& path);
+
+    using entry = compareentry;
+    const std::vector<entry>& entries() const { return model->entries(); }
+    QTreeView* list() const { return tree; }
+    // Lists the comparison anew at once; changes of the document do so on the next turn of the
+    // event loop, once for many cells.
+    void refresh();
+
+private:
+    comparewindow(QWidget* owner, document& doc, toolkit::filedialog& dialog);
+    void setother(handling::handlingdata table, const QString& path);
+    // A new comparison: no choices, no selection, the columns fitted to it.
+    void restart();
+    std::vector<const entry*> selected() const;
+    // Takes there's values of entries into the document as one step.
+    void take(const std::vector<const entry*>& which);
+    // Takes the values and adds the vehicles there has alone of entries, as one step.
+    void apply(const std::vector<const entry*>& which);
+    void takeclick();
+    void takeallclick();
+    void addclick();
+    void baseclick();
+    void changesclick();
+    void choose(const entry& e, int choice);
+    void updatebuttons();
+    QString othername() const;
+
+    document& doc;
+    toolkit::filedialog& dialog;
+    handling::handlingdata other;
+    handling::handlingdata base;
+    QString otherpath;
+    QString basepath;
+    // Conflicts the user chose to keep as they are here, by row and column.
+    std::set<std::pair<int, int>> keep;
+    bool fitcolumns = true;
+
+    QLabel* heading = nullptr;
+    QLabel* status = nullptr;
+    comparemodel* model = nullptr;
+    QTreeView* tree = nullptr;
+    QPushButton* takebutton = nullptr;
+    QPushButton* allbutton = nullptr;
+    QPushButton* addbutton = nullptr;
+    QPushButton* basebutton = nullptr;
+    QPushButton* changesbutton = nullptr;
+    QTimer* later = nullptr;
+};
+
+} // namespace editor

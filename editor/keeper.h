@@ -1,0 +1,43 @@
+#pragma once
+
+// Keeps a recovery copy of unsaved edits: what a Save would write, in the user's state folder,
+// within two seconds of the last edit, and gone once the edits are saved or discarded. Also
+// ends the program on SIGTERM, SIGHUP and SIGINT with the copy written at once.
+
+#include <QObject>
+#include <QString>
+
+class QTimer;
+
+namespace editor {
+
+class document;
+
+class keeper : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int delay = 2000; // milliseconds after the last edit
+
+    explicit keeper(document& doc, QObject* parent = nullptr);
+    ~keeper() override;
+
+    // Writes the copy now when there are unsaved edits, and removes it when there are none.
+    void keepnow();
+    // The user dropped the unsaved edits: the copy goes.
+    void discard();
+    // The held file's copy is this keeper's to keep up and remove, as after a restore.
+    void adopt();
+
+    // From now on SIGTERM, SIGHUP and SIGINT write the copy of every keeper and end the event
+    // loop with 128 plus the signal's number, asking nothing. Call once, after QApplication.
+    static void endonsignals();
+
+private:
+    void statechanged();
+
+    document& doc;
+    QTimer* tick;
+    QString keptfor; // the path the copy on disk belongs to, empty while there is none
+};
+
+} // namespace editor

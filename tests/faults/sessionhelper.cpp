@@ -1,0 +1,42 @@
+// The editor with unsaved edits, in a process of its own, for the session suite to end by a
+// signal or by taking its display away:
+//   sessionhelper FILE MASS    opens FILE, types MASS as the first vehicle's mass, waits until
+//                              the recovery copy is written, prints "kept" and runs on
+// Exit code 3: the set-up failed.
+#include "editor/gui.h"
+#include "editor/keeper.h"
+#include "handling/recovery.h"
+#include "toolkit/toolkit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc != 3)
+        return 3;
+    editor::keeper::endonsignals();
+    editor::gui window;
+    const QString path = QString::fromLocal8Bit(argv[1]);
+    if (!window.openpath(path))
+        return 3;
+    window.show();
+    auto* mass = window.findChild<toolkit::textbox*>(QStringLiteral("Text(2)"));
+    mass->setFocus();
+    mass->selectAll();
+    // As typing does: an edit of the user's, not the program's.
+    mass->insert(QString::fromLocal8Bit(argv[2]));
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(handling::recoveryfile(path))) {
+        if (clock.elapsed() > 20000)
+            return 3;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    std::puts("kept");
+    std::fflush(stdout);
+    return app.exec();
+}

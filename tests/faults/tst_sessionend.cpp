@@ -1,0 +1,208 @@
+// Unsaved edits when the session goes wrong: the recovery copy the editor keeps, what ends it
+// (kill -9, SIGTERM, SIGHUP, SIGINT, the X server going away), and the copy offered at the next
+// start or Open, restored as unsaved edits, dropped, or left for later.
+#include "../editor/editing.h"
+#include "../editor/fixture.h"
+
+#include "handling/recovery.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <csignal>
+
+using fixture::editorwindow;
+
+namespace {
+
+const QString question = QStringLiteral("Für handling.cfg gibt es nicht gespeicherte Änderungen vom ");
+
+// The example as the file of a session, in a folder of its own, with the state folder there too.
+struct session {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("handling.cfg"));
+    QByteArray original = editing::examplebytes();
+
+    session() {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(original);
+        qputenv("XDG_STATE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("state"))));
+    }
+    // What a Save writes with ADMIRAL's mass set to mass.
+    QByteArray edited(const char* mass) const { return editing::coresave(original, {{{1, 2}, mass}}); }
+    QByteArray ondisk() const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    bool hascopy() const { return QFileInfo::exists(handling::recoveryfile(path)); }
+};
+
+// Opens the session's file in a new window, as the next start does, answering the offer.
+void reopen(editorwindow& w, const session& s, int answer) {
+    w.questions.answer(answer);
+    w.window->openpath(s.path);
+}
+
+} // namespace
+
+class tst_sessionend : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ended_data();
+    void ended();
+    void offer_data();
+    void offer();
+    void atstartup();
+    void changedsince();
+    void savedordiscarded();
+};
+
+// The program ended with unsaved edits: the next Open offers them, Wiederherstellen shows them as
+// unsaved edits with the file untouched, and Save writes what a Save without the end would have.
+void tst_sessionend::ended_data() {
+    QTest::addColumn<int>("how"); // a signal's number, or 0 for the X server going away
+    QTest::addColumn<int>("exitcode");
+    QTest::newRow("kill -9") << int(SIGKILL) << -1;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 128 + SIGTERM;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << 128 + SIGHUP;
+    QTest::newRow("SIGINT") << int(SIGINT) << 128 + SIGINT;
+    QTest::newRow("X server gone") << 0 << 1;
+}
+
+void tst_sessionend::ended() {
+    QFETCH(int, how);
+    QFETCH(int, exitcode);
+    session s;
+    QProcess xserver;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (how == 0) {
+#ifdef QUORVEL_SANITIZE
+        QSKIP("libxkbcommon-x11 reads past a buffer of the X server's under AddressSanitizer");
+#endif
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            QSKIP("Xvfb is not installed; scripts/checks/30-infowindows-x11 installs it");
+        xserver.start(xvfb, {QStringLiteral(":73"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QVERIFY(xserver.waitForStarted());
+        QTest::qWait(500);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":73"));
+    }
+    QProcess editor;
+    editor.setProcessEnvironment(env);
+    editor.start(QStringLiteral(QUORVEL_SESSIONHELPER), {s.path, QStringLiteral("1777.0")});
+    QVERIFY(editor.waitForStarted());
+    QVERIFY2(editor.waitForReadyRead(30000), editor.readAllStandardError().constData());
+    QCOMPARE(editor.readAllStandardOutput(), QByteArray("kept\n"));
+    if (how == 0) {
+        xserver.kill();
+        QVERIFY(xserver.waitForFinished());
+    } else {
+        ::kill(pid_t(editor.processId()), how);
+    }
+    QVERIFY(editor.waitForFinished(30000));
+    if (exitcode < 0)
+        QCOMPARE(editor.exitStatus(), QProcess::CrashExit);
+    else
+        QCOMPARE(editor.exitCode(), exitcode);
+    QCOMPARE(s.ondisk(), s.original);
+    QVERIFY(s.hascopy());
+
+    editorwindow w;
+    reopen(w, s, 0);
+    QCOMPARE(w.questions.asked().size(), 1);
+    QVERIFY2(w.questions.asked().first().startsWith(question), qPrintable(w.questions.asked().first()));
+    QCOMPARE(w.text(2)->text(), QStringLiteral("1777.0"));
+    QVERIFY(w.window->isWindowModified());
+    QCOMPARE(s.ondisk(), s.original);
+    w.trigger("menusave");
+    QCOMPARE(s.ondisk(), s.edited("1777.0"));
+    QVERIFY(!w.window->isWindowModified());
+    QVERIFY(!s.hascopy());
+}
+
+// The three answers to the offer.
+void tst_sessionend::offer_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("restored");
+    QTest::addColumn<bool>("copyleft");
+    QTest::newRow("Wiederherstellen") << 0 << true << true;
+    QTest::newRow("Verwerfen") << 1 << false << false;
+    QTest::newRow("Später") << 2 << false << true;
+}
+
+void tst_sessionend::offer() {
+    QFETCH(int, answer);
+    QFETCH(bool, restored);
+    QFETCH(bool, copyleft);
+    session s;
+    {
+        editorwindow before;
+        before.window->openpath(s.path);
+        before.retype(before.text(2), QStringLiteral("1701.0"));
+        // Written within two seconds of the edit.
+        QTRY_VERIFY_WITH_TIMEOUT(s.hascopy(), 5000);
+    }
+    editorwindow w;
+    reopen(w, s, answer);
+    QCOMPARE(w.text(2)->text(), restored ? QStringLiteral("1701.0") : QStringLiteral("1650.0"));
+    QCOMPARE(w.window->isWindowModified(), restored);
+    QCOMPARE(s.hascopy(), copyleft);
+    QCOMPARE(s.ondisk(), s.original);
+}
+
+// Started without a file, the editor offers a copy left behind before its open dialog.
+void tst_sessionend::atstartup() {
+    session s;
+    QVERIFY(handling::writerecovery(s.path, handling::stampof(s.path), s.edited("1702.0").toStdString()).ok);
+    editorwindow w(false);
+    w.questions.answer(0);
+    w.window->load();
+    QCOMPARE(w.window->filepath(), s.path);
+    QCOMPARE(w.text(2)->text(), QStringLiteral("1702.0"));
+    QVERIFY(w.window->isWindowModified());
+}
+
+// A file changed since its copy was written: the copy is restored, and the window says so.
+void tst_sessionend::changedsince() {
+    session s;
+    QVERIFY(handling::writerecovery(s.path, handling::stampof(s.path), s.edited("1703.0").toStdString()).ok);
+    QTest::qWait(20);
+    {
+        QFile file(s.path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(s.edited("1600.0"));
+    }
+    editorwindow w;
+    reopen(w, s, 0);
+    QCOMPARE(w.text(2)->text(), QStringLiteral("1703.0"));
+    QCOMPARE(w.messages.take(), QStringList{QStringLiteral(
+                                    "handling.cfg wurde geändert, nachdem die nicht gespeicherten Änderungen "
+                                    "gesichert wurden. Wiederhergestellt ist der Stand der Sicherung; die "
+                                    "Datei selbst bleibt, wie sie ist, bis Sie speichern.")});
+}
+
+// The copy goes when the edits are saved, undone, or discarded on closing.
+void tst_sessionend::savedordiscarded() {
+    session s;
+    editorwindow w;
+    w.window->openpath(s.path);
+    w.retype(w.text(2), QStringLiteral("1704.0"));
+    QTRY_VERIFY_WITH_TIMEOUT(s.hascopy(), 5000);
+    w.trigger("menusave");
+    QVERIFY(!s.hascopy());
+    w.retype(w.text(2), QStringLiteral("1705.0"));
+    QTRY_VERIFY_WITH_TIMEOUT(s.hascopy(), 5000);
+    w.trigger("menuundo");
+    QTRY_VERIFY_WITH_TIMEOUT(!s.hascopy(), 5000);
+    w.retype(w.text(2), QStringLiteral("1706.0"));
+    QTRY_VERIFY_WITH_TIMEOUT(s.hascopy(), 5000);
+    w.questions.answer(1); // Verwerfen
+    QVERIFY(w.window->close());
+    QVERIFY(!s.hascopy());
+}
+
+QTEST_MAIN(tst_sessionend)
+#include "tst_sessionend.moc"
