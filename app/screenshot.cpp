@@ -3,9 +3,10 @@
 // WINDOW is "gui" (the editor window, with the file opened through its own Open command),
 // "marks" and "marksdark" (the same with values out of range typed, in the default and in a dark
 // palette), "preview" (what Save would change after edits of two vehicles), "undo" (edits of
-// three vehicles, the last undone, with the Bearbeiten menu open), "compare" (the comparison
-// with a mod of the file over the file as the common base), "table" (every vehicle, sorted by
-// mass), "About", "boattip" or
+// three vehicles, the last undone, with the Bearbeiten menu open), "check" (the list of
+// "Prüfen…" for the file with a vehicle repeated, a blank line and two values typed), "compare"
+// (the comparison with a mod of the file over the file as the common base), "table" (every
+// vehicle, sorted by mass), "About", "boattip" or
 // "opendialog" (Qt's open dialog as the program shows it, in the file's folder). Qt's texts are
 // loaded as the program loads them.
 #include "editor/comparewindow.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -95,6 +97,29 @@ QWidget* showundo(context& c) {
     auto* menu = window->findChild<QMenu*>(QStringLiteral("menuedit"));
     window->menuBar()->setActiveAction(menu->menuAction());
     return window;
+}
+
+// The file with what the game trips on: KESTREL again before the end, after a blank line; then
+// a decimal comma and a value out of range typed for ADMIRAL, and the list opened.
+QWidget* showcheck(context& c) {
+    QFile sample(c.file);
+    if (!sample.open(QIODevice::ReadOnly))
+        return nullptr;
+    QByteArray bytes = sample.readAll();
+    const qsizetype kestrel = bytes.indexOf("\nKESTREL") + 1;
+    const QByteArray again = bytes.mid(kestrel, bytes.indexOf('\n', kestrel) + 1 - kestrel);
+    bytes.replace(";the end", "\r\n" + QByteArray(again).replace("1400.0", "1450.0") + ";the end");
+    QFile copy(c.folder.filePath(QFileInfo(c.file).fileName()));
+    if (kestrel == 0 || !copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size())
+        return nullptr;
+    copy.close();
+    c.file = copy.fileName();
+    editor::gui* window = openeditor(c);
+    type(window, 15, QStringLiteral("1,5"));
+    type(window, 11, QStringLiteral("1.5"));
+    window->findChild<QAction*>(QStringLiteral("menucheck"))->trigger();
+    QCoreApplication::processEvents();
+    return window->findChild<QDialog*>(QStringLiteral("checkwindow"));
 }
 
 // A mod of the sample that retunes two cars and adds a bike, compared with the sample as the
@@ -175,6 +200,7 @@ const windowrow windowtable[] = {
          return window->findChild<QDialog*>(QStringLiteral("preview"));
      }},
     {"undo", showundo},
+    {"check", showcheck},
     {"compare", showcompare},
     {"table", showtable},
     {"About", [](context&) { return infowindows::showabout(); }},

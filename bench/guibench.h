@@ -47,4 +47,10 @@ void tableopen(benchmark::State& state, const QString& path);
 void tablesort(benchmark::State& state, const QString& path);
 void tablescroll(benchmark::State& state, const QString& path);
 
+// checkwindow.cpp: an edit in a shown window beside the open list of findings, up to the list's
+// repaint, in a file of the given path; the 200,000-line file with a few findings or with more
+// than the list holds.
+void checkrefresh(benchmark::State& state, const QString& path);
+QString checkfile(bool findings);
+
 } // namespace bench

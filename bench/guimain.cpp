@@ -109,10 +109,12 @@ void row(const std::string& what, double value, const char* unit, double target,
                     value < target ? "ok" : "OVER", note.c_str());
 }
 
-// The offscreen platform says on every shown window that it cannot pass size hints on.
+// The offscreen platform says on every shown window that it cannot pass size hints on, and on
+// every raised one that it cannot raise it.
 QtMessageHandler standardhandler = nullptr;
 void quietoffscreen(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (text.contains(QLatin1String("does not support propagateSizeHints")))
+    if (text.contains(QLatin1String("does not support propagateSizeHints")) ||
+        text.contains(QLatin1String("does not support raise()")))
         return;
     if (standardhandler)
         standardhandler(type, context, text);
@@ -195,6 +197,12 @@ int main(int argc, char* argv[]) {
         ->Unit(benchmark::kMillisecond)
         ->MinTime(0.5);
 
+    for (const bool findings : {false, true})
+        benchmark::RegisterBenchmark(findings ? "checkrefresh/many" : "checkrefresh/few", bench::checkrefresh,
+                                     bench::checkfile(findings))
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
+
     bench::tablereporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double floor = reporter.ms("readfloor");
@@ -230,6 +238,14 @@ int main(int argc, char* argv[]) {
     bench::row("table: sort by mass", reporter.ms("tablesort"), "ms", 1000);
     bench::row("table: scroll a page, with its repaint", reporter.ms("tablescroll"), "ms", 16);
     bench::row("table: added peak memory / file", tablememory, "x", 1);
+    for (const char* kind : {"few", "many"}) {
+        const std::string run = std::string("checkrefresh/") + kind;
+        char note[120];
+        std::snprintf(note, sizeof note, "%.0f findings listed, refresh alone %.2f ms",
+                      reporter.counter(run, "findings"), reporter.counter(run, "refresh_ms"));
+        bench::row("check list after an edit, 200000 lines, " + std::string(kind), reporter.ms(run), "ms",
+                   200, note);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "editor/gui.h"
 
+#include "editor/checkreport.h"
 #include "editor/comparewindow.h"
 #include "editor/flagpanel.h"
 #include "editor/form.h"
@@ -79,6 +80,9 @@ void gui::showfile() {
     titlelabel->clear();
     vehicles->box()->settext(QString::fromLatin1(firstvehicle));
     showvehicle(vehicles->find(QString::fromLatin1(firstvehicle)), true);
+    // The first ADMIRAL may be one the game overwrites: the list names its own entry.
+    if (currentcar != 0)
+        vehicles->select(currentcar);
 }
 
 bool gui::offerrecovery() {
@@ -125,6 +129,15 @@ bool gui::writeto(const QString& path) {
     if (samefile(path, held.path()) && held.changedondisk()) {
         const question overwrite = overwritequestion(filename(held.path()));
         if (toolkit::ask(this, overwrite.text, overwrite.buttons) != 0)
+            return false;
+    }
+    // Only errors the Save would add are asked about: those the file on disk has already are
+    // no reason to hold back the user's edits.
+    const std::vector<handling::finding> added = handling::newerrors(
+        handling::checkfile(held.table()), handling::checkfile(held.table(), handling::checkbasis::saved));
+    if (!added.empty()) {
+        const question unreadable = checksavequestion(filename(path), added.front());
+        if (toolkit::ask(this, unreadable.text, unreadable.buttons) != 0)
             return false;
     }
     const document::saveresult saved = held.save(path);

@@ -1,5 +1,6 @@
 #include "editor/gui.h"
 
+#include "editor/checkwindow.h"
 #include "editor/comparewindow.h"
 #include "editor/flagpanel.h"
 #include "editor/form.h"
@@ -114,10 +115,11 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
 
 gui::~gui() {
     // The controls and the table go before the document they edit, so nothing they emit on the
-    // way reaches it; so does the comparison window, which reads it.
+    // way reaches it; so do the comparison window and the list of findings, which read it.
     delete allvehicles;
     delete takeCentralWidget();
     qDeleteAll(findChildren<comparewindow*>(QString(), Qt::FindDirectChildrenOnly));
+    delete checks;
 }
 
 void gui::buildmenus() {
@@ -148,6 +150,7 @@ void gui::buildmenus() {
     bind("menusave", &gui::menusaveclick);
     bind("menusaveas", &gui::menusaveasclick);
     bind("menupreview", &gui::menupreviewclick);
+    bind("menucheck", &gui::menucheckclick);
     bind("menucompare", &gui::menucompareclick);
     bind("menutable", &gui::menutableclick);
     // As the close box does.
@@ -319,6 +322,19 @@ void gui::menupreviewclick() {
     auto* window = new changeswindow(*this, held);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->open();
+}
+
+// Non-modal, and made once: it follows the document while the user edits beside it.
+void gui::menucheckclick() {
+    if (!checks)
+        checks = new checkwindow(*this, held);
+    checks->show();
+    checks->raise();
+    checks->activateWindow();
+}
+
+QWidget* gui::fieldcontrol(int column) const {
+    return fields->control(column);
 }
 
 } // namespace editor

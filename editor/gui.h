@@ -16,6 +16,7 @@ class filedialog;
 
 namespace editor {
 
+class checkwindow;
 class flagpanel;
 class form;
 class keeper;
@@ -51,6 +52,9 @@ public:
     void update(int carnr);
     using QWidget::update;
 
+    // The form's control of column 2 to 33: Text(c), combo(c) or Check(20).
+    QWidget* fieldcontrol(int column) const;
+
     // Save: writes the held file. False when nothing was written.
     bool save();
 
@@ -74,6 +78,7 @@ private:
     void menusaveclick();
     void menusaveasclick();
     void menupreviewclick();
+    void menucheckclick();
     void menucompareclick();
     void menutableclick();
     void menuaboutclick();
@@ -108,6 +113,7 @@ private:
     toolkit::filedialog* dialog = nullptr;
     recentmenu* recentfiles = nullptr;
     QPointer<tablewindow> allvehicles;
+    checkwindow* checks = nullptr;
 };
 
 } // namespace editor

@@ -23,6 +23,7 @@ constexpr menurow menutable[] = {
     {"menusave", "&Speichern", "menufile"},
     {"menusaveas", "Speichern &Unter", "menufile"},
     {"menupreview", "Änderungen &anzeigen…", "menufile"},
+    {"menucheck", "&Prüfen…", "menufile"},
     {"menucompare", "&Vergleichen mit…", "menufile"},
     {"menuquit", "&Beenden", "menufile"},
     {"menuview", "&Ansicht", nullptr},

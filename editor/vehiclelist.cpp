@@ -2,10 +2,16 @@
 
 #include "editor/document.h"
 #include "editor/layout.h"
+#include "handling/check.h"
 #include "handling/columns.h"
 #include "toolkit/toolkit.h"
 
 #include <QAbstractItemView>
+
+#include <map>
+#include <new>
+#include <string>
+#include <string_view>
 
 namespace editor {
 
@@ -27,11 +33,27 @@ vehiclelist::vehiclelist(document& doc, QWidget* client)
 }
 
 void vehiclelist::fill() {
+    overwritten.clear();
+    try {
+        for (const handling::finding& found : handling::checkfile(doc.table()))
+            if (found.rule == handling::findingrule::repeated)
+                overwritten.insert(found.row, found.line);
+    } catch (const std::bad_alloc&) {
+        // The marks only tell; without them every entry still leads to its own row.
+        overwritten.clear();
+    }
+    // The marked entries' bytes, alive until the list has taken them.
+    std::map<int, std::string> marked;
+    for (auto line = overwritten.cbegin(); line != overwritten.cend(); ++line)
+        marked[line.key()] = toolkit::tobytes(entrytext(line.key()));
     list->clearentries();
     // Each entry carries its row, so namesakes lead to their own rows without counting.
-    list->addbytes(doc.carcount(), [this](qsizetype i) {
+    list->addbytes(doc.carcount(), [&](qsizetype i) {
         const int row = int(i) + 1;
-        return toolkit::byteentry{doc.cell(row, handling::col::identifier), row};
+        const auto mark = marked.find(row);
+        return toolkit::byteentry{mark == marked.end() ? doc.cell(row, handling::col::identifier)
+                                                       : std::string_view(mark->second),
+                                  row};
     });
     list->setEnabled(true);
 }
@@ -41,14 +63,23 @@ int vehiclelist::rowat(int index) const {
     return row == toolkit::combobox::nodata ? 0 : row;
 }
 
+QString vehiclelist::entrytext(int row) const {
+    const QString id = toolkit::totext(doc.cell(row, handling::col::identifier));
+    const auto line = overwritten.constFind(row);
+    return line == overwritten.cend()
+               ? id
+               : QStringLiteral("%1 (Zeile %2, vom Spiel überschrieben)").arg(id).arg(*line);
+}
+
 int vehiclelist::find(const QString& text) const {
-    return rowat(list->findentry(text));
+    // By the table, not the list: the first of namesakes may be a marked entry.
+    return doc.table().findcar(toolkit::tobytes(text));
 }
 
 void vehiclelist::select(int row) {
-    const QString id = toolkit::totext(doc.cell(row, handling::col::identifier));
-    list->settext(id);
-    list->setCurrentIndex(list->findentry(id, row));
+    const QString text = entrytext(row);
+    list->settext(text);
+    list->setCurrentIndex(list->findentry(text, row));
 }
 
 } // namespace editor

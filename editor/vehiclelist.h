@@ -1,9 +1,12 @@
 #pragma once
 
 // The vehicle list `cardropdown`: every vehicle of the document by its identifier, sorted, each
-// entry leading to its own row, namesakes too.
+// entry leading to its own row, namesakes too. An entry the game overwrites with a later line of
+// its identifier says so: "ADMIRAL (Zeile 4, vom Spiel überschrieben)".
 
+#include <QHash>
 #include <QObject>
+#include <QString>
 
 class QWidget;
 
@@ -22,11 +25,12 @@ public:
 
     toolkit::combobox* box() const { return list; }
 
-    // Lists the document's vehicles anew and enables the list.
+    // Lists the document's vehicles anew, with the marks of the file as read, and enables the
+    // list.
     void fill();
     // Names row in the list's text, on its own entry among namesakes.
     void select(int row);
-    // The row of the entry that names text exactly (the first among namesakes), or 0.
+    // The first row whose identifier is text exactly, marked or not, or 0.
     int find(const QString& text) const;
 
 signals:
@@ -35,9 +39,13 @@ signals:
 
 private:
     int rowat(int index) const;
+    // The text of row's entry: its identifier, and its mark when the game overwrites it.
+    QString entrytext(int row) const;
 
     document& doc;
     toolkit::combobox* list;
+    // The rows the game overwrites, with their lines.
+    QHash<int, int> overwritten;
 };
 
 } // namespace editor

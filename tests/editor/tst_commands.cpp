@@ -79,9 +79,10 @@ void tst_commands::openadmiral() {
     w.window->load();
     QCOMPARE(w.window->windowTitle(), QStringLiteral("Quorvel - ") + path + QStringLiteral("[*]"));
     QVERIFY(w.cardropdown()->isEnabled());
-    QCOMPARE(w.cardropdown()->text(), QStringLiteral("ADMIRAL"));
+    // The first of two, which the game overwrites with the second.
+    QCOMPARE(w.cardropdown()->text(), QStringLiteral("ADMIRAL (Zeile 3, vom Spiel überschrieben)"));
     QCOMPARE(w.titlelabel()->text(), QStringLiteral("ADMIRAL"));
-    QCOMPARE(w.window->currentcarnr(), 2); // the first of two
+    QCOMPARE(w.window->currentcarnr(), 2);
     QCOMPARE(w.text(2)->text(), QStringLiteral("1650.0"));
     QCOMPARE(w.dialog()->path(), path);
 }
@@ -244,17 +245,18 @@ void tst_commands::sortedlist() {
     editorwindow w;
     w.openbytes(lines({vehicle("ZEBRA"), "; marker", vehicle("ADMIRAL"), vehicle("MOPED"), vehicle("BIKE"),
                        vehicle("MOPED")}));
-    QCOMPARE(w.cardropdown()->entries(), texts({"ADMIRAL", "BIKE", "MOPED", "MOPED", "ZEBRA"}));
+    QCOMPARE(w.cardropdown()->entries(),
+             texts({"ADMIRAL", "BIKE", "MOPED", "MOPED (Zeile 4, vom Spiel überschrieben)", "ZEBRA"}));
     QCOMPARE(w.cardropdown()->text(), QStringLiteral("ADMIRAL"));
-    // Each entry of a repeated identifier reaches its own row: the second MOPED is row 5.
+    // Each entry of a repeated identifier reaches its own row: the MOPED the game reads is row 5.
     w.cardropdown()->setFocus();
     w.choose(QStringLiteral("MOPED"));
-    QCOMPARE(w.window->currentcarnr(), 3);
-    QTest::keyClick(w.cardropdown(), Qt::Key_Down);
     QCOMPARE(w.window->currentcarnr(), 5);
+    QTest::keyClick(w.cardropdown(), Qt::Key_Down);
+    QCOMPARE(w.window->currentcarnr(), 3);
     QCOMPARE(w.cardropdown()->currentIndex(), 3);
     QTest::keyClick(w.cardropdown(), Qt::Key_Up);
-    QCOMPARE(w.window->currentcarnr(), 3);
+    QCOMPARE(w.window->currentcarnr(), 5);
 }
 
 // An edit is in the row at once; choosing a vehicle, the one shown too, shows its own values.

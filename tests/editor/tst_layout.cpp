@@ -73,11 +73,12 @@ void tst_layout::menus() {
     for (QAction* a : file)
         items << a->objectName() + QLatin1Char('=') + a->text();
     // Separators and the recent files' submenu have no name of their own.
-    QCOMPARE(items, texts({"menuopen=&Öffnen", "menusave=&Speichern", "menusaveas=Speichern &Unter",
-                           "menupreview=Änderungen &anzeigen…", "menucompare=&Vergleichen mit…", "=",
-                           "=&Zuletzt geöffnet", "=", "menuquit=&Beenden"}));
-    QVERIFY(file[5]->isSeparator() && file[7]->isSeparator());
-    QCOMPARE(file[6]->menu()->objectName(), QStringLiteral("menurecent"));
+    QCOMPARE(items,
+             texts({"menuopen=&Öffnen", "menusave=&Speichern", "menusaveas=Speichern &Unter",
+                    "menupreview=Änderungen &anzeigen…", "menucheck=&Prüfen…",
+                    "menucompare=&Vergleichen mit…", "=", "=&Zuletzt geöffnet", "=", "menuquit=&Beenden"}));
+    QVERIFY(file[6]->isSeparator() && file[8]->isSeparator());
+    QCOMPARE(file[7]->menu()->objectName(), QStringLiteral("menurecent"));
     QCOMPARE(w.named<QMenu>(QStringLiteral("menuinfo"))->actions().first()->objectName(),
              QStringLiteral("menuabout"));
     QCOMPARE(w.named<QAction>(QStringLiteral("menuabout"))->text(), QStringLiteral("&Über..."));

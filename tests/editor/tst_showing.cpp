@@ -328,7 +328,10 @@ void tst_showing::walking() {
         }
         for (int i = 1; i < list->count(); ++i) {
             QTest::keyClick(list, Qt::Key_Down);
-            QCOMPARE(walked.data.cell(walked.window->currentcarnr(), 1), list->bytes());
+            // The entry names the vehicle, and a mark where the game overwrites it.
+            const std::string entry = list->bytes();
+            QCOMPARE(walked.data.cell(walked.window->currentcarnr(), 1),
+                     entry.substr(0, entry.find(" (Zeile ")));
         }
         QVERIFY(!walked.window->isWindowModified());
         walked.trigger("menusave");

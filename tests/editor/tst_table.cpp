@@ -257,9 +257,12 @@ void tst_table::namesake() {
     const QList<QByteArray> saved = w.read(path).split('\n');
     QCOMPARE(saved[1] + '\n', line(tabbed("ADMIRAL")));
     QCOMPARE(fields(saved[3]), fields(line(vehicle("ADMIRAL", {{2, "1750.0"}, {16, "r"}}))));
-    // Choosing the first namesake in the list goes to the first row, not the edited one.
-    w.choose(QStringLiteral("ADMIRAL"));
+    // Choosing the first namesake in the list goes to the first row, not the edited one; the plain
+    // identifier leads to the line the game reads.
+    w.choose(QStringLiteral("ADMIRAL (Zeile 2, vom Spiel überschrieben)"));
     QCOMPARE(w.rows()->rowof(w.view->currentIndex()), 1);
+    w.choose(QStringLiteral("ADMIRAL"));
+    QCOMPARE(w.rows()->rowof(w.view->currentIndex()), 3);
 }
 
 void tst_table::marks() {

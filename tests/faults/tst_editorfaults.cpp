@@ -358,6 +358,8 @@ void tst_editorfaults::openhostile() {
     const QByteArray expected = trace(saved);
     QFile::remove(saved);
     w.dialogs.answer(saved);
+    // Rebuilt noise may give lines too long for the game: the window asks, and saves.
+    w.questions.answer(0);
     w.trigger("menusaveas");
     // A save the core did not make is one message in the window.
     QCOMPARE(w.messages.take().size(), written ? 0 : 1);

@@ -1,0 +1,277 @@
+#include "editor/checkwindow.h"
+
+#include "editor/checkreport.h"
+#include "editor/document.h"
+#include "editor/gui.h"
+#include "editor/layout.h"
+#include "toolkit/toolkit.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <new>
+#include <optional>
+#include <tuple>
+
+namespace editor {
+
+namespace {
+
+using handling::finding;
+using handling::findingrule;
+
+auto fieldsof(const finding& f) {
+    return std::tie(f.line, f.row, f.column, f.rule, f.kind, f.vehicle, f.text, f.reads, f.other, f.count);
+}
+
+// A finding's place across refreshes: an edit of another line leaves it where it was.
+auto placeof(const finding& f) {
+    return std::make_tuple(f.line, f.column, f.rule);
+}
+
+// Whether the Zeile column shows the line: the finding of the whole file has none.
+bool placed(const finding& f) {
+    return f.line > 0 && f.rule != findingrule::more;
+}
+
+struct columnrow {
+    const char* caption;
+    int width; // pixels; the Text column takes what is left
+};
+constexpr columnrow columntable[findingmodel::columns] = {
+    {"Zeile", 50}, {"Fahrzeug", 100}, {"Feld", 160}, {"Text", 400}, {"Das Spiel liest", 200}, {"Art", 70},
+};
+
+QString countwords(int count, const char* one, const char* many) {
+    return QString::number(count) + QLatin1Char(' ') + QString::fromUtf8(count == 1 ? one : many);
+}
+
+} // namespace
+
+findingmodel::findingmodel(QObject* parent) : QAbstractTableModel(parent) {}
+
+bool findingmodel::setfindings(std::vector<handling::finding> found) {
+    const bool same =
+        std::equal(found.begin(), found.end(), list.begin(), list.end(),
+                   [](const finding& a, const finding& b) { return fieldsof(a) == fieldsof(b); });
+    if (same)
+        return false;
+    beginResetModel();
+    list = std::move(found);
+    endResetModel();
+    return true;
+}
+
+const handling::finding* findingmodel::findingat(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != this || index.row() >= static_cast<int>(list.size()))
+        return nullptr;
+    return &list[static_cast<std::size_t>(index.row())];
+}
+
+int findingmodel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(list.size());
+}
+
+int findingmodel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columns;
+}
+
+QVariant findingmodel::data(const QModelIndex& index, int role) const {
+    const finding* f = findingat(index);
+    if (!f)
+        return {};
+    if (role == Qt::TextAlignmentRole && index.column() == line)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    // The Text column of a line's finding holds a sentence the column may cut.
+    if (role == Qt::ToolTipRole)
+        return findingtext(*f);
+    if (role != Qt::DisplayRole)
+        return {};
+    if (index.column() == line)
+        return placed(*f) ? QString::number(f->line) : QString();
+    if (index.column() == kind)
+        return kindtext(f->kind);
+    const findingwords words = findingparts(*f);
+    switch (index.column()) {
+    case vehicle:
+        return words.vehicle;
+    case field:
+        return words.field;
+    case text:
+        return words.text;
+    case reads:
+        return words.reads;
+    }
+    return {};
+}
+
+QVariant findingmodel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columns)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return QString::fromUtf8(columntable[section].caption);
+}
+
+checkwindow::checkwindow(gui& owner, const document& doc) : QDialog(&owner), owner(owner), doc(doc) {
+    setObjectName(QStringLiteral("checkwindow"));
+    setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - Prüfen"));
+    resize(1040, 360);
+
+    findings = new findingmodel(this);
+    list = new QTableView(this);
+    list->setObjectName(QStringLiteral("checklist"));
+    list->setModel(findings);
+    list->setAccessibleName(QStringLiteral("Befunde"));
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setWordWrap(false);
+    list->setAlternatingRowColors(true);
+    list->verticalHeader()->hide();
+    // Fixed widths and rows: sizing to contents would measure every one of many findings.
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
+    for (int c = 0; c < findingmodel::columns; ++c)
+        list->setColumnWidth(c, columntable[c].width);
+    list->horizontalHeader()->setSectionResizeMode(findingmodel::text, QHeaderView::Stretch);
+    list->horizontalHeader()->setHighlightSections(false);
+    // Double-click, or Enter on the current finding.
+    connect(list, &QTableView::activated, this, &checkwindow::openfinding);
+
+    summary = new QLabel(this);
+    summary->setObjectName(QStringLiteral("checksummary"));
+    summary->setTextFormat(Qt::PlainText);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* close = buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("checkclose"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list);
+    layout->addWidget(summary);
+    layout->addWidget(buttons);
+
+    connect(&doc, &document::cellchanged, this, &checkwindow::schedule);
+    connect(&doc, &document::reloaded, this, &checkwindow::schedule);
+    refresh();
+}
+
+void checkwindow::schedule() {
+    stale = true;
+    if (pending || !isVisible())
+        return;
+    pending = true;
+    QTimer::singleShot(0, this, [this] {
+        pending = false;
+        if (stale && isVisible())
+            refresh();
+    });
+}
+
+void checkwindow::refresh() {
+    stale = false;
+    std::vector<handling::finding> found;
+    // Before the first Open there is no file to check.
+    try {
+        if (!doc.path().isEmpty())
+            found = handling::checkfile(doc.table(), handling::checkbasis::saved);
+    } catch (const std::bad_alloc&) {
+        // What it listed may be stale: it empties and says why; the next change tries again.
+        findings->setfindings({});
+        summary->setText(
+            QStringLiteral("Die Datei kann nicht geprüft werden. Der Arbeitsspeicher reicht nicht aus."));
+        return;
+    }
+
+    std::optional<decltype(placeof(finding{}))> wasat;
+    if (const finding* current = findings->findingat(list->currentIndex()))
+        wasat = placeof(*current);
+    const int wascolumn = list->currentIndex().column();
+    if (findings->setfindings(std::move(found)) && wasat) {
+        // The finding the user was on stays the current one while it is there.
+        const std::vector<handling::finding>& now = findings->findings();
+        const auto at =
+            std::find_if(now.begin(), now.end(), [&](const finding& f) { return placeof(f) == *wasat; });
+        if (at != now.end()) {
+            const QModelIndex index = findings->index(static_cast<int>(at - now.begin()), wascolumn);
+            list->setCurrentIndex(index);
+            list->scrollTo(index);
+        }
+    }
+    showsummary();
+}
+
+void checkwindow::showsummary() {
+    if (doc.path().isEmpty()) {
+        summary->setText(QString::fromUtf8(layout::titlelabeltext) + QLatin1Char('.'));
+        return;
+    }
+    const std::vector<handling::finding>& all = findings->findings();
+    if (all.empty()) {
+        summary->setText(QStringLiteral("Keine Befunde."));
+        return;
+    }
+    int errors = 0, hints = 0;
+    for (const finding& f : all)
+        if (f.rule != findingrule::more)
+            ++(f.kind == handling::findingkind::error ? errors : hints);
+    QStringList counts;
+    if (errors > 0)
+        counts << countwords(errors, "Fehler", "Fehler");
+    if (hints > 0)
+        counts << countwords(hints, "Hinweis", "Hinweise");
+    summary->setText(counts.join(QStringLiteral(", ")) +
+                     QStringLiteral(". Ein Doppelklick zeigt das Fahrzeug und sein Feld."));
+}
+
+void checkwindow::openfinding(const QModelIndex& index) {
+    const finding* f = findings->findingat(index);
+    if (!f || f->row < 1 || f->row > doc.carcount())
+        return;
+    const int column = f->column;
+    owner.update(f->row);
+    if (column < 2 || column > handling::fieldcount)
+        return;
+    QWidget* control = owner.fieldcontrol(column);
+    if (!control || !control->isEnabled())
+        return;
+    owner.raise();
+    owner.activateWindow();
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+void checkwindow::showEvent(QShowEvent* e) {
+    if (!positioned) {
+        positioned = true;
+        placebeside();
+    }
+    if (stale)
+        refresh();
+    QDialog::showEvent(e);
+}
+
+void checkwindow::placebeside() {
+    const QScreen* screen = owner.screen();
+    const QRect editor = owner.frameGeometry();
+    const int gap = 8;
+    QRect at(QPoint(editor.right() + 1 + gap, editor.top()), frameGeometry().size());
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        if (at.right() > room.right() && editor.left() - gap - at.width() >= room.left())
+            at.moveLeft(editor.left() - gap - at.width());
+        at.moveRight(std::min(at.right(), room.right()));
+        at.moveLeft(std::max(at.left(), room.left()));
+        at.moveTop(std::clamp(at.top(), room.top(), std::max(room.top(), room.bottom() - at.height())));
+    }
+    move(at.topLeft());
+}
+
+} // namespace editor

@@ -1,0 +1,78 @@
+#pragma once
+
+// "Datei > Prüfen…": what the game will read of the file as a Save would write it, as a list
+// beside the editor that follows every change of the document.
+
+#include "handling/check.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+
+#include <vector>
+
+class QLabel;
+class QTableView;
+
+namespace editor {
+
+class document;
+class gui;
+
+// The findings as the rows of a table, in the order the check gives them (by line). Holds only
+// the findings; the words of a cell are made when a view asks for them.
+class findingmodel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum column { line, vehicle, field, text, reads, kind, columns };
+
+    explicit findingmodel(QObject* parent = nullptr);
+
+    // Takes found as the new rows; false, and the rows untouched, when they are the same.
+    bool setfindings(std::vector<handling::finding> found);
+    const std::vector<handling::finding>& findings() const { return list; }
+    // The finding of a row, nullptr for an index outside the table.
+    const handling::finding* findingat(const QModelIndex& index) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<handling::finding> list;
+};
+
+// The list window: non-modal, beside the editor. A change of the document asks for one refresh,
+// which runs in the next turn of the event loop, so a paste of many cells checks once; a hidden
+// window checks nothing until it is shown again. Double-click or Enter on a finding shows its
+// vehicle in the editor, with the focus in its field.
+class checkwindow : public QDialog {
+    Q_OBJECT
+public:
+    checkwindow(gui& owner, const document& doc);
+
+    // Checks the document now and lists what it finds.
+    void refresh();
+    const findingmodel& model() const { return *findings; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void schedule();
+    void openfinding(const QModelIndex& index);
+    void showsummary();
+    // Beside the editor on its right, or on its left where the screen ends.
+    void placebeside();
+
+    gui& owner;
+    const document& doc;
+    findingmodel* findings = nullptr;
+    QTableView* list = nullptr;
+    QLabel* summary = nullptr;
+    bool stale = true;    // the document changed since the last refresh
+    bool pending = false; // a refresh is posted
+    bool positioned = false;
+};
+
+} // namespace editor
