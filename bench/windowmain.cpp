@@ -215,7 +215,7 @@ int main(int argc, char* argv[]) {
     steptimes step20000;
     {
         quorvel q(middle);
-        step20000 = anotherstep(q, rounds);
+        step20000 = anotherstep(q, 3 * rounds);
     }
     auto q = std::make_unique<quorvel>(big);
     auto floor = std::make_unique<floorwindow>(big);
@@ -232,7 +232,7 @@ int main(int argc, char* argv[]) {
     const double floorpaints = double(paintcount() - paints) / (3 * rounds + 1);
     const times down = downkeys(ours, rounds), downfloor = downkeys(theirs, rounds);
     const times typed = typedenter(ours, rounds), typedfloor = typedenter(theirs, rounds);
-    const steptimes step = anotherstep(*q, rounds);
+    const steptimes step = anotherstep(*q, 3 * rounds);
     const times saved = saveoneedit(*q, quick ? 3 : 7);
     const int shownrow = floor->shown();
     const times savedfloor = measure(quick ? 3 : 7, [&floor, &floorcopy, shownrow](int round) {
