@@ -224,14 +224,30 @@ int main(int argc, char* argv[]) {
     const side ours = q->asside();
     const side theirs = {floor.get(), floor->list(), [&floor] { return floor->shown(); },
                          [&floor](int entry) { return floor->rowat(entry); }};
-    long paints = paintcount();
-    const std::vector<times> switched = switches(ours, rounds);
-    const double ourpaints = double(paintcount() - paints) / (3 * rounds + 1);
-    paints = paintcount();
-    const std::vector<times> switchedfloor = switches(theirs, rounds);
-    const double floorpaints = double(paintcount() - paints) / (3 * rounds + 1);
-    const times down = downkeys(ours, rounds), downfloor = downkeys(theirs, rounds);
-    const times typed = typedenter(ours, rounds), typedfloor = typedenter(theirs, rounds);
+    // Each side's rounds in blocks taken in turn, so that a stretch of load on the shared
+    // machine falls on both.
+    const int blocks = quick ? 1 : 5, perblock = rounds / blocks;
+    std::vector<times> switched(3), switchedfloor(3);
+    times down, downfloor, typed, typedfloor;
+    long ourpaints = 0, floorpaints = 0;
+    const auto add = [](times& all, const times& more) {
+        all.ms.insert(all.ms.end(), more.ms.begin(), more.ms.end());
+        return !more.ms.empty();
+    };
+    bool ok = true;
+    for (int b = 0; b < blocks; ++b)
+        for (const bool floorside : {false, true}) {
+            const side& s = floorside ? theirs : ours;
+            const long paints = paintcount();
+            const std::vector<times> some = switches(s, perblock);
+            (floorside ? floorpaints : ourpaints) += paintcount() - paints;
+            for (size_t k = 0; k < 3 && some.size() == 3; ++k)
+                add((floorside ? switchedfloor : switched)[k], some[k]);
+            ok = ok && some.size() == 3 && add(floorside ? downfloor : down, downkeys(s, perblock)) &&
+                 add(floorside ? typedfloor : typed, typedenter(s, perblock));
+        }
+    if (!ok)
+        std::printf("a switch, Down or typed name + Enter did not show the vehicle it chose\n");
     const steptimes step = anotherstep(*q, 3 * rounds);
     const times saved = saveoneedit(*q, quick ? 3 : 7);
     const int shownrow = floor->shown();
@@ -248,9 +264,10 @@ int main(int argc, char* argv[]) {
     const char* kinds[] = {"switch to the first entry", "switch to the middle entry",
                            "switch to the last entry"};
     for (size_t k = 0; k < 3; ++k)
-        row(kinds[k], switched.empty() ? times{} : switched[k],
-            switchedfloor.empty() ? times{} : switchedfloor[k], {1.5, 16});
-    std::printf("%-40s %.1f paint events per switch, floor %.1f\n", "", ourpaints, floorpaints);
+        row(kinds[k], switched[k], switchedfloor[k], {1.5, 16});
+    const double switchcount = double(blocks * (3 * perblock + 1));
+    std::printf("%-40s %.1f paint events per switch, floor %.1f\n", "", double(ourpaints) / switchcount,
+                double(floorpaints) / switchcount);
     row("Down through the list", down, downfloor, {1.5, 16});
     row("typed name + Enter", typed, typedfloor, {1.5, 16});
     char note[96];
