@@ -324,7 +324,7 @@ int main(int argc, char** argv) {
     // has too, are not counted against the core.
     const double small = r.get("readsave", 20000) / r.get("copyfloor", 20000);
     const double large = r.get("readsave", 200000) / r.get("copyfloor", 200000);
-    std::printf("read+save 20000 / copy: %.2f (target <= 4); its ratio at 200000 / at 20000 lines: %.2f "
+    std::printf("read+save 20000 / copy: %.2f (target <= 3.5); its ratio at 200000 / at 20000 lines: %.2f "
                 "(target <= 1.3)\n",
                 small, large / small);
     std::printf("fsync beside, 20000 lines on disk: plain write %.2f ms, with fsync %.2f ms, atomic save "

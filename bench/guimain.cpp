@@ -230,7 +230,7 @@ int main(int argc, char* argv[]) {
                floor > 0 ? "core's read alone " + std::to_string(int(floor)) + " ms" : std::string());
     bench::row("Open of 200000 lines, first in a new process", reporter.ms("openfresh"), "ms", 1500,
                "median of 3");
-    bench::row("memory (peak - empty editor) / file", memory, "x", 10);
+    bench::row("memory (peak - empty editor) / file", memory, "x", 3);
     bench::row("comparison of 200000 lines listed", reporter.ms("comparelist"), "ms", 1000,
                "10 % of the fields different");
     bench::row("one value taken, the list followed", reporter.ms("comparetake"), "ms", 1000);

@@ -189,6 +189,9 @@ void form::showcombo(const fieldrow& row, std::string_view cell) {
 
 void form::showcheck(const fieldrow&, std::string_view cell) {
     const Qt::CheckState state = shown == 0 ? Qt::Unchecked : absshown(cell);
+    // setCheckState repaints the box and its frame even when the state stays.
+    if (abscheck->checkState() == state)
+        return;
     abscheck->setTristate(state == Qt::PartiallyChecked);
     abscheck->setCheckState(state);
 }

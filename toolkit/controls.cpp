@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QStyleOptionComplex>
+#include <QStyledItemDelegate>
 #include <QValidator>
 #include <QWheelEvent>
 
@@ -205,21 +206,24 @@ combobox::combobox(QWidget* parent) : QComboBox(parent), items(new entrylist(thi
     // A list model of its own is far lighter than the default item model for a long vehicle
     // list, and keeps the sort keys.
     setModel(items);
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    // The wheel neither focuses a box nor turns one that is not focused (wheelEvent).
-    setFocusPolicy(Qt::StrongFocus);
-    if (auto* list = qobject_cast<QListView*>(view()))
-        list->setUniformItemSizes(true);
-
     // QComboBox turns a typed text that equals an entry into a choice when editing finishes.
     // Its own handler runs between these two, so a choice made there is recognised and dropped.
+    // setLineEdit makes the box editable; setEditable would first make a line edit of its own,
+    // with a completer, only to drop it.
     connect(box, &QLineEdit::editingFinished, this, [this] { typedfinish = true; });
     setLineEdit(box);
     connect(box, &QLineEdit::editingFinished, this, [this] { typedfinish = false; });
     // No completion: the user's text stays exactly as typed.
     box->setCompleter(nullptr);
+    setInsertPolicy(QComboBox::NoInsert);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The wheel neither focuses a box nor turns one that is not focused (wheelEvent).
+    setFocusPolicy(Qt::StrongFocus);
+    // The list delegate that setEditable would choose for an editable box; the menu-like one
+    // that a box made without it keeps handles clicks as a menu does.
+    setItemDelegate(new QStyledItemDelegate(this));
+    if (auto* list = qobject_cast<QListView*>(view()))
+        list->setUniformItemSizes(true);
 
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (typedfinish)

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
@@ -19,10 +20,17 @@ QString applicationtitle() {
 void substitutefonts() {
     // Liberation Sans is metric-compatible with Arial, and near enough to MS Sans Serif at the
     // window's small size.
-    static const char* const missing[] = {"MS Sans Serif", "Arial"};
-    for (const char* family : missing)
-        if (!QFontDatabase::hasFamily(QString::fromLatin1(family)))
-            QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Liberation Sans"));
+    // Looked up once, in the list of installed families: hasFamily asks fontconfig for each
+    // family's aliases, some milliseconds a call, a fifth of the window's start-up.
+    static const bool looked = [] {
+        const QStringList installed = QFontDatabase::families();
+        static const char* const missing[] = {"MS Sans Serif", "Arial"};
+        for (const char* family : missing)
+            if (!installed.contains(QLatin1String(family), Qt::CaseInsensitive))
+                QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    (void)looked;
 }
 
 QFont windowfont() {

@@ -1,0 +1,277 @@
+// The floor program and what both sides of the window bench share: the file, the timing, the
+// repaint, and the start of a process to its filled window.
+#include "windowbench.h"
+
+#include "editor/gui.h"
+#include "editor/startup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStringListModel>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace bench {
+
+QByteArray feelfile(int lines) {
+    std::string bytes;
+    bytes.reserve(size_t(lines) * 140);
+    static const char* const drives[] = {"F", "R", "4"};
+    for (int i = 0; i < lines; ++i) {
+        if (i % 20 == 0) {
+            bytes += "; block " + std::to_string(i) + "\r\n";
+            continue;
+        }
+        const unsigned scrambled = (unsigned(i) * 2654435761u) % 100000000u;
+        bytes += i == 1 ? std::string("ADMIRAL") : "V" + std::to_string(scrambled);
+        bytes += "\t" + std::to_string(1000 + i % 997) + ".0 2.2 5.0 1.4 0.0 0.1 -0.2 75 0.70 0.82 0.52 5 " +
+                 std::to_string(150 + i % 60) + ".0 22.0 " + drives[i % 3] +
+                 " P 8.0 0.55 0 32.0 1.3 0.10 0.30 0.55 26000 0.28 -0.16 0.5 0.0 " +
+                 QByteArray::number(scrambled % 0x4000000, 16).toUpper().toStdString() + " 1 1\r\n";
+    }
+    return QByteArray::fromStdString(bytes);
+}
+
+double times::median() const {
+    if (ms.empty())
+        return -1;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
+}
+
+double times::p90() const {
+    if (ms.empty())
+        return -1;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[std::min(sorted.size() - 1, sorted.size() * 9 / 10)];
+}
+
+times measure(int rounds, const std::function<void(int)>& round) {
+    times taken;
+    QElapsedTimer clock;
+    for (int i = -1; i < rounds; ++i) {
+        QCoreApplication::processEvents();
+        clock.start();
+        round(i + 1);
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        if (i >= 0)
+            taken.ms.push_back(ms);
+    }
+    return taken;
+}
+
+namespace {
+
+long paints = 0;
+
+class paintcounter : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+void painted() {
+    static paintcounter* counter = [] {
+        auto* made = new paintcounter;
+        qApp->installEventFilter(made);
+        return made;
+    }();
+    (void)counter;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QGuiApplication::sync();
+}
+
+long paintcount() {
+    return paints;
+}
+
+bool activate(QWidget* window, QWidget* focus) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window, 3000))
+        QApplication::setActiveWindow(window);
+    focus->setFocus(Qt::OtherFocusReason);
+    settle(50);
+    return QApplication::focusWidget() && QApplication::focusWidget()->window() == window;
+}
+
+void settle(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+floorwindow::floorwindow(const QString& path) {
+    setWindowTitle(QStringLiteral("floor"));
+    setFixedSize(1000, 560);
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    std::vector<std::pair<QString, int>> ids;
+    for (qsizetype at = 0; at < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', at);
+        if (end < 0)
+            end = bytes.size();
+        qsizetype length = end - at;
+        if (length > 0 && bytes[end - 1] == '\r')
+            --length;
+        if (length > 0 && bytes[at] != ';') {
+            lines.emplace_back(at, length);
+            qsizetype id = 0;
+            while (id < length && bytes[at + id] != ' ' && bytes[at + id] != '\t')
+                ++id;
+            ids.emplace_back(QString::fromLatin1(bytes.constData() + at, id), int(lines.size()));
+        }
+        at = end + 1;
+    }
+    // A sort by character code, the least Qt itself costs.
+    std::sort(ids.begin(), ids.end());
+    QStringList texts;
+    texts.reserve(qsizetype(ids.size()));
+    for (auto& [id, row] : ids) {
+        texts << std::move(id);
+        rows.push_back(row);
+    }
+    box = new QComboBox(this);
+    box->setGeometry(10, 10, 200, 24);
+    box->setModel(new QStringListModel(texts, box));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    // Without these Qt measures every entry for the box's size and the list's items.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    static_cast<QListView*>(box->view())->setUniformItemSizes(true);
+    for (int i = 0; i < 100; ++i) {
+        auto* edit = new QLineEdit(this);
+        edit->setGeometry(10 + (i % 10) * 98, 50 + (i / 10) * 50, 90, 22);
+        edits.push_back(edit);
+    }
+    connect(box, qOverload<int>(&QComboBox::activated), this, [this](int entry) { showrow(rowat(entry)); });
+    const int admiral = box->findText(QStringLiteral("ADMIRAL"));
+    box->setCurrentIndex(admiral);
+    if (admiral >= 0)
+        showrow(rowat(admiral));
+}
+
+void floorwindow::showrow(int row) {
+    current = row;
+    const auto [at, length] = lines[size_t(row - 1)];
+    QStringList fields;
+    for (qsizetype i = 0; i < length;) {
+        const auto blank = [&](qsizetype k) { return bytes[at + k] == ' ' || bytes[at + k] == '\t'; };
+        while (i < length && blank(i))
+            ++i;
+        const qsizetype begin = i;
+        while (i < length && !blank(i))
+            ++i;
+        if (i > begin)
+            fields << QString::fromLatin1(bytes.constData() + at + begin, i - begin);
+    }
+    for (size_t i = 0; i < edits.size(); ++i)
+        edits[i]->setText(fields.value(1 + qsizetype(i % 32)));
+}
+
+bool floorwindow::save(const QString& path, int row, const QByteArray& line) {
+    const auto [at, length] = lines[size_t(row - 1)];
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes.constData(), at);
+    file.write(line);
+    file.write(bytes.constData() + at + length, bytes.size() - at - length);
+    return file.commit();
+}
+
+namespace {
+
+// Says so on standard output once the window is painted and, on an X server, drawn.
+class paintwatch : public QObject {
+public:
+    explicit paintwatch(QWidget* window) : window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched == window && !seen) {
+            seen = true;
+            // After the paint of the window and its children, which one sync runs.
+            QTimer::singleShot(0, [] {
+                QGuiApplication::sync();
+                const char done = 'p';
+                std::_Exit(::write(STDOUT_FILENO, &done, 1) == 1 ? 0 : 1);
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* window;
+    bool seen = false;
+};
+
+} // namespace
+
+int startchild(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString file = QString::fromLocal8Bit(argv[2]);
+    if (std::string(argv[1]) == floorchildoption) {
+        floorwindow window(file);
+        paintwatch watch(&window);
+        app.installEventFilter(&watch);
+        window.show();
+        return app.exec();
+    }
+    // What the program's main does with a file on its command line.
+    editor::setupapplication(app);
+    const editor::commandline line =
+        editor::parsecommandline({QCoreApplication::applicationFilePath(), file});
+    editor::gui window;
+    paintwatch watch(&window);
+    app.installEventFilter(&watch);
+    window.load(line.file);
+    window.show();
+    return app.exec();
+}
+
+times starttofilled(const QString& path, bool floor, int rounds) {
+    times taken;
+    for (int i = 0; i < rounds; ++i) {
+        QProcess child;
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.setArguments({QString::fromLatin1(floor ? floorchildoption : startchildoption), path});
+        child.setStandardErrorFile(QProcess::nullDevice());
+        QElapsedTimer clock;
+        clock.start();
+        child.start();
+        if (!child.waitForReadyRead(20000)) {
+            child.kill();
+            child.waitForFinished();
+            return {};
+        }
+        taken.ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+        child.waitForFinished(10000);
+    }
+    return taken;
+}
+
+} // namespace bench

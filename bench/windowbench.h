@@ -1,0 +1,95 @@
+#pragma once
+
+// What a user waits for in the window, measured side by side with the floor: a minimal Qt
+// Widgets program with one QComboBox of the same identifiers and 100 line edits. Plain timing
+// loops rather than Google Benchmark: every round ends with the repaint and, on an X server,
+// a round trip, and the rows want medians and the 90th percentile of single rounds.
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+
+namespace bench {
+
+// A file shaped like the game's: a comment every 20th line, identifiers in no order with a tab
+// after them, ADMIRAL on the second line; mass, top speed, drive and flags vary from line to
+// line, so a switch changes a few controls and leaves most.
+QByteArray feelfile(int lines);
+
+// Milliseconds of single rounds.
+struct times {
+    std::vector<double> ms;
+    double median() const;
+    double p90() const;
+};
+// Runs round rounds times, each timed on its own, after one untimed round to warm up.
+times measure(int rounds, const std::function<void(int round)>& round);
+
+// Paints what the last action changed and, on an X server, waits until the server has it.
+void painted();
+// Paint events seen since the program started.
+long paintcount();
+// Shows window, makes it the active one and gives focus the keyboard focus.
+bool activate(QWidget* window, QWidget* focus);
+// Lets the event loop run for ms milliseconds.
+void settle(int ms);
+
+// The floor program's window.
+class floorwindow : public QWidget {
+public:
+    explicit floorwindow(const QString& path);
+
+    QComboBox* list() const { return box; }
+    // Sets every line edit to the fields of row, as a plain program does.
+    void showrow(int row);
+    int shown() const { return current; }
+    int rowat(int entry) const { return rows[size_t(entry)]; }
+    // Writes the file as read with row's line replaced, through QSaveFile.
+    bool save(const QString& path, int row, const QByteArray& line);
+
+private:
+    QByteArray bytes;
+    std::vector<std::pair<qsizetype, qsizetype>> lines; // each vehicle line: where, how long
+    std::vector<int> rows;                              // the row of each list entry
+    QComboBox* box = nullptr;
+    std::vector<QLineEdit*> edits;
+    int current = 0;
+};
+
+// Start to a filled window, each round a new process with the file on its command line, timed
+// from outside until the child's window is painted (and on an X server, drawn). floor picks
+// the floor program.
+times starttofilled(const QString& path, bool floor, int rounds);
+// The child's side; returns its exit code.
+int startchild(int argc, char** argv);
+constexpr const char* startchildoption = "--startfilled";
+constexpr const char* floorchildoption = "--startfloor";
+
+} // namespace bench
+
+namespace bench {
+
+// One side of the bench: a window with its vehicle list, and the row it shows.
+struct side {
+    QWidget* window;
+    QComboBox* list;
+    std::function<int()> shownrow;
+    std::function<int(int entry)> rowat;
+};
+
+// A vehicle chosen in the list as a click in its open list does it, and painted: the first,
+// the middle and the last entry in turn, each kind timed on its own.
+std::vector<times> switches(const side& s, int rounds);
+// Down in the focused list from the middle entry on, each key timed with its repaint.
+times downkeys(const side& s, int rounds);
+// An identifier typed over the list's text and Enter, alternately one from the middle and one
+// near the end, with the repaint.
+times typedenter(const side& s, int rounds);
+
+} // namespace bench
