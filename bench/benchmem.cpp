@@ -3,7 +3,8 @@
 // baseline is the same process before the read.
 // Built with QUORVEL_BENCHMEM_EDITOR (quorvel_benchmemeditor FILE [table]), the process holds FILE
 // open in the editor window instead, started as the program starts, and the baseline is the empty
-// editor; with "table", the table of every vehicle is open too.
+// editor; with "table", the table of every vehicle is open too; with "preview CHANGED", FILE is
+// replaced on disk by CHANGED's bytes after the Open, and "Änderungen anzeigen…" is opened.
 // quorvel_benchmem FILE OTHER: the same for a process that reads both and compares them; the
 // bytes are the two files' together.
 #include "handling/compare.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #endif
 
@@ -53,7 +55,9 @@ void settle() {
 #ifdef QUORVEL_BENCHMEM_EDITOR
 
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 3 && QByteArray(argv[2]) == "table"))
+    const bool table = argc == 3 && QByteArray(argv[2]) == "table";
+    const bool preview = argc == 4 && QByteArray(argv[2]) == "preview";
+    if (argc != 2 && !table && !preview)
         return 2;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -72,9 +76,21 @@ int main(int argc, char** argv) {
     settle();
     if (window.currentcarnr() == 0 || !messages.texts().isEmpty())
         return 3;
-    if (argc == 3) {
+    if (table) {
         window.findChild<QAction*>(QStringLiteral("menutable"))->trigger();
         settle();
+    }
+    if (preview) {
+        QFile changed(QString::fromLocal8Bit(argv[3]));
+        QFile file(path);
+        if (!changed.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(changed.readAll()) != changed.size())
+            return 3;
+        file.close();
+        window.findChild<QAction*>(QStringLiteral("menupreview"))->trigger();
+        settle();
+        if (!window.findChild<QDialog*>(QStringLiteral("preview")))
+            return 3;
     }
     std::printf("%lld %ld %ld\n", static_cast<long long>(QFileInfo(path).size()), empty, maxrsskb());
     return 0;

@@ -53,4 +53,10 @@ void tablescroll(benchmark::State& state, const QString& path);
 void checkrefresh(benchmark::State& state, const QString& path);
 QString checkfile(bool findings);
 
+// previewgui.cpp: the preview of a copy of the big file replaced on disk by one where every line
+// differs; the copy made, and the replacement, for the memory's child too.
+QString previewcopy(const QString& name);
+bool replacebychanged(const QString& path);
+void previewall(benchmark::State& state);
+
 } // namespace bench

@@ -55,18 +55,15 @@ private:
     std::map<std::string, double> seconds, counters;
 };
 
-// The peak memory of a process with the big file open in the editor (and its table, when asked),
-// in bytes, with the file's size and the empty editor's peak; bytes is 0 if the measuring process
+// The peak memory of a process with a file open in the editor (and its table or preview, as the
+// arguments ask), in bytes, with the file's size and the empty editor's peak; bytes is 0 if the measuring process
 // failed.
 struct peakmemory {
     long long bytes = 0;
     double empty = 0, peak = 0;
 };
-peakmemory measurepeak(bool table) {
+peakmemory measurepeak(const QStringList& arguments) {
     QProcess child;
-    QStringList arguments = {bigfile()};
-    if (table)
-        arguments << QStringLiteral("table");
     child.start(QStringLiteral(QUORVEL_BENCHMEMEDITOR), arguments);
     long long bytes = 0;
     long empty = 0, peak = 0;
@@ -90,12 +87,12 @@ double memoryratio(const peakmemory& m) {
     return grown / double(m.bytes);
 }
 
-// What the open table adds to the editor's peak, as a multiple of the file's size.
-double tablememoryratio(const peakmemory& without, const peakmemory& with) {
+// What an open window adds to the editor's peak, as a multiple of the file's size.
+double addedmemoryratio(const char* what, const peakmemory& without, const peakmemory& with) {
     if (without.bytes <= 0 || with.bytes <= 0)
         return -1;
     const double added = with.peak - without.peak;
-    std::printf("memory, the table open too: peak %.1f MB, %.1f MB more: %.2f x file size\n", with.peak / 1e6,
+    std::printf("memory, %s open too: peak %.1f MB, %.1f MB more: %.2f x file size\n", what, with.peak / 1e6,
                 added / 1e6, added / double(with.bytes));
     return added / double(with.bytes);
 }
@@ -197,6 +194,7 @@ int main(int argc, char* argv[]) {
         ->Unit(benchmark::kMillisecond)
         ->MinTime(0.5);
 
+    benchmark::RegisterBenchmark("previewall", bench::previewall)->Unit(benchmark::kMillisecond)->MinTime(1.0);
     for (const bool findings : {false, true})
         benchmark::RegisterBenchmark(findings ? "checkrefresh/many" : "checkrefresh/few", bench::checkrefresh,
                                      bench::checkfile(findings))
@@ -210,9 +208,15 @@ int main(int argc, char* argv[]) {
     if (floor > 0 && open > 0)
         std::printf("Open of %d lines: %.2f times the core's read alone (%.3f s against %.3f s)\n",
                     bench::biglinecount, open / floor, open / 1000, floor / 1000);
-    const bench::peakmemory editoronly = bench::measurepeak(false);
+    const bench::peakmemory editoronly = bench::measurepeak({bench::bigfile()});
     const double memory = bench::memoryratio(editoronly);
-    const double tablememory = bench::tablememoryratio(editoronly, bench::measurepeak(true));
+    const double tablememory = bench::addedmemoryratio(
+        "the table", editoronly, bench::measurepeak({bench::bigfile(), QStringLiteral("table")}));
+    const QString changed = bench::previewcopy(QStringLiteral("previewchanged.cfg"));
+    bench::replacebychanged(changed);
+    const double previewmemory = bench::addedmemoryratio(
+        "the preview of every line changed", editoronly,
+        bench::measurepeak({bench::previewcopy(QStringLiteral("previewmem.cfg")), QStringLiteral("preview"), changed}));
 
     std::printf("\n%-44s %14s %8s\n", "editor window", "measured", "target");
     for (const auto& [name, path] : switchfiles)
@@ -238,6 +242,9 @@ int main(int argc, char* argv[]) {
     bench::row("table: sort by mass", reporter.ms("tablesort"), "ms", 1000);
     bench::row("table: scroll a page, with its repaint", reporter.ms("tablescroll"), "ms", 16);
     bench::row("table: added peak memory / file", tablememory, "x", 1);
+    bench::row("preview, 200000 lines all changed", reporter.ms("previewall"), "ms", 2000,
+               "10000 listed, the rest counted");
+    bench::row("preview: added peak memory / file", previewmemory, "x", 4);
     for (const char* kind : {"few", "many"}) {
         const std::string run = std::string("checkrefresh/") + kind;
         char note[120];

@@ -321,7 +321,10 @@ void gui::menupreviewclick() {
     // Window-modal: what it lists stays what Save would write while it is open.
     auto* window = new changeswindow(*this, held);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->open();
+    if (window->refresh())
+        window->open();
+    else
+        delete window;
 }
 
 // Non-modal, and made once: it follows the document while the user edits beside it.

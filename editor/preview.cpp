@@ -14,6 +14,8 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLocale>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -114,14 +116,31 @@ changeswindow::changeswindow(gui& owner, const document& doc) : QDialog(&owner),
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list);
     layout->addWidget(buttons);
-
-    refresh();
 }
 
-void changeswindow::refresh() {
+int changeswindow::progressdelayms = 500;
+
+bool changeswindow::refresh() {
     const QString path = doc.path();
     setWindowTitle(path.isEmpty() ? toolkit::applicationtitle()
                                   : QStringLiteral("Änderungen an ") + QFileInfo(path).fileName());
+    list->clear();
+    savebutton->setEnabled(false);
+
+    // A file where every line differs takes long: the comparison is the first half of the bar,
+    // writing the list the second, and either may be cancelled.
+    QProgressDialog progress(QStringLiteral("Änderungen werden ermittelt…"), QStringLiteral("Abbrechen"), 0,
+                             1000, &owner);
+    progress.setWindowTitle(toolkit::applicationtitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(progressdelayms);
+    progress.setAutoReset(false);
+    progress.setValue(0); // starts its clock
+    const auto advance = [&progress](int half, int done, int total) {
+        progress.setValue(half * 500 + (total > 0 ? int(qint64(done) * 500 / total) : 0));
+        return !progress.wasCanceled();
+    };
+
     const handling::handlingdata& data = doc.table();
     QStringList notes;
     handling::savechanges changes;
@@ -133,14 +152,20 @@ void changeswindow::refresh() {
             notes << readmessage(path, read);
             ondisk.clear();
         }
-        changes = handling::changesonsave(data, ondisk.view());
+        handling::changelimits limits;
+        limits.limit = listlimit;
+        limits.progress = [&](int done, int total) { return advance(0, done, total); };
+        changes = handling::changesonsave(data, ondisk.view(), limits);
+        if (changes.cancelled)
+            return false;
         const handling::refusal refused = handling::unsavable(data);
         if (refused.reason != handling::refusal::none)
             notes << refusalmessage(data, refused);
     }
 
-    list->clear();
     QTextCursor cursor(list->document());
+    // One edit block: the document is laid out once at its end, not after every insertion.
+    cursor.beginEditBlock();
     QTextCharFormat plain;
     QTextCharFormat heading;
     heading.setFontWeight(QFont::Bold);
@@ -160,7 +185,14 @@ void changeswindow::refresh() {
         paragraph(note, heading);
     if (changes.empty() && notes.isEmpty())
         paragraph(QStringLiteral("Keine Änderungen."), plain);
-    for (const handling::linechange& change : changes.lines) {
+    const int listed = static_cast<int>(changes.lines.size());
+    for (int k = 0; k < listed; ++k) {
+        if (k % 500 == 499 && !advance(1, k, listed)) {
+            cursor.endEditBlock();
+            list->clear();
+            return false;
+        }
+        const handling::linechange& change = changes.lines[static_cast<std::size_t>(k)];
         QString title = QStringLiteral("Zeile %1").arg(change.slot);
         if (change.row != 0)
             title += QStringLiteral(", ") + toolkit::totext(doc.cell(change.row, 1));
@@ -181,21 +213,30 @@ void changeswindow::refresh() {
                 paragraph(words, plain);
         }
     }
+    if (changes.more > 0) {
+        if (!first)
+            cursor.insertBlock();
+        paragraph(changes.more == 1 ? QStringLiteral("… und 1 weitere Zeile")
+                                    : QStringLiteral("… und %1 weitere Zeilen")
+                                          .arg(QLocale(QLocale::German).toString(changes.more)),
+                  plain);
+    }
     if (changes.layoutonly > 0) {
         if (!first)
             cursor.insertBlock();
         paragraph(countline(changes.layoutonly), plain);
     }
+    cursor.endEditBlock();
     list->moveCursor(QTextCursor::Start);
     savebutton->setEnabled(!path.isEmpty() && !changes.empty());
+    return true;
 }
 
 void changeswindow::saveclick() {
-    // Save reports its own failures; what it did not write stays listed.
-    if (owner.save())
+    // Save reports its own failures; what it did not write stays listed, unless the user cancels
+    // listing it anew.
+    if (owner.save() || !refresh())
         accept();
-    else
-        refresh();
 }
 
 } // namespace editor

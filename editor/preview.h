@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <cstddef>
+
 class QPushButton;
 class QTextEdit;
 
@@ -12,15 +14,20 @@ class gui;
 
 // The lines a Save would write differently from the file as it is on disk, each with its number,
 // its vehicle and its old and new text, the changed fields marked; lines whose fields stay and
-// only their blanks or terminator change are counted in one line. Read-only; its "Speichern"
-// runs the window's Save.
+// only their blanks or terminator change are counted in one line; past the first listlimit
+// changed lines the rest are only counted. Read-only; its "Speichern" runs the window's Save.
 class changeswindow : public QDialog {
     Q_OBJECT
 public:
     changeswindow(gui& owner, const document& doc);
 
-    // Lists the changes anew from the table and the file on disk.
-    void refresh();
+    static constexpr std::size_t listlimit = 10000;
+    // How long the listing runs before a progress dialog with Abbrechen shows; tests shorten it.
+    static int progressdelayms;
+
+    // Lists the changes anew from the table and the file on disk; false when the user cancelled,
+    // and then the list is empty.
+    bool refresh();
 
 private:
     void saveclick();

@@ -47,16 +47,27 @@ void markfields(linechange& change) {
     }
 }
 
-// Whether two lines hold the same fields, whatever blanks stand between them.
+// Whether two lines hold the same fields, whatever blanks stand between them. Walks both at once:
+// every vehicle line of a file with tabs goes through here on each preview.
 bool samefields(std::string_view a, std::string_view b) {
-    const std::vector<fieldspan> x = fieldsof(a);
-    const std::vector<fieldspan> y = fieldsof(b);
-    if (x.size() != y.size())
-        return false;
-    for (std::size_t k = 0; k < x.size(); ++k)
-        if (field(a, x[k]) != field(b, y[k]))
+    std::size_t i = 0, j = 0;
+    for (;;) {
+        while (i < a.size() && isblank(a[i]))
+            ++i;
+        while (j < b.size() && isblank(b[j]))
+            ++j;
+        if (i == a.size() || j == b.size())
+            return i == a.size() && j == b.size();
+        // Both at a field: the same bytes up to a blank or the end on both sides.
+        while (i < a.size() && j < b.size() && !isblank(a[i]) && a[i] == b[j]) {
+            ++i;
+            ++j;
+        }
+        const bool aended = i == a.size() || isblank(a[i]);
+        const bool bended = j == b.size() || isblank(b[j]);
+        if (!aended || !bended)
             return false;
-    return true;
+    }
 }
 
 } // namespace

@@ -2,14 +2,18 @@
 // "Speichern", through the real window.
 #include "fixture.h"
 
+#include "editor/preview.h"
 #include "handling/load.h"
 #include "tests/support/texts.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 
 using fixture::editorwindow;
 using fixture::lines;
@@ -49,6 +53,20 @@ void typeinto(toolkit::textbox* box, const QString& text) {
     QTest::keyClicks(box, text);
 }
 
+// A file of count vehicles, each with the given mass.
+std::string vehicles(int count, const char* mass) {
+    std::string all;
+    for (int i = 0; i < count; ++i)
+        all += vehicle("V" + std::to_string(100000 + i), {{2, mass}}) + "\r\n";
+    return all;
+}
+
+void overwrite(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+}
+
 } // namespace
 
 class tst_preview : public QObject {
@@ -59,6 +77,7 @@ private slots:
     void spacingonly();
     void nothingtochange();
     void failedsave();
+    void manychanges();
 };
 
 // The window lists what a Save writes differently from the file on disk.
@@ -184,6 +203,51 @@ void tst_preview::failedsave() {
     QCOMPARE(w.messages.take().size(), 1);
     QVERIFY(previewof(w) && previewof(w)->isVisible());
     QCOMPARE(readpreview(w).lines, shown.lines);
+}
+
+// A file replaced on disk by one where every line differs: the first lines are listed, the rest
+// counted; a listing that takes long shows its progress and can be cancelled, leaving the
+// window as it was.
+void tst_preview::manychanges() {
+    editorwindow w;
+    const int count = int(editor::changeswindow::listlimit) + 12345;
+    const QString path = w.openbytes(vehicles(count, "1650.0"));
+    overwrite(path, vehicles(count, "1700.0"));
+    w.trigger("menupreview");
+    QVERIFY(previewof(w));
+    QStringList shown = readpreview(w).lines;
+    QCOMPARE(shown.size(), int(editor::changeswindow::listlimit) * 5 + 1);
+    QCOMPARE(shown[shown.size() - 6], QStringLiteral("Zeile 10000, V109999"));
+    QCOMPARE(shown.last(), QStringLiteral("… und 12.345 weitere Zeilen"));
+    QVERIFY(previewbutton(w, "previewsave")->isEnabled());
+    QTest::mouseClick(previewbutton(w, "previewclose"), Qt::LeftButton);
+    QTRY_VERIFY(!previewof(w));
+
+    editor::changeswindow::progressdelayms = 0;
+    bool cancelled = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* progress = w.window->findChild<QProgressDialog*>();
+        if (!progress || !progress->isVisible() || cancelled)
+            return;
+        QCOMPARE(progress->labelText(), QStringLiteral("Änderungen werden ermittelt…"));
+        auto* button = progress->findChild<QPushButton*>();
+        QCOMPARE(button->text(), QStringLiteral("Abbrechen"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        cancelled = true;
+    });
+    watch.start(0);
+    w.trigger("menupreview");
+    watch.stop();
+    editor::changeswindow::progressdelayms = 500;
+    QVERIFY(cancelled);
+    QVERIFY(!previewof(w));
+    QVERIFY(!w.window->findChild<QProgressDialog*>());
+    QVERIFY(!w.window->isWindowModified());
+    // And the next one runs to its end.
+    w.trigger("menupreview");
+    QVERIFY(previewof(w));
+    QCOMPARE(readpreview(w).lines.last(), QStringLiteral("… und 12.345 weitere Zeilen"));
 }
 
 QTEST_MAIN(tst_preview)
