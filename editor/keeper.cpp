@@ -91,10 +91,13 @@ void keeper::endonsignals() {
         unsigned char number = 0;
         if (::read(signalpipe[1], &number, 1) != 1)
             return;
-        // Nothing is asked: the copies hold the edits for the next start.
+        // Nothing is asked: the copies hold the edits for the next start. Ended here, not by
+        // leaving the event loop: a signal during a dialog's own loop (the open dialog at start-up,
+        // a question) would only close that dialog, and the program would go on.
         for (keeper* k : keepers)
             k->keepnow();
-        QCoreApplication::exit(128 + number);
+        std::fflush(nullptr);
+        ::_exit(128 + number);
     });
     struct sigaction action = {};
     action.sa_handler = onsignal;

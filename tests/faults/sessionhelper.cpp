@@ -2,6 +2,8 @@
 // signal or by taking its display away:
 //   sessionhelper FILE MASS    opens FILE, types MASS as the first vehicle's mass, waits until
 //                              the recovery copy is written, prints "kept" and runs on
+//   sessionhelper --atdialog     starts as the program does without a file: the open dialog is
+//                              shown before the event loop runs; prints "asking" once it is
 // Exit code 3: the set-up failed.
 #include "editor/gui.h"
 #include "editor/keeper.h"
@@ -11,11 +13,23 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    if (argc == 2 && QByteArray(argv[1]) == "--atdialog") {
+        editor::keeper::endonsignals();
+        editor::gui window;
+        QTimer::singleShot(0, [] {
+            std::puts("asking");
+            std::fflush(stdout);
+        });
+        window.load(QString());
+        window.show();
+        return app.exec();
+    }
     if (argc != 3)
         return 3;
     editor::keeper::endonsignals();

@@ -52,6 +52,7 @@ class tst_sessionend : public QObject {
 private slots:
     void ended_data();
     void ended();
+    void endedatdialog();
     void offer_data();
     void offer();
     void atstartup();
@@ -121,6 +122,20 @@ void tst_sessionend::ended() {
     QCOMPARE(s.ondisk(), s.edited("1777.0"));
     QVERIFY(!w.window->isWindowModified());
     QVERIFY(!s.hascopy());
+}
+
+// A signal while a dialog runs its own loop, before the program's: the open dialog at start-up.
+void tst_sessionend::endedatdialog() {
+    session s;
+    QProcess editor;
+    editor.start(QStringLiteral(QUORVEL_SESSIONHELPER), {QStringLiteral("--atdialog")});
+    QVERIFY(editor.waitForStarted());
+    QVERIFY2(editor.waitForReadyRead(30000), editor.readAllStandardError().constData());
+    QCOMPARE(editor.readAllStandardOutput(), QByteArray("asking\n"));
+    ::kill(pid_t(editor.processId()), SIGTERM);
+    QVERIFY(editor.waitForFinished(30000));
+    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editor.exitCode(), 128 + SIGTERM);
 }
 
 // The three answers to the offer.
