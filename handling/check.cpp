@@ -184,7 +184,7 @@ struct checkrun {
     collector found;
 };
 
-void checklines(const handlingdata& data, checkbasis basis, const std::vector<int>& namesakes,
+void checklines(const handlingdata& data, checkbasis basis, checkscope scope, const std::vector<int>& namesakes,
                 const std::array<cellcheck, fieldcount + 1>& rules, checkrun& run) {
     int row = run.firstrow, before = run.before;
     std::string reads;
@@ -217,6 +217,8 @@ void checklines(const handlingdata& data, checkbasis basis, const std::vector<in
             f.other = storage::carline(data, namesakes[at]);
             run.found.add(std::move(f));
         }
+        if (scope == checkscope::errors)
+            continue;
         const std::string_view vclass = car.cell(classcolumn);
         const bool land = vclass != "BOAT" && vclass != "FLY";
         int column = 2;
@@ -250,7 +252,7 @@ int firstrowfrom(const handlingdata& data, int slot) {
 
 } // namespace
 
-std::vector<finding> checkfile(const handlingdata& data, checkbasis basis) {
+std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, checkscope scope) {
     std::array<cellcheck, fieldcount + 1> rules{};
     for (int column = 2; column <= fieldcount; ++column)
         rules[column] = {readerof(column), rangeof(column)};
@@ -280,7 +282,7 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis) {
         }
     }
     inruns(count,
-           [&](int k) { checklines(data, basis, namesakes, rules, runs[static_cast<std::size_t>(k)]); });
+           [&](int k) { checklines(data, basis, scope, namesakes, rules, runs[static_cast<std::size_t>(k)]); });
 
     collector all;
     for (checkrun& run : runs) {

@@ -63,13 +63,17 @@ const rangehint* rangeof(int column);
 // Which lines the check reads: the lines as the file holds them (as read, or as last saved), or
 // the lines a Save would write now. Values always come from the rows.
 enum class checkbasis { stored, saved };
+// What the check looks for: everything, or only the errors (the question before a Save and the
+// vehicle list's marks need no hints, and the values' hints are most of the work).
+enum class checkscope { all, errors };
 
 // More are counted, not listed, so a file of bad values cannot fill the memory.
 constexpr std::size_t maxfindings = 100'000;
 
 // The findings of the file in the order of its lines and, within a line, of its columns; a
 // finding of the whole file (noend, then more) comes last.
-std::vector<finding> checkfile(const handlingdata& data, checkbasis basis = checkbasis::stored);
+std::vector<finding> checkfile(const handlingdata& data, checkbasis basis = checkbasis::stored,
+                               checkscope scope = checkscope::all);
 
 // Whether one of the findings is an error.
 bool haserror(const std::vector<finding>& findings);

@@ -181,6 +181,13 @@ void tst_check::findings() {
     QCOMPARE(describe(handling::checkfile(data)), expected);
     // Read and saved alike while nothing is edited.
     QCOMPARE(describe(handling::checkfile(data, handling::checkbasis::saved)), expected);
+    // Looking for errors alone finds the same errors.
+    QStringList errors;
+    for (const handling::finding& f : handling::checkfile(data))
+        if (f.kind == handling::findingkind::error)
+            errors << describe(f);
+    QCOMPARE(describe(handling::checkfile(data, handling::checkbasis::stored, handling::checkscope::errors)),
+             errors);
 }
 
 // Values come from the rows, lines from the store or from what a Save would write: an edit that
