@@ -4,12 +4,12 @@
 #include "editor/fieldnames.h"
 #include "editor/layout.h"
 #include "handling/check.h"
+#include "tests/support/program.h"
 #include "tests/support/texts.h"
 #include "tests/support/vehiclelines.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,26 +22,8 @@ struct run {
 
 // The program in folder, without a display and in the C locale, as a build machine runs it.
 run quorvel(const QString& folder, const QStringList& arguments) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
-    env.remove(QStringLiteral("LC_ALL"));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(folder);
-    p.start(QStringLiteral(QUORVEL_APP), arguments);
-    run r;
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return r;
+    const programrun r = runprogram(arguments, nodisplay(), folder);
+    return {QString::fromUtf8(r.out), QString::fromUtf8(r.err), r.code};
 }
 
 QString lines(std::initializer_list<const char*> utf8) {

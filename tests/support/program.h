@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QString>
 #include <QStringList>
 
 // The program itself, run as a user runs it from a shell; the test defines QUORVEL_APP.
@@ -11,9 +12,13 @@ struct programrun {
     int code = -1; // -1 when it crashed or did not end
 };
 
-inline programrun runprogram(const QStringList& arguments, const QProcessEnvironment& env) {
+// In folder, where one is given.
+inline programrun runprogram(const QStringList& arguments, const QProcessEnvironment& env,
+                             const QString& folder = QString()) {
     QProcess p;
     p.setProcessEnvironment(env);
+    if (!folder.isEmpty())
+        p.setWorkingDirectory(folder);
     p.start(QStringLiteral(QUORVEL_APP), arguments);
     programrun r;
     if (!p.waitForFinished(30000)) {
