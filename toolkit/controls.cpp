@@ -8,7 +8,9 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QListView>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
 #include <QStyleOptionComplex>
 #include <QStyledItemDelegate>
 #include <QValidator>
@@ -192,6 +194,37 @@ void textbox::paintEvent(QPaintEvent* e) {
 
 checkbox::checkbox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
     contrastborder(this);
+}
+
+void checkbox::paintEvent(QPaintEvent* e) {
+    // Boxes in a column overlap by a pixel row that none of them draws in: the paint that a
+    // neighbour's change brings there would lay the caption out again to draw nothing.
+    if (e->region().intersects(drawnarea()))
+        QCheckBox::paintEvent(e);
+}
+
+QRegion checkbox::drawnarea() {
+    const bool focus = hasFocus();
+    if (drawn.size == size() && drawn.text == text() && drawn.font == font() &&
+        drawn.direction == layoutDirection() && drawn.style == style() && drawn.focus == focus &&
+        !drawn.region.isEmpty() && icon().isNull())
+        return drawn.region;
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QStyle* s = style();
+    QRegion region = s->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    if (option.state & QStyle::State_HasFocus)
+        region += s->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, this);
+    // The caption across its whole room, as high as its line and a pixel more for marks that
+    // reach past it.
+    const QRect room = s->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+    const QRect line =
+        option.fontMetrics.boundingRect(room, Qt::AlignVCenter | Qt::TextShowMnemonic, option.text);
+    region += QRect(room.left() - 2, line.top() - 1, room.width() + 4, line.height() + 2);
+    if (!option.icon.isNull() || region.isEmpty())
+        region = rect();
+    drawn = {size(), text(), font(), layoutDirection(), s, focus, region};
+    return region;
 }
 
 void checkbox::keyPressEvent(QKeyEvent* e) {
