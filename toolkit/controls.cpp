@@ -5,6 +5,7 @@
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QListView>
@@ -244,9 +245,12 @@ combobox::combobox(QWidget* parent) : QComboBox(parent), items(new entrylist(thi
     // setLineEdit makes the box editable; setEditable would first make a line edit of its own,
     // with a completer, only to drop it.
     connect(box, &QLineEdit::editingFinished, this, [this] { typedfinish = true; });
+    // No completion: the user's text stays exactly as typed. setLineEdit makes a completer over
+    // the list for a line edit without one; a bare one in its place is far cheaper to make, and
+    // is then left unused, as that one was.
+    box->setCompleter(new QCompleter(box));
     setLineEdit(box);
     connect(box, &QLineEdit::editingFinished, this, [this] { typedfinish = false; });
-    // No completion: the user's text stays exactly as typed.
     box->setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
