@@ -5,10 +5,13 @@
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QListView>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
 #include <QStyleOptionComplex>
 #include <QStyledItemDelegate>
 #include <QValidator>
@@ -194,6 +197,37 @@ checkbox::checkbox(const QString& caption, QWidget* parent) : QCheckBox(caption,
     contrastborder(this);
 }
 
+void checkbox::paintEvent(QPaintEvent* e) {
+    // Boxes in a column overlap by a pixel row that none of them draws in: the paint that a
+    // neighbour's change brings there would lay the caption out again to draw nothing.
+    if (e->region().intersects(drawnarea()))
+        QCheckBox::paintEvent(e);
+}
+
+QRegion checkbox::drawnarea() {
+    const bool focus = hasFocus();
+    if (drawn.size == size() && drawn.text == text() && drawn.font == font() &&
+        drawn.direction == layoutDirection() && drawn.style == style() && drawn.focus == focus &&
+        !drawn.region.isEmpty() && icon().isNull())
+        return drawn.region;
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QStyle* s = style();
+    QRegion region = s->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    if (option.state & QStyle::State_HasFocus)
+        region += s->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, this);
+    // The caption across its whole room, as high as its line and a pixel more for marks that
+    // reach past it.
+    const QRect room = s->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+    const QRect line =
+        option.fontMetrics.boundingRect(room, Qt::AlignVCenter | Qt::TextShowMnemonic, option.text);
+    region += QRect(room.left() - 2, line.top() - 1, room.width() + 4, line.height() + 2);
+    if (!option.icon.isNull() || region.isEmpty())
+        region = rect();
+    drawn = {size(), text(), font(), layoutDirection(), s, focus, region};
+    return region;
+}
+
 void checkbox::keyPressEvent(QKeyEvent* e) {
     if (!e->text().isEmpty())
         emit keypressed(e->text());
@@ -211,9 +245,12 @@ combobox::combobox(QWidget* parent) : QComboBox(parent), items(new entrylist(thi
     // setLineEdit makes the box editable; setEditable would first make a line edit of its own,
     // with a completer, only to drop it.
     connect(box, &QLineEdit::editingFinished, this, [this] { typedfinish = true; });
+    // No completion: the user's text stays exactly as typed. setLineEdit makes a completer over
+    // the list for a line edit without one; a bare one in its place is far cheaper to make, and
+    // is then left unused, as that one was.
+    box->setCompleter(new QCompleter(box));
     setLineEdit(box);
     connect(box, &QLineEdit::editingFinished, this, [this] { typedfinish = false; });
-    // No completion: the user's text stays exactly as typed.
     box->setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

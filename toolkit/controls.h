@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QList>
+#include <QRegion>
 #include <QString>
 #include <QStringList>
 
@@ -75,6 +76,21 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // Skips a paint of only the room around the box and its caption, where it draws nothing.
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QRegion drawnarea();
+    // Where the box last found it draws, and what that depends on.
+    struct area {
+        QSize size;
+        QString text;
+        QFont font;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        const QStyle* style = nullptr;
+        bool focus = false;
+        QRegion region;
+    } drawn;
 };
 
 // An editable drop-down combo box with fixed choices: no completion, typed texts are never

@@ -1,7 +1,10 @@
 #include "toolkit/style.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
+#include <QHash>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionGroupBox>
@@ -32,16 +35,32 @@ QColor mixed(const QColor& from, const QColor& to, qreal t) {
 
 // The palette's own shade for borders, moved toward the text colour only as far as 3:1 against
 // both the window and the box behind it needs.
-QColor bordercolour(const QPalette& palette) {
-    const QColor window = palette.color(QPalette::Window), base = palette.color(QPalette::Base);
-    const QColor text = palette.color(QPalette::Text);
-    const QColor start = palette.color(QPalette::Dark);
+QColor findbordercolour(const QColor& window, const QColor& base, const QColor& text, const QColor& start) {
     for (qreal t = 0; t < 1; t += 0.05) {
         const QColor c = mixed(start, text, t);
         if (std::min(contrastratio(c, window), contrastratio(c, base)) >= 3.1)
             return c;
     }
     return text;
+}
+
+// Every text and check box draws its border with it on each paint; the search takes far longer
+// than the line, and a window has a few palettes.
+QColor bordercolour(const QPalette& palette) {
+    struct known {
+        QColor window, base, text, dark, border;
+    };
+    static known last[4] = {};
+    static int next = 0;
+    const QColor window = palette.color(QPalette::Window), base = palette.color(QPalette::Base);
+    const QColor text = palette.color(QPalette::Text), dark = palette.color(QPalette::Dark);
+    for (const known& k : last)
+        if (k.border.isValid() && k.window == window && k.base == base && k.text == text && k.dark == dark)
+            return k.border;
+    known& slot = last[next];
+    next = (next + 1) % 4;
+    slot = {window, base, text, dark, findbordercolour(window, base, text, dark)};
+    return slot.border;
 }
 
 // Each override changes its own kind of control and leaves every other one to the style beneath.
@@ -64,16 +83,9 @@ public:
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
-        // An etched line in the palette's shades; the styles' own frame primitives place their
-        // line below the caption whatever rectangle they are given.
-        QRegion outside(box->rect);
-        if (!box->text.isEmpty())
-            outside -= subControlRect(control, option, SC_GroupBoxLabel, widget).adjusted(-2, 0, 2, 0);
-        painter->save();
-        painter->setClipRegion(outside);
-        qDrawShadeRect(painter, subControlRect(control, option, SC_GroupBoxFrame, widget), box->palette,
-                       true);
-        painter->restore();
+        drawframeline(
+            painter, box->palette, box->rect, subControlRect(control, option, SC_GroupBoxFrame, widget),
+            box->text.isEmpty() ? QRect() : subControlRect(control, option, SC_GroupBoxLabel, widget));
 
         QStyleOptionGroupBox rest = *box;
         rest.subControls &= ~SC_GroupBoxFrame;
@@ -92,6 +104,19 @@ public:
         painter->setPen(QPen(bordercolour(option->palette), 1));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+
+    // An etched line in the palette's shades, broken behind the caption; the styles' own frame
+    // primitives place their line below the caption whatever rectangle they are given.
+    static void drawframeline(QPainter* painter, const QPalette& palette, const QRect& bounds,
+                              const QRect& line, const QRect& caption) {
+        QRegion outside(bounds);
+        if (!caption.isNull())
+            outside -= caption.adjusted(-2, 0, 2, 0);
+        painter->save();
+        painter->setClipRegion(outside);
+        qDrawShadeRect(painter, line, palette, true);
         painter->restore();
     }
 
@@ -128,10 +153,90 @@ layoutstyle* sharedstyle() {
     return style;
 }
 
+// The frame's style option as its own paint makes it.
+struct optionof : QGroupBox {
+    using QGroupBox::initStyleOption;
+};
+
+// A frame draws only its line and its caption, and the controls over it repaint their part of it
+// whenever they change. A paint clear of the caption draws the line alone, or nothing inside the
+// line: the caption's layout takes longer than a text box's whole paint.
+class framepaints : public QObject {
+public:
+    void watch(QGroupBox* frame) {
+        frame->installEventFilter(this);
+        connect(frame, &QObject::destroyed, this, [this, frame] { known.remove(frame); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Paint)
+            return false;
+        auto* frame = static_cast<QGroupBox*>(watched);
+        if (frame->isCheckable() || frame->style() != sharedstyle())
+            return false;
+        const area& at = areaof(frame);
+        const QRegion& region = static_cast<QPaintEvent*>(e)->region();
+        if (region.intersects(
+                at.caption.adjusted(-captionmargin, -captionmargin, captionmargin, captionmargin)))
+            return false;
+        if (region.intersects(QRegion(at.line) -
+                              QRegion(at.line.adjusted(linewidth, linewidth, -linewidth, -linewidth)))) {
+            QStyleOptionGroupBox option;
+            (frame->*&optionof::initStyleOption)(&option);
+            QPainter painter(frame);
+            layoutstyle::drawframeline(&painter, option.palette, option.rect, at.line, at.caption);
+        }
+        return true;
+    }
+
+private:
+    // The line's and the caption's rectangles, and what they depend on; the style lays the
+    // caption out to find them.
+    struct area {
+        QSize size;
+        QString title;
+        QFont font;
+        Qt::Alignment alignment;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        bool flat = false;
+        QRect line, caption;
+    };
+
+    const area& areaof(QGroupBox* frame) {
+        area now{frame->size(),
+                 frame->title(),
+                 frame->font(),
+                 frame->alignment(),
+                 frame->layoutDirection(),
+                 frame->isFlat(),
+                 {},
+                 {}};
+        const auto kept = known.find(frame);
+        if (kept != known.end() && kept->size == now.size && kept->title == now.title &&
+            kept->font == now.font && kept->alignment == now.alignment && kept->direction == now.direction &&
+            kept->flat == now.flat)
+            return *kept;
+        QStyleOptionGroupBox option;
+        (frame->*&optionof::initStyleOption)(&option);
+        const QStyle* style = frame->style();
+        now.line = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, frame);
+        if (!option.text.isEmpty())
+            now.caption =
+                style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+        return *known.insert(frame, now);
+    }
+
+    static constexpr int linewidth = 3;     // the etched line's two pixels, and one to spare
+    static constexpr int captionmargin = 2; // glyphs that reach past the caption's box
+    QHash<const QObject*, area> known;
+};
+
 } // namespace
 
 void captiononborder(QGroupBox* frame) {
+    static framepaints* const filter = new framepaints;
     frame->setStyle(sharedstyle());
+    filter->watch(frame);
 }
 
 void narrowarrow(QComboBox* box) {

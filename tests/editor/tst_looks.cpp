@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPalette>
+#include <QScreen>
 
 using fixture::editorwindow;
 using fixture::lines;
@@ -77,6 +78,8 @@ private slots:
     void darkscheme();
 
     void frameborders();
+    void switchrepaint_data();
+    void switchrepaint();
     void longvalue();
     void flagspaste();
     void flagstyping();
@@ -265,6 +268,43 @@ void tst_looks::frameborders() {
             ++controls;
         }
         QVERIFY2(controls >= 2, qPrintable(frame->objectName()));
+    }
+}
+
+void tst_looks::switchrepaint_data() {
+    QTest::addColumn<int>("focused"); // the flag box that has the keyboard's focus; 0 for none
+    QTest::newRow("no focus") << 0;
+    QTest::newRow("a flag box in the middle of its column") << 9;
+    QTest::newRow("the first of its column") << 15;
+}
+
+// A switch repaints only what changed, and the controls and frames skip what they would not draw
+// in; the window then looks as it does painted whole. The vehicles' flags change every box and
+// boxes beside unchanged ones, their values cross the ranges.
+void tst_looks::switchrepaint() {
+    QFETCH(int, focused);
+    editorwindow w;
+    w.openbytes(lines({vehicle("ADMIRAL"), vehicle("MOPED", {{2, "0.5"}, {14, "9999.0"}, {31, "FFFFFFF"}}),
+                       vehicle("RIO", {{16, "F"}, {20, "0"}, {31, "5555555"}}),
+                       vehicle("HUNTER", {{2, "99.0"}, {31, "AAAAAAA"}}),
+                       vehicle("KESTREL", {{17, "D"}, {31, "2A4C91F"}})}));
+    if (focused) {
+        w.activate();
+        // Through the key, as the focus frame shows only after one.
+        w.flag(focused - 1)->setFocus();
+        QTest::keyClick(w.flag(focused - 1), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.flag(focused));
+    }
+    const auto shown = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        return w.window->screen()->grabWindow(w.window->winId()).toImage();
+    };
+    for (const int row : {2, 3, 4, 5, 1, 3, 5, 2, 4, 1}) {
+        w.window->update(row);
+        QCOMPARE(w.window->currentcarnr(), row);
+        const QImage after = shown();
+        w.window->repaint();
+        QVERIFY2(after == shown(), qPrintable(QStringLiteral("after vehicle %1").arg(row)));
     }
 }
 
