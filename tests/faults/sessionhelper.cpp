@@ -4,18 +4,55 @@
 //                              the recovery copy is written, prints "kept" and runs on
 //   sessionhelper --atdialog     starts as the program does without a file: the open dialog is
 //                              shown before the event loop runs; prints "asking" once it is
+//   sessionhelper --twosaves FILE  types two masses into the first vehicle, each followed by Save,
+//                              the first with the preload library's fault armed, where it is
+//                              preloaded; prints each message shown, "asked N" for the questions
+//                              and "modified 0/1", then ends
 // Exit code 3: the set-up failed.
 #include "editor/gui.h"
 #include "editor/keeper.h"
 #include "handling/recovery.h"
 #include "toolkit/toolkit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
+#include <dlfcn.h>
+
+namespace {
+
+void typemass(editor::gui& window, const QString& mass) {
+    auto* box = window.findChild<toolkit::textbox*>(QStringLiteral("Text(2)"));
+    box->setFocus();
+    box->selectAll();
+    box->insert(mass);
+}
+
+int twosaves(const QString& path) {
+    toolkit::messagerecorder messages;
+    toolkit::questionscript questions;
+    editor::gui window;
+    if (!window.openpath(path))
+        return 3;
+    window.show();
+    QAction* save = window.findChild<QAction*>(QStringLiteral("menusave"));
+    typemass(window, QStringLiteral("1777.0"));
+    if (const auto arm = reinterpret_cast<void (*)()>(::dlsym(RTLD_DEFAULT, "quorvelinjectarm")))
+        arm();
+    save->trigger();
+    typemass(window, QStringLiteral("1888.0"));
+    save->trigger();
+    for (const QString& text : messages.texts())
+        std::printf("%s\n", qPrintable(text));
+    std::printf("asked %d\nmodified %d\n", int(questions.asked().size()), int(window.isWindowModified()));
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -30,6 +67,8 @@ int main(int argc, char* argv[]) {
         window.show();
         return app.exec();
     }
+    if (argc == 3 && QByteArray(argv[1]) == "--twosaves")
+        return twosaves(QString::fromLocal8Bit(argv[2]));
     if (argc != 3)
         return 3;
     editor::keeper::endonsignals();

@@ -5,6 +5,7 @@
 #include "faulttools.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -179,6 +180,7 @@ private slots:
     void openunreadable();
     void openhostile_data();
     void openhostile();
+    void unconfirmed();
 
 private:
     // Runs the scenario here or, for permissions, in a child as nobody.
@@ -364,6 +366,33 @@ void tst_editorfaults::openhostile() {
     // A save the core did not make is one message in the window.
     QCOMPARE(w.messages.take().size(), written ? 0 : 1);
     QCOMPARE(trace(saved), expected);
+}
+
+// A Save whose bytes are in place though the folder's sync failed says so, and takes the new
+// file's stamp: the next Save asks nothing about changes outside the editor.
+void tst_editorfaults::unconfirmed() {
+    const QString path = good + QStringLiteral("/handling.cfg");
+    QVERIFY(writefile(path, filecontent(source)));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUORVEL_INJECT));
+    env.insert(QStringLiteral("QUORVEL_INJECT"), QStringLiteral("fsync:EIO:2:file"));
+    env.insert(QStringLiteral("QUORVEL_INJECT_FILE"), good);
+    env.insert(QStringLiteral("XDG_STATE_HOME"), dir.filePath(QStringLiteral("state")));
+#if defined(__SANITIZE_ADDRESS__)
+    env.insert(QStringLiteral("ASAN_OPTIONS"), qEnvironmentVariable("ASAN_OPTIONS") +
+                                                   QStringLiteral(":verify_asan_link_order=0"));
+#endif
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral(QUORVEL_SESSIONHELPER), {QStringLiteral("--twosaves"), path});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList out =
+        QString::fromUtf8(child.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+    const QString told = QStringLiteral(" wurde geschrieben, aber nicht bestätigt: Input/output error.");
+    QCOMPARE(out, (QStringList{path + told, QStringLiteral("asked 0"), QStringLiteral("modified 0")}));
+    QVERIFY(!child.readAllStandardError().contains("quorvelinject: unused"));
+    QVERIFY(filecontent(path).contains(" 1888.0 "));
 }
 
 int main(int argc, char** argv) {
