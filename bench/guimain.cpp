@@ -56,8 +56,8 @@ private:
 };
 
 // The peak memory of a process with a file open in the editor (and its table or preview, as the
-// arguments ask), in bytes, with the file's size and the empty editor's peak; bytes is 0 if the measuring process
-// failed.
+// arguments ask), in bytes, with the file's size and the empty editor's peak; bytes is 0 if the measuring
+// process failed.
 struct peakmemory {
     long long bytes = 0;
     double empty = 0, peak = 0;
@@ -194,7 +194,9 @@ int main(int argc, char* argv[]) {
         ->Unit(benchmark::kMillisecond)
         ->MinTime(0.5);
 
-    benchmark::RegisterBenchmark("previewall", bench::previewall)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    benchmark::RegisterBenchmark("previewall", bench::previewall)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.0);
     for (const bool findings : {false, true})
         benchmark::RegisterBenchmark(findings ? "checkrefresh/many" : "checkrefresh/few", bench::checkrefresh,
                                      bench::checkfile(findings))
@@ -214,9 +216,10 @@ int main(int argc, char* argv[]) {
         "the table", editoronly, bench::measurepeak({bench::bigfile(), QStringLiteral("table")}));
     const QString changed = bench::previewcopy(QStringLiteral("previewchanged.cfg"));
     bench::replacebychanged(changed);
-    const double previewmemory = bench::addedmemoryratio(
-        "the preview of every line changed", editoronly,
-        bench::measurepeak({bench::previewcopy(QStringLiteral("previewmem.cfg")), QStringLiteral("preview"), changed}));
+    const double previewmemory =
+        bench::addedmemoryratio("the preview of every line changed", editoronly,
+                                bench::measurepeak({bench::previewcopy(QStringLiteral("previewmem.cfg")),
+                                                    QStringLiteral("preview"), changed}));
 
     std::printf("\n%-44s %14s %8s\n", "editor window", "measured", "target");
     for (const auto& [name, path] : switchfiles)

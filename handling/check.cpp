@@ -184,8 +184,9 @@ struct checkrun {
     collector found;
 };
 
-void checklines(const handlingdata& data, checkbasis basis, checkscope scope, const std::vector<int>& namesakes,
-                const std::array<cellcheck, fieldcount + 1>& rules, checkrun& run) {
+void checklines(const handlingdata& data, checkbasis basis, checkscope scope,
+                const std::vector<int>& namesakes, const std::array<cellcheck, fieldcount + 1>& rules,
+                checkrun& run) {
     int row = run.firstrow, before = run.before;
     std::string reads;
     for (int slot = run.first; slot <= run.last; ++slot) {
@@ -281,8 +282,9 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, check
                 run.before = row;
         }
     }
-    inruns(count,
-           [&](int k) { checklines(data, basis, scope, namesakes, rules, runs[static_cast<std::size_t>(k)]); });
+    inruns(count, [&](int k) {
+        checklines(data, basis, scope, namesakes, rules, runs[static_cast<std::size_t>(k)]);
+    });
 
     collector all;
     for (checkrun& run : runs) {

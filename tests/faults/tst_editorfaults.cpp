@@ -380,8 +380,8 @@ void tst_editorfaults::unconfirmed() {
     env.insert(QStringLiteral("QUORVEL_INJECT_FILE"), good);
     env.insert(QStringLiteral("XDG_STATE_HOME"), dir.filePath(QStringLiteral("state")));
 #if defined(__SANITIZE_ADDRESS__)
-    env.insert(QStringLiteral("ASAN_OPTIONS"), qEnvironmentVariable("ASAN_OPTIONS") +
-                                                   QStringLiteral(":verify_asan_link_order=0"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
 #endif
     child.setProcessEnvironment(env);
     child.start(QStringLiteral(QUORVEL_SESSIONHELPER), {QStringLiteral("--twosaves"), path});
