@@ -18,7 +18,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTextCursor>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -93,10 +93,10 @@ changeswindow::changeswindow(gui& owner, const document& doc) : QDialog(&owner),
     setObjectName(QStringLiteral("preview"));
     resize(760, 420);
 
-    list = new QTextEdit(this);
+    list = new QPlainTextEdit(this);
     list->setObjectName(QStringLiteral("previewlist"));
     list->setReadOnly(true);
-    list->setLineWrapMode(QTextEdit::NoWrap);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
     list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // A caret the keys move, so that a screen reader reads line by line.
     list->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 class QPushButton;
-class QTextEdit;
+class QPlainTextEdit;
 
 namespace editor {
 
@@ -34,7 +34,7 @@ private:
 
     gui& owner;
     const document& doc;
-    QTextEdit* list = nullptr;
+    QPlainTextEdit* list = nullptr;
     QPushButton* savebutton = nullptr;
 };
 

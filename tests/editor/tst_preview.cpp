@@ -12,7 +12,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTextBlock>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 using fixture::editorwindow;
@@ -34,7 +34,7 @@ QDialog* previewof(const editorwindow& w) {
 shownpreview readpreview(const editorwindow& w) {
     shownpreview shown;
     const QTextDocument* document =
-        previewof(w)->findChild<QTextEdit*>(QStringLiteral("previewlist"))->document();
+        previewof(w)->findChild<QPlainTextEdit*>(QStringLiteral("previewlist"))->document();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         shown.lines << block.text();
         for (auto it = block.begin(); !it.atEnd(); ++it)
@@ -114,7 +114,7 @@ void tst_preview::differences() {
     QCOMPARE(shown.lines[10], QStringLiteral("2 Zeilen ändern nur Zeilenende oder Abstände."));
 
     // The keys move the caret through the lines, for a screen reader to follow.
-    auto* list = previewof(w)->findChild<QTextEdit*>(QStringLiteral("previewlist"));
+    auto* list = previewof(w)->findChild<QPlainTextEdit*>(QStringLiteral("previewlist"));
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(list->textCursor().blockNumber(), 1);
@@ -153,7 +153,7 @@ void tst_preview::spacingonly() {
              QStringList{QStringLiteral("3 Zeilen ändern nur Zeilenende oder Abstände.")});
     QVERIFY(previewbutton(w, "previewsave")->isEnabled());
     // Enter closes the window; only a click on "Speichern" writes.
-    QTest::keyClick(previewof(w)->findChild<QTextEdit*>(QStringLiteral("previewlist")), Qt::Key_Return);
+    QTest::keyClick(previewof(w)->findChild<QPlainTextEdit*>(QStringLiteral("previewlist")), Qt::Key_Return);
     QTRY_VERIFY(!previewof(w));
     QCOMPARE(w.read(path), QByteArray::fromStdString(file));
 
