@@ -197,35 +197,62 @@ checkbox::checkbox(const QString& caption, QWidget* parent) : QCheckBox(caption,
     contrastborder(this);
 }
 
-void checkbox::paintEvent(QPaintEvent* e) {
-    // Boxes in a column overlap by a pixel row that none of them draws in: the paint that a
-    // neighbour's change brings there would lay the caption out again to draw nothing.
-    if (e->region().intersects(drawnarea()))
-        QCheckBox::paintEvent(e);
+void checkbox::showchecked(bool on) {
+    if (on == isChecked() || !isVisible() || !updatesEnabled()) {
+        setChecked(on);
+        return;
+    }
+    // setChecked repaints the whole box, and the caption's layout takes longer than the box's
+    // drawing; nothing but the box shows the state.
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    setChecked(on);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    update(drawnarea().indicator);
 }
 
-QRegion checkbox::drawnarea() {
+void checkbox::paintEvent(QPaintEvent* e) {
+    const area& at = drawnarea();
+    // Boxes in a column overlap by a pixel row that none of them draws in: the paint that a
+    // neighbour's change brings there would lay the caption out again to draw nothing.
+    if (!e->region().intersects(at.region))
+        return;
+    if (e->region().intersects(at.beyond)) {
+        QCheckBox::paintEvent(e);
+        return;
+    }
+    // The box alone, as QCheckBox's paint draws it before the caption.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.rect = at.indicator;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
+}
+
+const checkbox::area& checkbox::drawnarea() {
     const bool focus = hasFocus();
     if (drawn.size == size() && drawn.text == text() && drawn.font == font() &&
         drawn.direction == layoutDirection() && drawn.style == style() && drawn.focus == focus &&
         !drawn.region.isEmpty() && icon().isNull())
-        return drawn.region;
+        return drawn;
     QStyleOptionButton option;
     initStyleOption(&option);
     const QStyle* s = style();
-    QRegion region = s->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    const QRect indicator = s->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    QRegion beyond;
     if (option.state & QStyle::State_HasFocus)
-        region += s->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, this);
+        beyond += s->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, this);
     // The caption across its whole room, as high as its line and a pixel more for marks that
     // reach past it.
     const QRect room = s->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
     const QRect line =
         option.fontMetrics.boundingRect(room, Qt::AlignVCenter | Qt::TextShowMnemonic, option.text);
-    region += QRect(room.left() - 2, line.top() - 1, room.width() + 4, line.height() + 2);
+    beyond += QRect(room.left() - 2, line.top() - 1, room.width() + 4, line.height() + 2);
+    QRegion region = beyond + indicator;
     if (!option.icon.isNull() || region.isEmpty())
-        region = rect();
-    drawn = {size(), text(), font(), layoutDirection(), s, focus, region};
-    return region;
+        region = beyond = rect();
+    drawn = {size(), text(), font(), layoutDirection(), s, focus, region, beyond, indicator};
+    return drawn;
 }
 
 void checkbox::keyPressEvent(QKeyEvent* e) {
