@@ -261,7 +261,7 @@ void checkbox::keyPressEvent(QKeyEvent* e) {
     QCheckBox::keyPressEvent(e);
 }
 
-combobox::combobox(QWidget* parent) : QComboBox(parent), items(new entrylist(this)), box(new textbox) {
+combobox::combobox(QWidget* parent) : QComboBox(parent), items(new entrylist(this)), box(new textbox(this)) {
     installaccessibility();
     narrowarrow(this);
     // A list model of its own is far lighter than the default item model for a long vehicle
@@ -274,8 +274,9 @@ combobox::combobox(QWidget* parent) : QComboBox(parent), items(new entrylist(thi
     connect(box, &QLineEdit::editingFinished, this, [this] { typedfinish = true; });
     // No completion: the user's text stays exactly as typed. setLineEdit makes a completer over
     // the list for a line edit without one; a bare one in its place is far cheaper to make, and
-    // is then left unused, as that one was.
-    box->setCompleter(new QCompleter(box));
+    // is taken off again below, so one serves every box.
+    static QCompleter* const bare = new QCompleter(qApp);
+    box->setCompleter(bare);
     setLineEdit(box);
     connect(box, &QLineEdit::editingFinished, this, [this] { typedfinish = false; });
     box->setCompleter(nullptr);
