@@ -38,21 +38,14 @@ constexpr char disclaimer[] = "Ich bin nicht für Schäden verantwortlich, die d
                               "Programmes entstehen könnten. Also vor dem Gebrauch dieses Programmes eine "
                               "Sicherung der handling.cfg anlegen.";
 
-// The program icon's resource paths and sides, smallest first, with the resources loaded. The
-// 32-pixel one is the picture of the layouts; the larger ones keep the icon sharp on scaled
-// screens.
-struct iconfile {
-    QString path;
-    int side;
-};
-QList<iconfile> iconfiles() {
+// The program icon's resource paths, smallest first, with the resources loaded. The 32-pixel
+// one is the picture of the layouts; the larger ones keep the icon sharp on scaled screens.
+QStringList iconfiles() {
     static const bool loaded = (initresources(), true);
     (void)loaded;
-    return {{QStringLiteral(":/quorvel/quorvel.png"), 32},
-            {QStringLiteral(":/quorvel/quorvel-48.png"), 48},
-            {QStringLiteral(":/quorvel/quorvel-64.png"), 64},
-            {QStringLiteral(":/quorvel/quorvel-128.png"), 128},
-            {QStringLiteral(":/quorvel/quorvel-256.png"), 256}};
+    return {QStringLiteral(":/quorvel/quorvel.png"), QStringLiteral(":/quorvel/quorvel-48.png"),
+            QStringLiteral(":/quorvel/quorvel-64.png"), QStringLiteral(":/quorvel/quorvel-128.png"),
+            QStringLiteral(":/quorvel/quorvel-256.png")};
 }
 
 using toolkit::pixels;
@@ -390,10 +383,8 @@ QWidget* showboattip() {
 
 QIcon programicon() {
     QIcon icon;
-    // With its size a file is read only when a picture of it is asked for: on a platform
-    // without window icons, never at start.
-    for (const iconfile& file : iconfiles())
-        icon.addFile(file.path, QSize(file.side, file.side));
+    for (const QString& file : iconfiles())
+        icon.addFile(file);
     return icon;
 }
 

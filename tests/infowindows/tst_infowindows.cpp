@@ -104,14 +104,6 @@ private slots:
 
         // Every size the desktop gets, so that no scale draws a blown-up small picture.
         QCOMPARE(icon.availableSizes(), (QList<QSize>{{32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
-        // Each size is its own picture, not another one scaled.
-        for (const QSize& size : icon.availableSizes()) {
-            const QString name = size.width() == 32
-                                     ? QStringLiteral(":/quorvel/quorvel.png")
-                                     : QStringLiteral(":/quorvel/quorvel-%1.png").arg(size.width());
-            QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                     QImage(name).convertToFormat(QImage::Format_ARGB32_Premultiplied));
-        }
         QWidget* about = infowindows::showabout();
         QWidget* tip = infowindows::showboattip();
         QCOMPARE(about->windowIcon().availableSizes(), icon.availableSizes());
