@@ -263,10 +263,11 @@ void checkbox::keyPressEvent(QKeyEvent* e) {
 
 combobox::combobox(QWidget* parent) : QComboBox(parent), items(new entrylist(this)), box(new textbox(this)) {
     installaccessibility();
-    narrowarrow(this);
     // A list model of its own is far lighter than the default item model for a long vehicle
-    // list, and keeps the sort keys.
+    // list, and keeps the sort keys. Set before the style, whose change makes the open list:
+    // that list then gets this model alone, not the default one first.
     setModel(items);
+    narrowarrow(this);
     // QComboBox turns a typed text that equals an entry into a choice when editing finishes.
     // Its own handler runs between these two, so a choice made there is recognised and dropped.
     // setLineEdit makes the box editable; setEditable would first make a line edit of its own,
