@@ -125,7 +125,7 @@ bool flagpanel::flagsrefresh() {
     const std::optional<handling::flagset> set =
         shown == 0 ? handling::flagset(0) : handling::hextoflags(doc.cell(shown, handling::col::flags));
     for (int k = 1; k <= handling::flagcount; ++k)
-        flags[k]->setChecked(set && (*set & (handling::flagset(1) << (k - 1))));
+        flags[k]->showchecked(set && (*set & (handling::flagset(1) << (k - 1))));
     return set.has_value();
 }
 

@@ -197,35 +197,62 @@ checkbox::checkbox(const QString& caption, QWidget* parent) : QCheckBox(caption,
     contrastborder(this);
 }
 
-void checkbox::paintEvent(QPaintEvent* e) {
-    // Boxes in a column overlap by a pixel row that none of them draws in: the paint that a
-    // neighbour's change brings there would lay the caption out again to draw nothing.
-    if (e->region().intersects(drawnarea()))
-        QCheckBox::paintEvent(e);
+void checkbox::showchecked(bool on) {
+    if (on == isChecked() || !isVisible() || !updatesEnabled()) {
+        setChecked(on);
+        return;
+    }
+    // setChecked repaints the whole box, and the caption's layout takes longer than the box's
+    // drawing; nothing but the box shows the state.
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    setChecked(on);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    update(drawnarea().indicator);
 }
 
-QRegion checkbox::drawnarea() {
+void checkbox::paintEvent(QPaintEvent* e) {
+    const area& at = drawnarea();
+    // Boxes in a column overlap by a pixel row that none of them draws in: the paint that a
+    // neighbour's change brings there would lay the caption out again to draw nothing.
+    if (!e->region().intersects(at.region))
+        return;
+    if (e->region().intersects(at.beyond)) {
+        QCheckBox::paintEvent(e);
+        return;
+    }
+    // The box alone, as QCheckBox's paint draws it before the caption.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.rect = at.indicator;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
+}
+
+const checkbox::area& checkbox::drawnarea() {
     const bool focus = hasFocus();
     if (drawn.size == size() && drawn.text == text() && drawn.font == font() &&
         drawn.direction == layoutDirection() && drawn.style == style() && drawn.focus == focus &&
         !drawn.region.isEmpty() && icon().isNull())
-        return drawn.region;
+        return drawn;
     QStyleOptionButton option;
     initStyleOption(&option);
     const QStyle* s = style();
-    QRegion region = s->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    const QRect indicator = s->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    QRegion beyond;
     if (option.state & QStyle::State_HasFocus)
-        region += s->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, this);
+        beyond += s->subElementRect(QStyle::SE_CheckBoxFocusRect, &option, this);
     // The caption across its whole room, as high as its line and a pixel more for marks that
     // reach past it.
     const QRect room = s->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
     const QRect line =
         option.fontMetrics.boundingRect(room, Qt::AlignVCenter | Qt::TextShowMnemonic, option.text);
-    region += QRect(room.left() - 2, line.top() - 1, room.width() + 4, line.height() + 2);
+    beyond += QRect(room.left() - 2, line.top() - 1, room.width() + 4, line.height() + 2);
+    QRegion region = beyond + indicator;
     if (!option.icon.isNull() || region.isEmpty())
-        region = rect();
-    drawn = {size(), text(), font(), layoutDirection(), s, focus, region};
-    return region;
+        region = beyond = rect();
+    drawn = {size(), text(), font(), layoutDirection(), s, focus, region, beyond, indicator};
+    return drawn;
 }
 
 void checkbox::keyPressEvent(QKeyEvent* e) {
@@ -234,12 +261,13 @@ void checkbox::keyPressEvent(QKeyEvent* e) {
     QCheckBox::keyPressEvent(e);
 }
 
-combobox::combobox(QWidget* parent) : QComboBox(parent), items(new entrylist(this)), box(new textbox) {
+combobox::combobox(QWidget* parent) : QComboBox(parent), items(new entrylist(this)), box(new textbox(this)) {
     installaccessibility();
-    narrowarrow(this);
     // A list model of its own is far lighter than the default item model for a long vehicle
-    // list, and keeps the sort keys.
+    // list, and keeps the sort keys. Set before the style, whose change makes the open list:
+    // that list then gets this model alone, not the default one first.
     setModel(items);
+    narrowarrow(this);
     // QComboBox turns a typed text that equals an entry into a choice when editing finishes.
     // Its own handler runs between these two, so a choice made there is recognised and dropped.
     // setLineEdit makes the box editable; setEditable would first make a line edit of its own,
@@ -247,8 +275,9 @@ combobox::combobox(QWidget* parent) : QComboBox(parent), items(new entrylist(thi
     connect(box, &QLineEdit::editingFinished, this, [this] { typedfinish = true; });
     // No completion: the user's text stays exactly as typed. setLineEdit makes a completer over
     // the list for a line edit without one; a bare one in its place is far cheaper to make, and
-    // is then left unused, as that one was.
-    box->setCompleter(new QCompleter(box));
+    // is taken off again below, so one serves every box.
+    static QCompleter* const bare = new QCompleter(qApp);
+    box->setCompleter(bare);
     setLineEdit(box);
     connect(box, &QLineEdit::editingFinished, this, [this] { typedfinish = false; });
     box->setCompleter(nullptr);

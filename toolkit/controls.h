@@ -70,6 +70,10 @@ class checkbox : public QCheckBox {
 public:
     explicit checkbox(const QString& caption, QWidget* parent = nullptr);
 
+    // setChecked for the program's own changes: the caption stays as it is drawn, and only the
+    // box beside it is repainted.
+    void showchecked(bool on);
+
 signals:
     // Emitted before the box handles the key, which it then does as usual.
     void keypressed(const QString& text);
@@ -80,7 +84,6 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    QRegion drawnarea();
     // Where the box last found it draws, and what that depends on.
     struct area {
         QSize size;
@@ -89,8 +92,11 @@ private:
         Qt::LayoutDirection direction = Qt::LeftToRight;
         const QStyle* style = nullptr;
         bool focus = false;
-        QRegion region;
+        QRegion region;  // all it draws in
+        QRegion beyond;  // the caption and the focus frame
+        QRect indicator; // the box
     } drawn;
+    const area& drawnarea();
 };
 
 // An editable drop-down combo box with fixed choices: no completion, typed texts are never

@@ -4,9 +4,12 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHash>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <qdrawutil.h>
 
@@ -63,9 +66,109 @@ QColor bordercolour(const QPalette& palette) {
     return slot.border;
 }
 
+// A check box's indicator, drawn once per look and then copied: the style fills it with a
+// gradient and strokes its border and mark with antialiasing, which takes far longer than the
+// copy, and a switch of vehicles redraws some fourteen of them.
+class indicatorcache {
+public:
+    bool copying = true;
+
+    // Draws the indicator from the cache where that gives the very pixels a drawing would:
+    // Fusion's, whose look follows from the option alone and is never animated.
+    template <class Draw>
+    void draw(const QStyle* beneath, const QStyleOption* option, QPainter* painter, Draw&& drawing) {
+        const QTransform& t = painter->deviceTransform();
+        const qreal ratio = t.m11();
+        // Only a copy to whole device pixels at a whole number of them a pixel is the same as the
+        // drawing; a rotated, translucent or blended paint, a printer's, or one scaled by a
+        // fraction draws itself.
+        const bool copyable =
+            painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster &&
+            t.type() <= QTransform::TxScale && ratio >= 1 && ratio == std::floor(ratio) && t.m22() == ratio &&
+            t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy()) && painter->opacity() == 1 &&
+            painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+        if (!copying || !copyable || option->rect.isEmpty() || option->type != QStyleOption::SO_Button ||
+            beneath->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
+            drawing(option, painter);
+            return;
+        }
+        const look key = lookof(option, ratio);
+        auto found = drawn.find(key);
+        if (found == drawn.end()) {
+            if (drawn.size() >= 64)
+                drawn.clear();
+            found = drawn.insert(key, render(option, ratio, drawing));
+        }
+        if (found->isNull())
+            drawing(option, painter);
+        else
+            painter->drawImage(option->rect.topLeft(), *found);
+    }
+
+private:
+    // All the indicator's drawing depends on.
+    struct look {
+        QStyle::State state;
+        Qt::LayoutDirection direction;
+        QSize size;
+        qreal ratio, dpi;
+        QRgb base, windowtext, text, window, highlight, dark, button;
+        bool operator==(const look& o) const {
+            return state == o.state && direction == o.direction && size == o.size && ratio == o.ratio &&
+                   dpi == o.dpi && base == o.base && windowtext == o.windowtext && text == o.text &&
+                   window == o.window && highlight == o.highlight && dark == o.dark && button == o.button;
+        }
+    };
+    friend size_t qHash(const look& k, size_t seed) {
+        return qHashMulti(seed, int(k.state), k.size.width(), k.size.height(), k.ratio, k.base, k.text,
+                          k.window);
+    }
+
+    static look lookof(const QStyleOption* option, qreal ratio) {
+        const QPalette& p = option->palette;
+        return {option->state,
+                option->direction,
+                option->rect.size(),
+                ratio,
+                option->fontMetrics.fontDpi(),
+                p.color(QPalette::Base).rgba(),
+                p.color(QPalette::WindowText).rgba(),
+                p.color(QPalette::Text).rgba(),
+                p.color(QPalette::Window).rgba(),
+                p.color(QPalette::Highlight).rgba(),
+                p.color(QPalette::Dark).rgba(),
+                p.color(QPalette::Button).rgba()};
+    }
+
+    // The indicator drawn on its own; a null image where it is not opaque throughout, as then
+    // what lies behind it shows through and a copy would differ from the drawing.
+    template <class Draw> static QImage render(const QStyleOption* option, qreal ratio, Draw&& drawing) {
+        QImage image(option->rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            QStyleOptionButton alone = *static_cast<const QStyleOptionButton*>(option);
+            alone.rect = QRect(QPoint(0, 0), option->rect.size());
+            drawing(&alone, &painter);
+        }
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(line[x]) != 255)
+                    return QImage();
+        }
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+
+    QHash<look, QImage> drawn;
+};
+
 // Each override changes its own kind of control and leaves every other one to the style beneath.
 class layoutstyle : public QProxyStyle {
 public:
+    mutable indicatorcache indicators;
+
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
                          const QWidget* widget) const override {
         const QRect rect = QProxyStyle::subControlRect(control, option, sub, widget);
@@ -94,11 +197,21 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-        // The styles draw these borders in soft shades, below 3:1 in most palettes: a line over
-        // them in one that is not.
-        if (element != PE_FrameLineEdit && element != PE_IndicatorCheckBox)
+        if (element == PE_IndicatorCheckBox) {
+            indicators.draw(baseStyle(), option, painter, [this, widget](const QStyleOption* o, QPainter* p) {
+                QProxyStyle::drawPrimitive(PE_IndicatorCheckBox, o, p, widget);
+                contrastline(o, p);
+            });
             return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element == PE_FrameLineEdit)
+            contrastline(option, painter);
+    }
+
+    // The styles draw the borders of text and check boxes in soft shades, below 3:1 in most
+    // palettes: a line over them in one that is not.
+    static void contrastline(const QStyleOption* option, QPainter* painter) {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, false);
         painter->setPen(QPen(bordercolour(option->palette), 1));
@@ -245,6 +358,10 @@ void narrowarrow(QComboBox* box) {
 
 void contrastborder(QWidget* control) {
     control->setStyle(sharedstyle());
+}
+
+void copyindicators(bool on) {
+    sharedstyle()->indicators.copying = on;
 }
 
 double contrastratio(const QColor& a, const QColor& b) {

@@ -26,6 +26,10 @@ void narrowarrow(QComboBox* box);
 // from the palette's own colours, in light, dark and high-contrast palettes alike.
 void contrastborder(QWidget* control);
 
+// Whether the check boxes' indicators are copied from one drawn before in the same look, which
+// gives the very pixels of a drawing (on unless turned off).
+void copyindicators(bool on);
+
 // WCAG's contrast ratio of two colours, from 1 to 21.
 double contrastratio(const QColor& a, const QColor& b);
 // The palette with its highlight, where selected text stands, moved so far toward black (behind

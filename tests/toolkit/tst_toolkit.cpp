@@ -1,5 +1,6 @@
 // The toolkit's notification rules and its two modal services, through real widgets.
 #include "tests/support/texts.h"
+#include "toolkit/style.h"
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
@@ -29,6 +30,8 @@ private slots:
     void synchronouschange();
     void clickonchange();
     void keypress();
+    void checkboxlooks_data();
+    void checkboxlooks();
     void errorboxmakeup();
     void recorder();
     void dialogpathandscript();
@@ -209,6 +212,60 @@ void tst_toolkit::keypress() {
     QCOMPARE(keys.count(), 2);
     QCOMPARE(keys.at(1).at(0).toString(), QStringLiteral(" "));
     QCOMPARE(clicks.count(), 1); // Space still toggles the box
+}
+
+void tst_toolkit::checkboxlooks_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("ratio"); // device pixels a pixel
+    // In turn, as the boxes keep what they drew: a look that differed in something the copy
+    // does not tell apart would show the one before.
+    QTest::newRow("unchecked") << int(Qt::Unchecked) << true << false << 1;
+    QTest::newRow("checked") << int(Qt::Checked) << true << false << 1;
+    QTest::newRow("partly checked") << int(Qt::PartiallyChecked) << true << false << 1;
+    QTest::newRow("checked, disabled") << int(Qt::Checked) << false << false << 1;
+    QTest::newRow("checked, dark") << int(Qt::Checked) << true << true << 1;
+    QTest::newRow("unchecked, dark, disabled") << int(Qt::Unchecked) << false << true << 1;
+    QTest::newRow("checked, twice the pixels") << int(Qt::Checked) << true << false << 2;
+}
+
+// A check box looks the same whether the style draws its box or copies it from one drawn before.
+void tst_toolkit::checkboxlooks() {
+    QFETCH(int, state);
+    QFETCH(bool, enabled);
+    QFETCH(bool, dark);
+    QFETCH(int, ratio);
+    QWidget back;
+    back.resize(140, 40);
+    back.setAutoFillBackground(true);
+    if (dark) {
+        QPalette p = back.palette();
+        p.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+        p.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
+        p.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+        p.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+        back.setPalette(p);
+    }
+    checkbox box(QStringLiteral("IS_VAN"), &back);
+    box.setGeometry(7, 5, 120, 30);
+    box.setTristate(state == Qt::PartiallyChecked);
+    box.setCheckState(Qt::CheckState(state));
+    box.setEnabled(enabled);
+    const auto drawn = [&](bool copied) {
+        copyindicators(copied);
+        QImage image(back.size() * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::magenta);
+        back.render(&image);
+        copyindicators(true);
+        return image;
+    };
+    // Twice: the first paint of a look finds it, the second copies it.
+    const QImage first = drawn(true), again = drawn(true);
+    const QImage afresh = drawn(false);
+    QCOMPARE(first, afresh);
+    QCOMPARE(again, afresh);
 }
 
 void tst_toolkit::errorboxmakeup() {
