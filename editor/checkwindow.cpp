@@ -161,6 +161,7 @@ checkwindow::checkwindow(gui& owner, const document& doc) : QDialog(&owner), own
 
     connect(&doc, &document::cellchanged, this, &checkwindow::schedule);
     connect(&doc, &document::reloaded, this, &checkwindow::schedule);
+    connect(&doc, &document::rowschanged, this, &checkwindow::schedule);
     refresh();
 }
 

@@ -97,6 +97,8 @@ tablewindow::tablewindow(gui& editor, document& doc)
                     this->editor.update(row);
             });
     connect(&editor, &gui::vehicleshown, this, &tablewindow::showrow);
+    // After a vehicle line came or went the model starts anew: find the form's vehicle again.
+    connect(&doc, &document::rowschanged, this, [this] { showrow(this->editor.currentcarnr()); });
     // An undo or redo brings its cell into sight; the editor shows its vehicle first.
     connect(&doc, &document::stepped, this, [this](int row, int column) {
         const QModelIndex at = rows->indexof(row, column);

@@ -47,11 +47,14 @@ QString headername(int column) {
 
 vehicletable::vehicletable(document& doc, QObject* parent) : QAbstractTableModel(parent), held(doc) {
     connect(&doc, &document::cellchanged, this, &vehicletable::cellchanged);
-    connect(&doc, &document::reloaded, this, [this] {
-        // The document has read the new file already; the views ask for everything anew.
+    // The document has read the new file, or added or removed a vehicle line, already; the
+    // views ask for everything anew.
+    const auto reset = [this] {
         beginResetModel();
         endResetModel();
-    });
+    };
+    connect(&doc, &document::reloaded, this, reset);
+    connect(&doc, &document::rowschanged, this, reset);
 }
 
 int vehicletable::rowCount(const QModelIndex& parent) const {

@@ -3,11 +3,13 @@
 #include "fixture.h"
 
 #include "editor/comparewindow.h"
+#include "editor/tablewindow.h"
 
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTreeView>
 #include <QUndoStack>
 
@@ -148,6 +150,7 @@ private slots:
     void takeone();
     void takeallandsave();
     void addvehicle();
+    void otherwindowsfollow();
     void threeway();
     void unreadable();
 };
@@ -271,6 +274,47 @@ void tst_compare::addvehicle() {
     w.open(w.base);
     QVERIFY(w.cardropdown()->findText(QStringLiteral("STRETCH")) >= 0);
     QTRY_COMPARE(w.rows(c).size(), 4);
+}
+
+// The table of every vehicle and the list of findings, open beside the comparison, follow a
+// vehicle added and taken out again.
+void tst_compare::otherwindowsfollow() {
+    comparing w;
+    const QString wide = w.write(
+        QStringLiteral("wide.cfg"),
+        lines({"; Fahrzeuge", tabbed(values("ADMIRAL")), tabbed(values("WIDE", {{11, "1.5"}})), "; Ende"}));
+    w.open(w.base);
+    w.trigger("menutable");
+    auto* table = w.window->findChild<editor::tablewindow*>(QStringLiteral("tablewindow"));
+    QVERIFY(table);
+    const QAbstractItemModel* cells = table->view()->model();
+    w.trigger("menucheck");
+    auto* findings = w.window->findChild<QTableView*>(QStringLiteral("checklist"));
+    QVERIFY(findings);
+    const auto listed = [&](const QAbstractItemModel* model, const QString& id) {
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                if (model->index(r, c).data().toString() == id)
+                    return true;
+        return false;
+    };
+    QCOMPARE(cells->rowCount(), 4);
+    QVERIFY(!listed(findings->model(), QStringLiteral("WIDE")));
+
+    editor::comparewindow* c = w.compare(wide);
+    w.click(c, QStringLiteral("WIDE"));
+    w.press(c, "compareadd");
+    QCOMPARE(cells->rowCount(), 5);
+    QVERIFY(listed(cells, QStringLiteral("WIDE")));
+    QTRY_VERIFY(listed(findings->model(), QStringLiteral("WIDE")));
+    // The table, made anew, keeps the form's vehicle as its current row.
+    QCOMPARE(w.window->currentcarnr(), 1);
+    QCOMPARE(table->view()->currentIndex().siblingAtColumn(0).data().toString(), QStringLiteral("ADMIRAL"));
+
+    w.trigger("menuundo");
+    QCOMPARE(cells->rowCount(), 4);
+    QVERIFY(!listed(cells, QStringLiteral("WIDE")));
+    QTRY_VERIFY(!listed(findings->model(), QStringLiteral("WIDE")));
 }
 
 void tst_compare::threeway() {
