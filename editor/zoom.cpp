@@ -1,10 +1,11 @@
 #include "editor/zoom.h"
 
+#include "editor/recent.h"
+
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QWidget>
 
 #include <algorithm>
@@ -17,10 +18,6 @@ namespace {
 
 const char* const zoomkey = "view/zoom";
 
-QSettings usersettings() {
-    return QSettings(QSettings::UserScope, QStringLiteral("quorvel"), QStringLiteral("quorvel"));
-}
-
 } // namespace
 
 int desktopzoom(double points) {
@@ -30,7 +27,9 @@ int desktopzoom(double points) {
 }
 
 int startzoom() {
-    const int saved = usersettings().value(QLatin1String(zoomkey), 0).toInt();
+    // The settings file of the recent files, under its rule: a FIFO there would block the start.
+    const std::unique_ptr<QSettings> kept = opensettings(false);
+    const int saved = kept ? kept->value(QLatin1String(zoomkey), 0).toInt() : 0;
     if (std::find(std::begin(zoomsteps), std::end(zoomsteps), saved) != std::end(zoomsteps))
         return saved;
     return desktopzoom(QApplication::font().pointSizeF());
@@ -59,7 +58,8 @@ void choosezoom(int percent) {
         infowindows::showabout();
     if (boattip)
         infowindows::showboattip();
-    usersettings().setValue(QLatin1String(zoomkey), percent);
+    if (const std::unique_ptr<QSettings> kept = opensettings(true))
+        kept->setValue(QLatin1String(zoomkey), percent);
 }
 
 } // namespace editor

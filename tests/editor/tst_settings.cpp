@@ -1,5 +1,6 @@
-// The settings file of the recent files: used only where it is a regular file or a link to one.
+// The settings file of the recent files and the zoom: used only where it is a regular file or a link to one.
 #include "editor/recent.h"
+#include "editor/zoom.h"
 #include "tests/support/unprivileged.h"
 
 #include <QApplication>
@@ -105,6 +106,7 @@ void tst_settings::settingsfile() {
     struct stat before {};
     ::lstat(QFile::encodeName(pointed).constData(), &before);
 
+    stderrcapture said;
     QCOMPARE(editor::recentmenu::files(),
              used ? QStringList{QStringLiteral("/daten/alt.cfg")} : QStringList());
     editor::recentmenu menu;
@@ -112,6 +114,11 @@ void tst_settings::settingsfile() {
     QCOMPARE(editor::recentmenu::files(),
              used ? (QStringList{QStringLiteral("/daten/neu.cfg"), QStringLiteral("/daten/alt.cfg")})
                   : QStringList());
+    // The zoom is kept in the same file, under the same rule.
+    editor::choosezoom(175);
+    QCOMPARE(editor::startzoom(), used ? 175 : editor::desktopzoom(QApplication::font().pointSizeF()));
+    // A file left alone is said once, however often it is asked for.
+    QCOMPARE(said.text().count(QStringLiteral("ist keine gewöhnliche Datei")), used ? 0 : 1);
     QCOMPARE(QFileInfo(file).isSymLink(), kind != QLatin1String("fifo"));
     struct stat after {};
     const bool exists = ::lstat(QFile::encodeName(pointed).constData(), &after) == 0;
