@@ -97,7 +97,6 @@ private:
     void dropcar(int row);
     // Sets a cell for a step; revisit when an undo or redo does it.
     void putcell(int row, int column, std::string_view text, bool revisit);
-    void setsaved();
 
     handling::handlingdata data;
     QString heldpath;
