@@ -3,6 +3,7 @@
 // step, the step is kept for the next start, and 100 % is the window as laid out.
 #include "fixture.h"
 
+#include "editor/recent.h"
 #include "editor/zoom.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
@@ -16,6 +17,8 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
+
+#include <memory>
 
 using fixture::editorwindow;
 using fixture::lines;
@@ -106,7 +109,8 @@ void tst_zoom::cleanup() {
     for (QWidget* w : QApplication::topLevelWidgets())
         w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QSettings(QSettings::UserScope, QStringLiteral("quorvel"), QStringLiteral("quorvel")).clear();
+    if (const std::unique_ptr<QSettings> kept = editor::opensettings(true))
+        kept->clear();
     toolkit::setzoompercent(100);
 }
 
@@ -216,8 +220,6 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
     qputenv("QT_QPA_PLATFORMTHEME", "qt6ct");
     QApplication app(argc, argv);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       home.filePath(QStringLiteral("settings")));
     tst_zoom test;
     return QTest::qExec(&test, argc, argv);
 }
