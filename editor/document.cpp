@@ -143,7 +143,7 @@ void document::setcell(int row, int column, std::string_view text, bool merges, 
     auto* step =
         new cellstep(*this, row, column, std::string(data.cell(row, column)), std::string(text), merges);
     step->setText((name.isEmpty() ? fieldname(column) : name) + QStringLiteral(" von ") +
-                  handling::decodebytes(data.cell(row, 1)));
+                  handling::decodebytes(data.cell(row, handling::col::identifier)));
     steps->push(step);
 }
 

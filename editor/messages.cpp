@@ -2,6 +2,7 @@
 
 #include "editor/layout.h"
 #include "editor/vehicletable.h"
+#include "handling/columns.h"
 #include "toolkit/toolkit.h"
 
 #include <QLocale>
@@ -176,8 +177,8 @@ QString refusalmessage(const handling::handlingdata& data, const handling::refus
         return QStringLiteral(
                    "Das Fahrzeug %1 kann nicht gespeichert werden: Seine Zeile wäre %2 Bytes lang; "
                    "Quorvel öffnet Zeilen bis %3 Bytes.")
-                   .arg(toolkit::totext(data.cell(refused.row, 1)), number(refused.size),
-                        number(handling::maxlinesize)) +
+                   .arg(toolkit::totext(data.cell(refused.row, handling::col::identifier)),
+                        number(refused.size), number(handling::maxlinesize)) +
                nothing;
     default:
         break;
@@ -187,7 +188,8 @@ QString refusalmessage(const handling::handlingdata& data, const handling::refus
                                 : QStringLiteral("ist leer, aber ein Feld dahinter nicht");
     return QStringLiteral("Das Fahrzeug %1 kann nicht gespeichert werden: Das Feld %2 %3. Es wurde "
                           "nichts gespeichert.")
-        .arg(toolkit::totext(data.cell(refused.row, 1)), fieldname(refused.column), problem);
+        .arg(toolkit::totext(data.cell(refused.row, handling::col::identifier)), fieldname(refused.column),
+             problem);
 }
 
 QString hexmessage() {

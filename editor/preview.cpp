@@ -6,6 +6,7 @@
 #include "editor/document.h"
 #include "editor/gui.h"
 #include "handling/changes.h"
+#include "handling/columns.h"
 #include "handling/fileio.h"
 #include "handling/load.h"
 #include "handling/save.h"
@@ -15,10 +16,10 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTextCursor>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -195,7 +196,7 @@ bool changeswindow::refresh() {
         const handling::linechange& change = changes.lines[static_cast<std::size_t>(k)];
         QString title = QStringLiteral("Zeile %1").arg(change.slot);
         if (change.row != 0)
-            title += QStringLiteral(", ") + toolkit::totext(doc.cell(change.row, 1));
+            title += QStringLiteral(", ") + toolkit::totext(doc.cell(change.row, handling::col::identifier));
         if (!first)
             cursor.insertBlock();
         paragraph(title, heading);
