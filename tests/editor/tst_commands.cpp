@@ -99,7 +99,7 @@ void tst_commands::openwithoutadmiral() {
     QCOMPARE(w.titlelabel()->text(), QString()); // names no vehicle until one is chosen
     QCOMPARE(w.text(2)->text(), QString());
     QCOMPARE(w.combo(16)->text(), QString());
-    // Save takes the empty controls over into the scratch row and every vehicle stays.
+    // Save with no vehicle shown writes nothing of the empty controls: every vehicle stays.
     w.trigger("menusave");
     QVERIFY(w.messages.texts().isEmpty());
     const readback saved(other);

@@ -91,7 +91,7 @@ void tst_preview::differences() {
     const QString path = w.openbytes(file);
     typeinto(w.text(2), QStringLiteral("1700.0"));
     w.choose(QStringLiteral("KESTREL"));
-    typeinto(w.text(14), QStringLiteral("190.0")); // not yet taken over: the window does that
+    typeinto(w.text(14), QStringLiteral("190.0")); // still the box's focus: in the document at once
     w.trigger("menupreview");
     QVERIFY(previewof(w));
     QVERIFY(previewof(w)->isVisible());

@@ -165,7 +165,7 @@ void tst_showing::caption() {
     QCOMPARE(w.titlelabel()->textFormat(), Qt::PlainText);
 }
 
-// An unknown code is shown as it stands and kept when taken over.
+// An unknown code is shown as it stands and kept as it stands.
 void tst_showing::unknowncode() {
     // The game's own file has a lower-case engine code; "Q" and the empty text are no codes either.
     editorwindow w;
@@ -209,7 +209,7 @@ void tst_showing::oddabs() {
     QCOMPARE(w.data.cell(2, 20), "0");
 }
 
-// A typed gear count is taken over as typed.
+// A typed gear count goes into the document as typed.
 void tst_showing::typedgear() {
     editorwindow w;
     w.openbytes(lines({vehicle("ADMIRAL")}));

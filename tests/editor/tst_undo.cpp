@@ -69,7 +69,7 @@ void tst_undo::acrossthreevehicles() {
     QCOMPARE(w.window->currentcarnr(), 1);
     QCOMPARE(w.text(2)->text(), QStringLiteral("1650.0"));
     QVERIFY(!item(w, "menuundo")->isEnabled());
-    QCOMPARE(w.data.cell(2, 31), "0000400"); // taken over when ADMIRAL was shown again
+    QCOMPARE(w.data.cell(2, 31), "0000400"); // as read: showing a vehicle writes nothing
 
     // Redo walks forward again, vehicle by vehicle, and meets the saved state on its way.
     w.trigger("menuredo");

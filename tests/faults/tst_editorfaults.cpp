@@ -69,7 +69,7 @@ QByteArray expectedsave(const QString& source) {
     return QByteArray::fromStdString(handling::filebytes(data));
 }
 
-// The sample open with ADMIRAL shown and a mass typed in that is not taken over yet.
+// The sample open with ADMIRAL shown and a mass typed in, the box keeping the focus.
 void openwithedit(fixture::editorwindow& w, const QString& source) {
     w.open(source);
     QCOMPARE(w.messages.take(), QStringList());
