@@ -116,7 +116,7 @@ question checksavequestion(const QString& filename, const handling::finding& fir
                 .arg(filename)
                 .arg(first.line)
                 .arg(findingtext(first)),
-            {QStringLiteral("Speichern"), QStringLiteral("Abbrechen")}};
+            {QStringLiteral("&Speichern"), QStringLiteral("Abbrechen")}};
 }
 
 QString checkusagemessage(const QStringList& unknown) {

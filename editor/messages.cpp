@@ -261,7 +261,7 @@ question savequestion(const QString& filename) {
 question recoveryquestion(const QString& filename, const QDateTime& written) {
     const QString when = written.toLocalTime().toString(QStringLiteral("dd.MM.yyyy, HH:mm"));
     return {QStringLiteral("Für %1 gibt es nicht gespeicherte Änderungen vom %2.").arg(filename, when),
-            {QStringLiteral("Wiederherstellen"), QStringLiteral("Verwerfen"), QStringLiteral("Später")}};
+            {QStringLiteral("&Wiederherstellen"), QStringLiteral("&Verwerfen"), QStringLiteral("&Später")}};
 }
 
 QString restoredoverchange(const QString& filename) {

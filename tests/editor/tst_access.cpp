@@ -3,11 +3,13 @@
 // keys and the info windows as dialogs.
 #include "fixture.h"
 
+#include "editor/checkreport.h"
 #include "editor/messages.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/accessible.h"
 
 #include <QAccessible>
+#include <QDateTime>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -170,25 +172,45 @@ void tst_access::flagarrows() {
 }
 
 void tst_access::questionkeys_data() {
-    QTest::addColumn<bool>("save"); // the save question, else the overwrite one
+    QTest::addColumn<QString>("which");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("answer");
-    QTest::newRow("Alt+S saves") << true << int(Qt::Key_S) << int(Qt::AltModifier) << 0;
-    QTest::newRow("Alt+V discards") << true << int(Qt::Key_V) << int(Qt::AltModifier) << 1;
-    QTest::newRow("Escape cancels") << true << int(Qt::Key_Escape) << 0 << 2;
-    QTest::newRow("Alt+Ü overwrites") << false << int(Qt::Key_Udiaeresis) << int(Qt::AltModifier) << 0;
-    QTest::newRow("Escape keeps the file") << false << int(Qt::Key_Escape) << 0 << 1;
+    const auto add = [](const char* name, const char* which, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                        int answer) {
+        QTest::newRow(name) << QString::fromLatin1(which) << int(key) << int(modifiers) << answer;
+    };
+    add("Alt+S saves", "save", Qt::Key_S, Qt::AltModifier, 0);
+    add("Alt+V discards", "save", Qt::Key_V, Qt::AltModifier, 1);
+    add("Escape cancels", "save", Qt::Key_Escape, {}, 2);
+    add("Alt+Ü overwrites", "overwrite", Qt::Key_Udiaeresis, Qt::AltModifier, 0);
+    add("Escape keeps the file", "overwrite", Qt::Key_Escape, {}, 1);
+    add("Alt+W restores", "recovery", Qt::Key_W, Qt::AltModifier, 0);
+    add("Alt+V drops the copy", "recovery", Qt::Key_V, Qt::AltModifier, 1);
+    add("Alt+S asks later", "recovery", Qt::Key_S, Qt::AltModifier, 2);
+    add("Escape asks later", "recovery", Qt::Key_Escape, {}, 2);
+    add("Alt+S saves what the game cannot read", "checksave", Qt::Key_S, Qt::AltModifier, 0);
+    add("Escape does not save it", "checksave", Qt::Key_Escape, {}, 1);
 }
 
 // The questions' buttons answer to their access keys, as the program builds the box.
 void tst_access::questionkeys() {
-    QFETCH(bool, save);
+    QFETCH(QString, which);
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(int, answer);
-    const editor::question q = save ? editor::savequestion(QStringLiteral("handling.cfg"))
-                                    : editor::overwritequestion(QStringLiteral("handling.cfg"));
+    const QString name = QStringLiteral("handling.cfg");
+    handling::finding found;
+    found.line = 7;
+    found.rule = handling::findingrule::longline;
+    found.kind = handling::findingkind::error;
+    found.vehicle = "ADMIRAL";
+    found.count = 214;
+    const editor::question q = which == QLatin1String("save")        ? editor::savequestion(name)
+                               : which == QLatin1String("overwrite") ? editor::overwritequestion(name)
+                               : which == QLatin1String("recovery")
+                                   ? editor::recoveryquestion(name, QDateTime::currentDateTime())
+                                   : editor::checksavequestion(name, found);
     const std::unique_ptr<QMessageBox> box = toolkit::questionbox(nullptr, q.text, q.buttons);
     box->show();
     QApplication::setActiveWindow(box.get());

@@ -157,7 +157,7 @@ void tst_checkcommand::savequestion() {
     QCOMPARE(asked.text,
              QString::fromUtf8("Das Spiel kann handling.cfg so nicht lesen: Zeile 7, ADMIRAL: Zeile mit "
                                "214 Zeichen – das Spiel verträgt höchstens 200. Trotzdem speichern?"));
-    QCOMPARE(asked.buttons, texts({"Speichern", "Abbrechen"}));
+    QCOMPARE(asked.buttons, texts({"&Speichern", "Abbrechen"}));
 }
 
 // The check's ranges are the tooltips' "[least - most]", column for column.
