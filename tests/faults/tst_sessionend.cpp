@@ -85,11 +85,16 @@ void tst_sessionend::ended() {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             QSKIP("Xvfb is not installed; scripts/checks/30-infowindows-x11 installs it");
-        xserver.start(xvfb, {QStringLiteral(":73"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        // A display no other X server holds, which Xvfb picks and writes to its output: another
+        // run of the suites may have one of its own.
+        xserver.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp")});
         QVERIFY(xserver.waitForStarted());
-        QTest::qWait(500);
+        QVERIFY2(xserver.waitForReadyRead(30000), xserver.readAllStandardError().constData());
+        const QString name =
+            QLatin1Char(':') + QString::fromLatin1(xserver.readAllStandardOutput().trimmed());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":73"));
+        env.insert(QStringLiteral("DISPLAY"), name);
     }
     QProcess editor;
     editor.setProcessEnvironment(env);
