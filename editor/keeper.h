@@ -28,8 +28,9 @@ public:
     // The held file's copy is this keeper's to keep up and remove, as after a restore.
     void adopt();
 
-    // From now on SIGTERM, SIGHUP and SIGINT write the copy of every keeper and end the event
-    // loop with 128 plus the signal's number, asking nothing. Call once, after QApplication.
+    // From now on SIGTERM, SIGHUP and SIGINT write the copy of every keeper and end the program
+    // with 128 plus the signal's number, asking nothing, from whatever loop runs then, a dialog's
+    // too. Call once, after QApplication.
     static void endonsignals();
 
 private:

@@ -57,8 +57,6 @@ std::string savedbytes(const handlingdata& data);
 // The bytes of slots 1 to linecount(), each followed by CR LF.
 std::string filebytes(const handlingdata& data);
 
-// The first row, in the order of the lines, whose rebuilt line would not read back. (The limits
-// and encodings a Save also refuses need the new lines built, which only the Save does.)
 // The length of the line a Save would write now from row, 1 to carcount(): rebuilt or as read.
 std::size_t savedlinesize(const handlingdata& data, int row);
 
