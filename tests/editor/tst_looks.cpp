@@ -332,8 +332,8 @@ void tst_looks::flagspaste() {
     QCOMPARE(w.flagscell(), QStringLiteral("2008000"));
 }
 
-// The flag panel rewrites the flags text box at each timer tick; a user types slower than that,
-// and each key still goes where the cursor was.
+// Each key typed into the flags text box sets the flag boxes at once, and the next key still goes
+// where the cursor was: the panel never writes the box back while the user types.
 void tst_looks::flagstyping() {
     editorwindow w;
     w.openbytes(onecar);
