@@ -150,7 +150,13 @@ void tst_randomedits::randomactions() {
             // The boxes show the cell's flags, none for a text that is no flags text.
             const int k = 1 + random.bounded(28);
             const handling::flagset shown = handling::hextoflags(m.cells[{r, 31}]).value_or(0);
-            w.clickflag(k);
+            if (random.bounded(2)) {
+                w.clickflag(k);
+            } else {
+                // Space on the focused box, as the keyboard alone toggles it.
+                w.flag(k)->setFocus();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            }
             m.edit(r, 31, handling::flagstohex(shown ^ (handling::flagset(1) << (k - 1))), false);
             break;
         }
@@ -163,8 +169,16 @@ void tst_randomedits::randomactions() {
             m.redo();
             break;
         case 7:
-            w.cardropdown()->setFocus();
-            QTest::keyClick(QApplication::focusWidget(), random.bounded(2) ? Qt::Key_Down : Qt::Key_Up);
+            if (random.bounded(3)) {
+                w.cardropdown()->setFocus();
+                QTest::keyClick(QApplication::focusWidget(), random.bounded(2) ? Qt::Key_Down : Qt::Key_Up);
+            } else {
+                // A vehicle's name typed, or a text that names none, and Enter.
+                const int other = 1 + random.bounded(w.data.carcount());
+                const QString name = random.bounded(4) ? w.cell(other, 1) : QStringLiteral("NIEMAND");
+                w.retype(w.cardropdown(), name);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
             break;
         case 8: {
             const QByteArray before = w.read(path);
