@@ -48,6 +48,7 @@ class tst_table : public QObject {
 private slots:
     void init() { fixture::forgettable(); }
     void shows();
+    void shortcut();
     void celledits();
     void formandundo();
     void sorting_data();
@@ -100,6 +101,19 @@ void tst_table::shows() {
     // Closed with the editor window.
     w.window->close();
     QTRY_VERIFY(!w.table->isVisible());
+}
+
+// Ctrl+T, wherever the focus is in the editor, opens the table.
+void tst_table::shortcut() {
+    tableeditor w;
+    w.openbytes(sample);
+    w.activate();
+    w.text(2)->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.text(2)));
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    auto* table = w.named<editor::tablewindow>(QStringLiteral("tablewindow"));
+    QVERIFY(table);
+    QTRY_VERIFY(table->isVisible());
 }
 
 void tst_table::celledits() {
