@@ -115,11 +115,11 @@ __attribute__((destructor)) void quorvelinjectcheck() {
 
 void quorvelinjectarm() {
     plans& all = current();
-    const char* spec = std::getenv("QUORVEL_INJECT");
-    for (int used = 0; spec && *spec && all.count < 4; spec += used + (spec[used] == ',')) {
+    const char* faults = std::getenv("QUORVEL_INJECT");
+    for (int used = 0; faults && *faults && all.count < 4; faults += used + (faults[used] == ',')) {
         plan& p = all.each[all.count++];
         char call[32] = {}, error[32] = {}, where[16] = {};
-        if (std::sscanf(spec, "%31[^:]:%31[^:]:%d:%15[^,]%n", call, error, &p.nth, where, &used) != 4)
+        if (std::sscanf(faults, "%31[^:]:%31[^:]:%d:%15[^,]%n", call, error, &p.nth, where, &used) != 4)
             std::abort();
         p.call = call;
         p.error = std::strcmp(error, "SHORT") == 0 ? shortwrite : 0;
