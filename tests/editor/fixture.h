@@ -156,6 +156,15 @@ struct editorwindow {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(QApplication::focusWidget(), typed);
     }
+    // Types keys after the text of a text box or combo box as the user does: the focus into it,
+    // End, the keys, each sent where the program receives it.
+    void typeatend(QWidget* control, const QString& typed) {
+        activate();
+        control->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), control);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+    }
     // Chooses a vehicle from the open list with a click, as the user does.
     void choose(const QString& id) {
         toolkit::combobox* list = cardropdown();

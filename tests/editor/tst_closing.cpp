@@ -49,7 +49,7 @@ void tst_closing::modifiedmark() {
     QVERIFY(!w.window->isWindowModified());
     const auto edits = std::vector<std::function<void()>>{
         [&] { QTest::keyClicks(w.text(3), QStringLiteral("1")); },
-        [&] { QTest::keyClicks(w.combo(13)->edit(), QStringLiteral("4")); },
+        [&] { w.typeatend(w.combo(13), QStringLiteral("4")); },
         [&] { QTest::mouseClick(w.abs(), Qt::LeftButton); },
         [&] { w.clickflag(4); },
         [&] { w.typeflags(QStringLiteral("1")); },

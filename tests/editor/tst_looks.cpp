@@ -185,8 +185,7 @@ void tst_looks::combovalues() {
     QCOMPARE(value(17), QStringLiteral("Benzin"));
     QCOMPARE(value(32), QStringLiteral("breit/flach"));
     QCOMPARE(value(33), QStringLiteral("schmal/flach"));
-    w.combo(16)->edit()->selectAll();
-    QTest::keyClicks(w.combo(16)->edit(), QStringLiteral("Allrad"));
+    w.retype(w.combo(16), QStringLiteral("Allrad"));
     QCOMPARE(value(16), QStringLiteral("Allrad"));
     QCOMPARE(QAccessible::queryAccessibleInterface(w.combo(16))->text(QAccessible::Name),
              QStringLiteral("Antriebsräder"));

@@ -213,8 +213,7 @@ void tst_showing::oddabs() {
 void tst_showing::typedgear() {
     editorwindow w;
     w.openbytes(lines({vehicle("ADMIRAL")}));
-    w.combo(13)->edit()->selectAll();
-    QTest::keyClicks(w.combo(13)->edit(), QStringLiteral("7"));
+    w.retype(w.combo(13), QStringLiteral("7"));
     QCOMPARE(w.combo(13)->text(), QStringLiteral("7"));
     QCOMPARE(w.data.cell(1, 13), "7");
 }

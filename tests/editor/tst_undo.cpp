@@ -46,8 +46,7 @@ void tst_undo::acrossthreevehicles() {
     w.trigger("menusave");
     QVERIFY(!w.window->isWindowModified());
     w.choose(QStringLiteral("MOPED"));
-    w.combo(13)->edit()->selectAll();
-    QTest::keyClicks(w.combo(13)->edit(), QStringLiteral("4"));
+    w.retype(w.combo(13), QStringLiteral("4"));
     QVERIFY(w.window->isWindowModified());
     QCOMPARE(item(w, "menuundo")->text(), QStringLiteral("&Rückgängig: Anzahl der Gänge von MOPED"));
 

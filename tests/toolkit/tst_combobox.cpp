@@ -257,13 +257,15 @@ void tst_combobox::typedtext() {
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QSignalSpy chosen(box, &combobox::chosen);
     box->setFocus();
-    QTest::keyClicks(box->edit(), QStringLiteral("allrad"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("allrad"));
     other->setFocus();
     QCOMPARE(box->text(), QStringLiteral("allrad"));
     box->setFocus();
-    box->edit()->selectAll();
-    QTest::keyClicks(box->edit(), QStringLiteral("Hinten"));
-    QTest::keyClick(box->edit(), Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Hinten"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     other->setFocus();
     QCOMPARE(box->text(), QStringLiteral("Hinten"));
     QCOMPARE(box->count(), 3); // nothing typed is inserted
