@@ -133,10 +133,9 @@ bool gui::writeto(const QString& path) {
     }
     // Only errors the Save would add are asked about: those the file on disk has already are
     // no reason to hold back the user's edits.
-    using handling::checkbasis, handling::checkscope;
-    const std::vector<handling::finding> added =
-        handling::newerrors(handling::checkfile(held.table(), checkbasis::stored, checkscope::errors),
-                            handling::checkfile(held.table(), checkbasis::saved, checkscope::errors));
+    const std::vector<handling::finding> added = handling::newerrors(
+        held.storederrors(),
+        handling::checkfile(held.table(), handling::checkbasis::saved, handling::checkscope::errors));
     if (!added.empty()) {
         const question unreadable = checksavequestion(filename(path), added.front());
         if (toolkit::ask(this, unreadable.text, unreadable.buttons) != 0)

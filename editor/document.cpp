@@ -86,7 +86,14 @@ handling::fileresult document::read(const QString& path, handling::handlingdata&
     return result;
 }
 
+const std::vector<handling::finding>& document::storederrors() const {
+    if (!storedfound)
+        storedfound = handling::checkfile(data, handling::checkbasis::stored, handling::checkscope::errors);
+    return *storedfound;
+}
+
 handling::fileresult document::open(const QString& path) {
+    storedfound.reset();
     // Taken before the read: a write by another program during it shows as a change.
     const handling::filestamp stamp = handling::stampof(path);
     const handling::fileresult result = read(path, data);
@@ -104,6 +111,7 @@ handling::fileresult document::open(const QString& path) {
 }
 
 bool document::restore(std::string_view bytes) {
+    storedfound.reset();
     if (!handling::loadbytes(data, bytes))
         return false;
     steps->clear();
@@ -116,6 +124,7 @@ bool document::restore(std::string_view bytes) {
 }
 
 document::saveresult document::save(const QString& path) {
+    storedfound.reset();
     saveresult outcome;
     if (!handling::savefile(data, path, outcome.file, outcome.refused)) {
         // Bytes in place whose last sync or close failed are the file now, and its stamp is
@@ -177,6 +186,7 @@ int document::putcar(int slot, const std::string& line) {
     const int row = data.insertcar(slot, line);
     if (row == 0)
         return 0;
+    storedfound.reset();
     ++addedcars;
     emit rowschanged(row);
     if (ismodified() != wasmodified)
@@ -189,6 +199,7 @@ void document::dropcar(int row) {
         return;
     const bool wasmodified = ismodified();
     data.removecar(row);
+    storedfound.reset();
     --addedcars;
     emit rowschanged(row);
     if (ismodified() != wasmodified)

@@ -3,6 +3,7 @@
 // The open file as the user edits it: the vehicle table and the file's lines, the file held, its
 // stamp, and every edit as an undo step. No widgets: the views show it and follow its signals.
 
+#include "handling/check.h"
 #include "handling/filestamp.h"
 #include "handling/handlingdata.h"
 #include "handling/save.h"
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +29,9 @@ public:
     ~document() override;
 
     const handling::handlingdata& table() const { return data; }
+    // The errors the game's reader finds in the lines as last read or saved. They change only
+    // with a read, a Save or a vehicle added or removed, so they are looked for once between.
+    const std::vector<handling::finding>& storederrors() const;
     std::string_view cell(int row, int column) const { return data.cell(row, column); }
     int carcount() const { return data.carcount(); }
 
@@ -107,6 +112,7 @@ private:
     bool restored = false;
     // Vehicles added since the last read or save, less those removed by undo.
     int addedcars = 0;
+    mutable std::optional<std::vector<handling::finding>> storedfound;
 };
 
 } // namespace editor

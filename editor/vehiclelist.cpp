@@ -35,8 +35,7 @@ vehiclelist::vehiclelist(document& doc, QWidget* client)
 void vehiclelist::fill() {
     overwritten.clear();
     try {
-        for (const handling::finding& found :
-             handling::checkfile(doc.table(), handling::checkbasis::stored, handling::checkscope::errors))
+        for (const handling::finding& found : doc.storederrors())
             if (found.rule == handling::findingrule::repeated)
                 overwritten.insert(found.row, found.line);
     } catch (const std::bad_alloc&) {
