@@ -3,6 +3,7 @@
 #include "editor/comparetexts.h"
 #include "editor/document.h"
 #include "editor/messages.h"
+#include "handling/rowline.h"
 #include "toolkit/toolkit.h"
 
 #include <QFileInfo>
@@ -322,7 +323,7 @@ void comparewindow::apply(const std::vector<const entry*>& which) {
     steps->beginMacro(name);
     take(which);
     for (int row : rows)
-        doc.addcar(handling::addedline(other, row), name);
+        doc.addcar(handling::rebuiltline(other, row), name);
     steps->endMacro();
 }
 

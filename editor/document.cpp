@@ -171,7 +171,7 @@ void document::setcells(const std::vector<celledit>& edits, const QString& name)
 }
 
 int document::addcar(const std::string& line, const QString& name) {
-    if (line.empty() || handling::ismarkerline(line))
+    if (!handling::isvehicleline(line))
         return 0;
     const int count = data.carcount();
     const int slot = count > 0 ? data.carline(count) + 1 : data.linecount() + 1;

@@ -78,7 +78,7 @@ savechanges changesonsave(const handlingdata& data, std::string_view ondisk, con
     const int count = data.linecount();
     std::vector<int> rowat(static_cast<std::size_t>(count) + 1);
     for (int row = 1; row <= data.carcount(); ++row)
-        if (const int slot = storage::carline(data, row); slot >= 1 && slot <= count)
+        if (const int slot = data.carline(row); slot >= 1 && slot <= count)
             rowat[slot] = row;
     const auto savedline = [&](int slot) {
         return saved.bytes.view().substr(saved.spans[slot].begin, saved.spans[slot].size);

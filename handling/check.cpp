@@ -190,7 +190,7 @@ void checklines(const handlingdata& data, checkbasis basis, checkscope scope,
     int row = run.firstrow, before = run.before;
     std::string reads;
     for (int slot = run.first; slot <= run.last; ++slot) {
-        const bool vehicle = row <= data.carcount() && storage::carline(data, row) == slot;
+        const bool vehicle = row <= data.carcount() && data.carline(row) == slot;
         const std::string_view line = data.fileline(slot);
         const std::size_t size =
             vehicle && basis == checkbasis::saved ? savedlinesize(data, row) : line.size();
@@ -215,7 +215,7 @@ void checklines(const handlingdata& data, checkbasis basis, checkscope scope,
         before = at;
         if (namesakes[at] != at) {
             finding f = linefinding(slot, at, findingrule::repeated, data);
-            f.other = storage::carline(data, namesakes[at]);
+            f.other = data.carline(namesakes[at]);
             run.found.add(std::move(f));
         }
         if (scope == checkscope::errors)
@@ -243,7 +243,7 @@ int firstrowfrom(const handlingdata& data, int slot) {
     int low = 1, high = data.carcount() + 1;
     while (low < high) {
         const int mid = low + (high - low) / 2;
-        if (storage::carline(data, mid) < slot)
+        if (data.carline(mid) < slot)
             low = mid + 1;
         else
             high = mid;
@@ -293,7 +293,7 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, check
         all.addmore(run.found);
     }
     for (int row = readrows + 1; row <= data.carcount(); ++row)
-        all.add(linefinding(storage::carline(data, row), row, findingrule::behindend, data));
+        all.add(linefinding(data.carline(row), row, findingrule::behindend, data));
     if (endslot == 0)
         all.list.push_back(linefinding(data.linecount(), 0, findingrule::noend, data));
     if (all.more != 0) {

@@ -96,8 +96,4 @@ comparison comparetables(const handlingdata& here, const handlingdata& there, co
     return result;
 }
 
-std::string addedline(const handlingdata& other, int row) {
-    return rebuiltline(other, row);
-}
-
 } // namespace handling

@@ -48,7 +48,4 @@ struct comparison {
 comparison comparetables(const handlingdata& here, const handlingdata& there,
                          const handlingdata* base = nullptr);
 
-// The line a vehicle of other gets when it is added to a file: the writer's fixed layout.
-std::string addedline(const handlingdata& other, int row);
-
 } // namespace handling

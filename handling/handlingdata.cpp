@@ -181,7 +181,7 @@ int handlingdata::findcarafter(std::string_view id, int row) const {
 }
 
 int handlingdata::insertcar(int slot, std::string_view line) {
-    if (slot < 1 || slot > linecount() + 1 || line.empty() || ismarkerline(line))
+    if (slot < 1 || slot > linecount() + 1 || !isvehicleline(line))
         return 0;
     // Everything that may throw comes first, so a failure leaves the table as it was.
     const std::string copy(line);

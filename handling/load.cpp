@@ -33,6 +33,10 @@ constexpr classheads headtable[] = {
 
 } // namespace
 
+bool isvehicleline(std::string_view line) {
+    return !line.empty() && !ismarkerline(line);
+}
+
 bool ismarkerline(std::string_view line) {
     if (line.empty())
         return false;
@@ -110,10 +114,6 @@ struct linesplitter {
     }
     std::string_view ending; // what ended the line next gave last
 };
-
-bool isvehicleline(std::string_view line) {
-    return !line.empty() && !ismarkerline(line);
-}
 
 // The lines from from up to to, which ends after a line feed or at the end of the file, and
 // what one thread makes of them: first their number, their vehicle lines and a bound of those

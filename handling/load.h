@@ -50,6 +50,8 @@ std::vector<rawline> splitlines(std::string_view bytes);
 
 // A line whose first character is ';', '%', '!' or '$'.
 bool ismarkerline(std::string_view line);
+// A line the reader takes as a vehicle: neither empty nor a marker line.
+bool isvehicleline(std::string_view line);
 // "CAR", "BIKE", "BOAT", "FLY" or empty, from the line's identifier padded with spaces to 8
 // characters; empty unless the line begins with a letter "A" to "Z".
 std::string_view vehicleclass(std::string_view line);

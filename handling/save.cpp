@@ -44,7 +44,7 @@ bool rowdiffers(const carrow& car, std::string_view line, const linetokens& toke
 lineplan planrow(const handlingdata& data, int row) {
     lineplan p;
     p.row = row;
-    const std::string_view line = data.fileline(storage::carline(data, row));
+    const std::string_view line = data.fileline(data.carline(row));
     const carrow& car = storage::car(data, row);
     const bool matches = linematches(line, car.cell(1));
     const bool touched = storage::cartouched(data, row);
@@ -70,7 +70,7 @@ std::vector<lineplan> planlines(const handlingdata& data) {
     inruns(runs, [&](int k) {
         const auto last = static_cast<int>(runstart(cars, runs, k + 1));
         for (auto row = static_cast<int>(runstart(cars, runs, k)) + 1; row <= last; ++row) {
-            const int slot = storage::carline(data, row);
+            const int slot = data.carline(row);
             if (slot >= 1 && slot <= data.linecount())
                 plan[slot] = planrow(data, row);
         }
@@ -285,8 +285,7 @@ std::size_t savedlinesize(const handlingdata& data, int row) {
     if (row < 1 || row > data.carcount())
         return 0;
     const lineplan p = planrow(data, row);
-    return p.rebuilt ? rowlinesize(storage::car(data, row), p.tail)
-                     : data.fileline(storage::carline(data, row)).size();
+    return p.rebuilt ? rowlinesize(storage::car(data, row), p.tail) : data.fileline(data.carline(row)).size();
 }
 
 refusal unsavable(const handlingdata& data) {

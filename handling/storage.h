@@ -124,8 +124,6 @@ public:
         return carrow(data.bytesof(row).data() + r.begin, r.narrow.data(),
                       r.wide >= 0 ? data.widesof(row)[r.wide].data() : nullptr, r.tail);
     }
-    // The slot of the line a row was read from; 0 for row 0 and rows beyond carcount().
-    static int carline(const handlingdata& data, int row) { return data.carline(row); }
     // Whether one of a row's columns 2 to 33 was set to another text since the row last matched
     // its line (read or written); a quick test before the writer compares the row with its line.
     static bool cartouched(const handlingdata& data, int row) {

@@ -3,6 +3,7 @@
 #include "handling/changes.h"
 #include "handling/compare.h"
 #include "handling/load.h"
+#include "handling/rowline.h"
 #include "handling/save.h"
 
 #include <QtTest>
@@ -255,7 +256,7 @@ void tst_comparetables::vehiclesoverbase() {
 void tst_comparetables::addedline() {
     // The other file's tab and spacing go; the fields come in the writer's fixed layout.
     const handlingdata other = table(lines({"; bikes", car("PCJ600", "0350.0")}));
-    const std::string line = handling::addedline(other, 1);
+    const std::string line = handling::rebuiltline(other, 1);
     QVERIFY(line.rfind("PCJ600          0350.0 2.2 5.0", 0) == 0);
     const handlingdata back = table(lines({line}));
     for (int column = 1; column <= 33; ++column)
