@@ -58,16 +58,22 @@ QWidget* celldelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
                                     const QModelIndex& index) const {
     const int column = doccolumn(index.column());
     const layout::fieldrow* row = layout::findfield(column);
+    QWidget* editor = nullptr;
     if (row && row->coded) {
         auto* box = new toolkit::combobox(parent);
         for (int i = 0; i < row->choices->count; ++i)
             box->additem(QString::fromUtf8(row->choices->pairs[i].text));
-        return box;
+        editor = box;
+    } else {
+        auto* box = new toolkit::textbox(parent);
+        box->settypinglimit(vehicletable::typinglimit(column));
+        box->setrange(vehicletable::hint(column));
+        editor = box;
     }
-    auto* box = new toolkit::textbox(parent);
-    box->settypinglimit(vehicletable::typinglimit(column));
-    box->setrange(vehicletable::hint(column));
-    return box;
+    // Named as its cell, so that a screen reader, and a mark typed into it, say which one.
+    editor->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString() +
+                              QStringLiteral(", ") + index.siblingAtColumn(0).data().toString());
+    return editor;
 }
 
 void celldelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {

@@ -3,6 +3,7 @@
 #include "editor/vehicletable.h"
 #include "tablefixture.h"
 #include "tests/support/texts.h"
+#include "toolkit/accessible.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -306,6 +307,8 @@ void tst_table::marks() {
 
     w.edit(1, 15, QStringLiteral("1,5"));
     QCOMPARE(w.shown(1, 15, editor::vehicletable::markrole), QStringLiteral("Keine Zahl"));
+    // Typed into the cell's box, the mark is said with the cell's name.
+    QCOMPARE(toolkit::announced(w.table), QStringLiteral("Beschleunigung, ADMIRAL: Keine Zahl"));
     // A value brought into range in the form loses its mark in the table.
     w.choose(QStringLiteral("KESTREL"));
     w.retype(w.text(11), QStringLiteral("0.5"));
