@@ -96,7 +96,9 @@ bool gui::offerrecovery() {
         return false;
     }
     const question offer = recoveryquestion(filename(path), copy.written);
-    switch (toolkit::ask(this, offer.text, offer.buttons)) {
+    const int answer = toolkit::ask(this, offer.text, offer.buttons);
+    copies->leave(answer == 2);
+    switch (answer) {
     case 0:
         if (!held.restore(copy.bytes()))
             return false;
@@ -157,8 +159,10 @@ bool gui::writeto(const QString& path) {
     }
     dialog->setpath(path);
     showcaption();
-    // The file holds the edits now; a copy left from an earlier session is no use any more.
-    handling::removerecovery(path);
+    // The file holds the edits now; a copy left from an earlier session is no use any more,
+    // unless the user left it for later: it holds other edits.
+    if (!copies->leaves(path))
+        handling::removerecovery(path);
     if (saved.file.inplace != handling::inplacereason::none)
         toolkit::shownotice(this, inplacemessage(path, saved.file));
     return true;

@@ -61,7 +61,7 @@ void keeper::statechanged() {
 
 void keeper::keepnow() {
     tick->stop();
-    if (doc.path().isEmpty())
+    if (doc.path().isEmpty() || doc.path() == leftfor)
         return;
     if (!doc.ismodified()) {
         discard();
@@ -74,6 +74,11 @@ void keeper::keepnow() {
 
 void keeper::adopt() {
     keptfor = doc.path();
+    leftfor.clear();
+}
+
+void keeper::leave(bool on) {
+    leftfor = on ? doc.path() : QString();
 }
 
 void keeper::discard() {

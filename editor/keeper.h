@@ -27,6 +27,10 @@ public:
     void discard();
     // The held file's copy is this keeper's to keep up and remove, as after a restore.
     void adopt();
+    // The held file's copy was left for later (on) or is gone (off): while it is left, it stays
+    // as it is, and the edits of this file get no copy of their own, which would replace it.
+    void leave(bool on);
+    bool leaves(const QString& path) const { return !leftfor.isEmpty() && path == leftfor; }
 
     // From now on SIGTERM, SIGHUP and SIGINT write the copy of every keeper and end the program
     // with 128 plus the signal's number, asking nothing, from whatever loop runs then, a dialog's
@@ -39,6 +43,7 @@ private:
     document& doc;
     QTimer* tick;
     QString keptfor; // the path the copy on disk belongs to, empty while there is none
+    QString leftfor; // the path whose earlier copy the user left for later
 };
 
 } // namespace editor

@@ -4,6 +4,7 @@
 #include "../editor/editing.h"
 #include "../editor/fixture.h"
 
+#include "editor/keeper.h"
 #include "handling/recovery.h"
 
 #include <QProcess>
@@ -55,6 +56,7 @@ private slots:
     void endedatdialog();
     void offer_data();
     void offer();
+    void leftforlater();
     void atstartup();
     void changedsince();
     void savedordiscarded();
@@ -171,6 +173,29 @@ void tst_sessionend::offer() {
     QCOMPARE(w.window->isWindowModified(), restored);
     QCOMPARE(s.hascopy(), copyleft);
     QCOMPARE(s.ondisk(), s.original);
+}
+
+// A copy left for later stays as it was while its file is edited and saved, and is offered again.
+void tst_sessionend::leftforlater() {
+    session s;
+    const std::string left = s.edited("1702.0").toStdString();
+    QVERIFY(handling::writerecovery(s.path, handling::stampof(s.path), left).ok);
+    {
+        editorwindow w;
+        reopen(w, s, 2);
+        QCOMPARE(w.questions.asked().size(), 1);
+        w.retype(w.text(3), QStringLiteral("2.5"));
+        QTest::qWait(editor::keeper::delay + 500);
+        handling::recoverycopy copy;
+        QVERIFY(handling::readrecovery(handling::recoveryfile(s.path), copy).ok);
+        QCOMPARE(copy.bytes(), left);
+        w.trigger("menusave");
+        QVERIFY(s.hascopy());
+    }
+    editorwindow again;
+    reopen(again, s, 0);
+    QCOMPARE(again.questions.asked().size(), 1);
+    QCOMPARE(again.text(2)->text(), QStringLiteral("1702.0"));
 }
 
 // Started without a file, the editor offers a copy left behind before its open dialog.
