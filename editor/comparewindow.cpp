@@ -3,6 +3,7 @@
 #include "editor/comparetexts.h"
 #include "editor/document.h"
 #include "editor/messages.h"
+#include "handling/columns.h"
 #include "handling/rowline.h"
 #include "toolkit/toolkit.h"
 
@@ -103,6 +104,8 @@ comparewindow::comparewindow(QWidget* owner, document& doc, toolkit::filedialog&
     const auto soon = [this] { later->start(); };
     connect(&doc, &document::cellchanged, this, soon);
     connect(&doc, &document::rowschanged, this, soon);
+    // Saved under another name: the line names the file held.
+    connect(&doc, &document::statechanged, this, &comparewindow::showheading);
     // Another file read: the rows the choices were made for are gone.
     connect(&doc, &document::reloaded, this, [this] {
         keep.clear();
@@ -221,6 +224,12 @@ void comparewindow::refresh() {
             tree->resizeColumnToContents(c);
     fitcolumns = false;
 
+    showheading();
+    status->setText(comparestatus(found));
+    updatebuttons();
+}
+
+void comparewindow::showheading() {
     setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - Vergleich mit ") + othername());
     // The names in the line, the whole paths in its tooltip.
     const auto name = [](const QString& path) {
@@ -229,14 +238,12 @@ void comparewindow::refresh() {
     QString title = QStringLiteral("Hier: %1 – Dort: %2").arg(name(doc.path()), name(otherpath));
     QString paths = QStringLiteral("Hier: %1\nDort: %2")
                         .arg(doc.path().isEmpty() ? name(QString()) : doc.path(), otherpath);
-    if (three) {
+    if (!basepath.isEmpty()) {
         title += QStringLiteral(" – Gemeinsamer Stand: ") + name(basepath);
         paths += QStringLiteral("\nGemeinsamer Stand: ") + basepath;
     }
     heading->setToolTip(paths);
     heading->setText(title);
-    status->setText(comparestatus(found));
-    updatebuttons();
 }
 
 std::vector<const comparewindow::entry*> comparewindow::selected() const {
@@ -315,9 +322,10 @@ void comparewindow::apply(const std::vector<const entry*>& which) {
         return;
     }
     const QString from = othername();
-    const QString name = rows.size() == 1 && values == 0
-                             ? addname(toolkit::totext(other.cell(rows.front(), 1)), from)
-                             : changename(values, static_cast<int>(rows.size()), from);
+    const QString name =
+        rows.size() == 1 && values == 0
+            ? addname(toolkit::totext(other.cell(rows.front(), handling::col::identifier)), from)
+            : changename(values, static_cast<int>(rows.size()), from);
     // Values and vehicles together are one step.
     QUndoStack* steps = doc.undostack();
     steps->beginMacro(name);

@@ -54,6 +54,8 @@ private:
     void setother(handling::handlingdata table, const QString& path);
     // A new comparison: no choices, no selection, the columns fitted to it.
     void restart();
+    // The window's title, and the line above the list naming the files.
+    void showheading();
     std::vector<const entry*> selected() const;
     // Takes there's values of entries into the document as one step.
     void take(const std::vector<const entry*>& which);

@@ -182,6 +182,12 @@ void tst_compare::list() {
     QCOMPARE(w.compare(w.bikes), c);
     QCOMPARE(w.rows(c).first(), QStringLiteral("ADMIRAL|Gewicht|01700.0|01800.0"));
     QCOMPARE(w.read(w.cars), QByteArray::fromStdString(carmod()));
+    // Saved under another name, the line above the list names the file held.
+    const auto heading = [&] { return c->findChild<QLabel*>(QStringLiteral("compareheading"))->text(); };
+    QCOMPARE(heading(), QStringLiteral("Hier: base.cfg – Dort: bikes.cfg"));
+    w.dialogs.answer(w.dir.filePath(QStringLiteral("merged.cfg")));
+    w.trigger("menusaveas");
+    QCOMPARE(heading(), QStringLiteral("Hier: merged.cfg – Dort: bikes.cfg"));
 }
 
 void tst_compare::takeone() {
