@@ -4,6 +4,7 @@
 #include "editor/document.h"
 #include "editor/gui.h"
 #include "editor/layout.h"
+#include "handling/columns.h"
 #include "toolkit/toolkit.h"
 
 #include <QDialogButtonBox>
@@ -239,7 +240,7 @@ void checkwindow::openfinding(const QModelIndex& index) {
         return;
     const int column = f->column;
     owner.update(f->row);
-    if (column < 2 || column > handling::fieldcount)
+    if (column < handling::col::mass || column > handling::fieldcount)
         return;
     QWidget* control = owner.fieldcontrol(column);
     if (!control || !control->isEnabled())

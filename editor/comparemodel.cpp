@@ -1,6 +1,7 @@
 #include "editor/comparemodel.h"
 
 #include "editor/comparetexts.h"
+#include "handling/columns.h"
 #include "toolkit/toolkit.h"
 
 #include <QComboBox>
@@ -53,7 +54,7 @@ QVariant comparemodel::data(const QModelIndex& index, int role) const {
         const bool here = e.what == compareentry::onlyhere;
         switch (index.column()) {
         case vehicle:
-            return toolkit::totext((here ? mine : theirs).cell(e.row, 1));
+            return toolkit::totext((here ? mine : theirs).cell(e.row, handling::col::identifier));
         case caption:
             return QStringLiteral("Fahrzeug");
         case column::here:
@@ -78,7 +79,7 @@ QVariant comparemodel::data(const QModelIndex& index, int role) const {
     const std::string_view value = mine.cell(d.here, d.column), other = theirs.cell(d.there, d.column);
     switch (index.column()) {
     case vehicle:
-        return toolkit::totext(mine.cell(d.here, 1));
+        return toolkit::totext(mine.cell(d.here, handling::col::identifier));
     case caption:
         return diffcaption(d.column, value, other);
     case column::here:

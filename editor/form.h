@@ -35,7 +35,6 @@ public:
 
     // Shows row, or empties and disables every control for row 0.
     void show(int row);
-    int row() const { return shown; }
 
     // The control of column 2 to 33, and the frames in the order of the frame table.
     QWidget* control(int column) const;

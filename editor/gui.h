@@ -39,7 +39,6 @@ public:
     // message shown, when it cannot be read, and then the window keeps what it held.
     bool openpath(const QString& path);
 
-    const editor::document& doc() const { return held; }
     const handling::handlingdata& table() const { return held.table(); }
     // The file the window holds, or empty.
     QString filepath() const { return held.path(); }

@@ -157,7 +157,6 @@ pasteplan planpaste(const tablesort& rows, const QItemSelectionModel& selection,
         }
         plan.edits.push_back({row, column, std::move(bytes.bytes)});
     }
-    plan.covered = static_cast<int>(plan.edits.size());
     return plan;
 }
 

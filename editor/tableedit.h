@@ -41,7 +41,6 @@ QString copiedblock(const QItemSelectionModel& selection);
 // every selected cell.
 struct pasteplan {
     std::vector<document::celledit> edits; // every covered cell, changed or not
-    int covered = 0;
     // The first cell, in reading order, whose value does not fit, and why.
     cellrefusal refused = cellrefusal::none;
     int row = 0;

@@ -7,6 +7,7 @@
 #include "editor/tableedit.h"
 #include "editor/tablesort.h"
 #include "editor/vehicletable.h"
+#include "handling/columns.h"
 #include "toolkit/toolkit.h"
 
 #include <QAction>
@@ -196,7 +197,8 @@ void tablewindow::present() {
 void tablewindow::showrow(int row) {
     if (rows->rowof(table->currentIndex()) == row)
         return;
-    const int column = table->currentIndex().isValid() ? doccolumn(table->currentIndex().column()) : 1;
+    const int column = table->currentIndex().isValid() ? doccolumn(table->currentIndex().column())
+                                                       : handling::col::identifier;
     const QModelIndex at = rows->indexof(row, column);
     if (!at.isValid()) {
         // The filter hides the vehicle shown: no row stands for another one.
@@ -222,14 +224,15 @@ void tablewindow::paste() {
         return;
     }
     if (!plan.ok()) {
-        toolkit::showerror(this, pastemessage(toolkit::totext(doc.cell(plan.row, 1)), plan.column, plan.value,
-                                              plan.refused));
+        toolkit::showerror(this, pastemessage(toolkit::totext(doc.cell(plan.row, handling::col::identifier)),
+                                              plan.column, plan.value, plan.refused));
         return;
     }
-    if (plan.covered == 0)
+    const auto covered = plan.edits.size();
+    if (covered == 0)
         return;
-    doc.setcells(plan.edits, plan.covered == 1 ? QStringLiteral("Einfügen: 1 Wert")
-                                               : QStringLiteral("Einfügen: %1 Werte").arg(plan.covered));
+    doc.setcells(plan.edits, covered == 1 ? QStringLiteral("Einfügen: 1 Wert")
+                                          : QStringLiteral("Einfügen: %1 Werte").arg(covered));
 }
 
 void tablewindow::hideEvent(QHideEvent* e) {

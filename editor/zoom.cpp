@@ -44,6 +44,9 @@ int nextzoom(int percent, int direction) {
 }
 
 void choosezoom(int percent) {
+    // At either end of the steps, or at 100 % already: nothing to build again or keep.
+    if (percent == toolkit::zoompercent())
+        return;
     // The info windows fit their texts when they are built: open ones are built anew.
     bool about = false, boattip = false;
     for (QWidget* w : QApplication::topLevelWidgets()) {
