@@ -44,23 +44,24 @@ int nextzoom(int percent, int direction) {
 }
 
 void choosezoom(int percent) {
-    // At either end of the steps, or at 100 % already: nothing to build again or keep.
-    if (percent == toolkit::zoompercent())
-        return;
-    // The info windows fit their texts when they are built: open ones are built anew.
-    bool about = false, boattip = false;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        const bool isabout = w->objectName() == QLatin1String("About");
-        if (!w->isVisible() || (!isabout && w->objectName() != QLatin1String("boattip")))
-            continue;
-        (isabout ? about : boattip) = true;
-        delete w;
+    // The step is kept as the user's pick even where it is the zoom already (at either end of
+    // the steps); only then do the windows stay as they are.
+    if (percent != toolkit::zoompercent()) {
+        // The info windows fit their texts when they are built: open ones are built anew.
+        bool about = false, boattip = false;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            const bool isabout = w->objectName() == QLatin1String("About");
+            if (!w->isVisible() || (!isabout && w->objectName() != QLatin1String("boattip")))
+                continue;
+            (isabout ? about : boattip) = true;
+            delete w;
+        }
+        toolkit::setzoompercent(percent);
+        if (about)
+            infowindows::showabout();
+        if (boattip)
+            infowindows::showboattip();
     }
-    toolkit::setzoompercent(percent);
-    if (about)
-        infowindows::showabout();
-    if (boattip)
-        infowindows::showboattip();
     if (const std::unique_ptr<QSettings> kept = opensettings(true))
         kept->setValue(QLatin1String(zoomkey), percent);
 }
