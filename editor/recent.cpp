@@ -71,10 +71,10 @@ recentmenu::recentmenu(QWidget* parent) : QMenu(QStringLiteral("&Zuletzt geöffn
 }
 
 QStringList recentmenu::files() {
-    const QString file = settingsfile();
-    if (!usable(file, use::reading))
+    const std::unique_ptr<QSettings> kept = opensettings(false);
+    if (!kept)
         return {};
-    QStringList all = usersettings(file).value(QLatin1String(filekey)).toStringList();
+    QStringList all = kept->value(QLatin1String(filekey)).toStringList();
     all.removeAll(QString());
     return all.mid(0, maxfiles);
 }
@@ -88,11 +88,9 @@ void recentmenu::add(const QString& path) {
     QStringList all = files();
     all.removeAll(path);
     all.prepend(path);
-    const QString file = settingsfile();
-    if (usable(file, use::writing)) {
-        usersettings s(file);
-        s.setValue(QLatin1String(filekey), all.mid(0, maxfiles));
-        s.sync();
+    if (const std::unique_ptr<QSettings> kept = opensettings(true)) {
+        kept->setValue(QLatin1String(filekey), all.mid(0, maxfiles));
+        kept->sync();
     }
     // The entries are rebuilt when the menu opens next: the one chosen may be running this.
     menuAction()->setEnabled(true);
