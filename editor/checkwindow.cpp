@@ -11,7 +11,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -253,27 +252,11 @@ void checkwindow::openfinding(const QModelIndex& index) {
 void checkwindow::showEvent(QShowEvent* e) {
     if (!positioned) {
         positioned = true;
-        placebeside();
+        toolkit::placebeside(this, &owner, 8);
     }
     if (stale)
         refresh();
     QDialog::showEvent(e);
-}
-
-void checkwindow::placebeside() {
-    const QScreen* screen = owner.screen();
-    const QRect editor = owner.frameGeometry();
-    const int gap = 8;
-    QRect at(QPoint(editor.right() + 1 + gap, editor.top()), frameGeometry().size());
-    if (screen) {
-        const QRect room = screen->availableGeometry();
-        if (at.right() > room.right() && editor.left() - gap - at.width() >= room.left())
-            at.moveLeft(editor.left() - gap - at.width());
-        at.moveRight(std::min(at.right(), room.right()));
-        at.moveLeft(std::max(at.left(), room.left()));
-        at.moveTop(std::clamp(at.top(), room.top(), std::max(room.top(), room.bottom() - at.height())));
-    }
-    move(at.topLeft());
 }
 
 } // namespace editor

@@ -62,8 +62,6 @@ private:
     void schedule();
     void openfinding(const QModelIndex& index);
     void showsummary();
-    // Beside the editor on its right, or on its left where the screen ends.
-    void placebeside();
 
     gui& owner;
     const document& doc;

@@ -129,8 +129,7 @@ comparewindow* comparewindow::compareto(QWidget* owner, document& doc, toolkit::
         window = new comparewindow(owner, doc, dialog);
     window->setother(std::move(table), path);
     if (made) {
-        // Beside the editor window, on its right.
-        window->move(owner->frameGeometry().topRight() + QPoint(8, 0));
+        toolkit::placebeside(window, owner, 8);
     }
     window->show();
     window->raise();

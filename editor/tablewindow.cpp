@@ -19,11 +19,9 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QTableView>
 #include <QUndoStack>
 
-#include <algorithm>
 
 namespace editor {
 
@@ -176,17 +174,7 @@ void tablewindow::buildactions() {
 void tablewindow::present() {
     if (!placed) {
         placed = true;
-        // Beside the editor window, on its right where the screen has room, else on its left.
-        const QRect beside = editor.frameGeometry();
-        QRect frame(QPoint(beside.right() + 1, beside.top()), size());
-        if (const QScreen* screen = editor.screen()) {
-            const QRect room = screen->availableGeometry();
-            if (frame.right() > room.right())
-                frame.moveRight(std::max(room.left() + frame.width() - 1, beside.left() - 1));
-            frame.moveTop(
-                std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
-        }
-        move(frame.topLeft());
+        toolkit::placebeside(this, &editor, 0);
     }
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QScreen>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
@@ -123,6 +124,20 @@ bool incodepage(QChar c) {
         return text;
     }();
     return std::binary_search(all.begin(), all.end(), c);
+}
+
+void placebeside(QWidget* window, const QWidget* owner, int gap) {
+    const QRect beside = owner->frameGeometry();
+    QRect at(QPoint(beside.right() + 1 + gap, beside.top()), window->frameGeometry().size());
+    if (const QScreen* screen = owner->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.right() > room.right() && beside.left() - gap - at.width() >= room.left())
+            at.moveLeft(beside.left() - gap - at.width());
+        at.moveRight(std::min(at.right(), room.right()));
+        at.moveLeft(std::max(at.left(), room.left()));
+        at.moveTop(std::clamp(at.top(), room.top(), std::max(room.top(), room.bottom() - at.height())));
+    }
+    window->move(at.topLeft());
 }
 
 } // namespace toolkit

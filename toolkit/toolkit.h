@@ -72,6 +72,9 @@ void place(QWidget* w, int left, int top, int width, int height);
 void placefixed(QWidget* w, int width, int height);
 // Gives the widget font, which is the size at 100 %, scaled by the zoom now and whenever it changes.
 void setzoomedfont(QWidget* w, const QFont& font);
+// Moves window beside owner, gap pixels away: on its right where the screen has room, else on
+// its left, and within the screen either way.
+void placebeside(QWidget* window, const QWidget* owner, int gap);
 // Sets the zoom, in percent, and places and sizes again every widget placed above.
 void setzoompercent(int percent);
 
