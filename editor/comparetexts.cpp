@@ -1,6 +1,7 @@
 #include "editor/comparetexts.h"
 
 #include "editor/fieldnames.h"
+#include "editor/vehicletable.h"
 #include "handling/columns.h"
 #include "handling/fieldcodes.h"
 #include "toolkit/toolkit.h"
@@ -13,20 +14,6 @@ namespace editor {
 
 namespace {
 
-const handling::codetable* codesof(int column) {
-    switch (column) {
-    case handling::col::drive:
-        return &handling::drivecodes;
-    case handling::col::engine:
-        return &handling::enginecodes;
-    case handling::col::frontlights:
-    case handling::col::rearlights:
-        return &handling::lightcodes;
-    default:
-        return nullptr;
-    }
-}
-
 QString counted(qsizetype n, const char* one, const char* many) {
     return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
 }
@@ -34,13 +21,11 @@ QString counted(qsizetype n, const char* one, const char* many) {
 } // namespace
 
 QString shownvalue(int column, std::string_view value) {
-    if (const handling::codetable* codes = codesof(column))
-        if (const auto text = handling::codetext(*codes, value))
-            return QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size()));
     if (column == handling::col::abs)
         if (const auto checked = handling::absstate(value))
             return *checked ? QStringLiteral("ein") : QStringLiteral("aus");
-    return toolkit::totext(value);
+    // Codes as the words of their boxes, as the table shows them.
+    return vehicletable::shown(column, value);
 }
 
 QString diffcaption(int column, std::string_view here, std::string_view there) {
