@@ -2,7 +2,6 @@
 
 #include "editor/fieldnames.h"
 
-#include "editor/layout.h"
 #include "handling/codepage.h"
 #include "handling/load.h"
 

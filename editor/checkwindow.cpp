@@ -4,6 +4,7 @@
 #include "editor/document.h"
 #include "editor/gui.h"
 #include "editor/layout.h"
+#include "editor/messages.h"
 #include "handling/columns.h"
 #include "toolkit/toolkit.h"
 
@@ -48,10 +49,6 @@ struct columnrow {
 constexpr columnrow columntable[findingmodel::columns] = {
     {"Zeile", 50}, {"Fahrzeug", 100}, {"Feld", 160}, {"Text", 400}, {"Das Spiel liest", 200}, {"Art", 70},
 };
-
-QString countwords(int count, const char* one, const char* many) {
-    return QString::number(count) + QLatin1Char(' ') + QString::fromUtf8(count == 1 ? one : many);
-}
 
 } // namespace
 
@@ -226,9 +223,9 @@ void checkwindow::showsummary() {
             ++(f.kind == handling::findingkind::error ? errors : hints);
     QStringList counts;
     if (errors > 0)
-        counts << countwords(errors, "Fehler", "Fehler");
+        counts << counted(errors, "Fehler", "Fehler");
     if (hints > 0)
-        counts << countwords(hints, "Hinweis", "Hinweise");
+        counts << counted(hints, "Hinweis", "Hinweise");
     summary->setText(counts.join(QStringLiteral(", ")) +
                      QStringLiteral(". Ein Doppelklick zeigt das Fahrzeug und sein Feld."));
 }

@@ -1,6 +1,7 @@
 #include "editor/comparetexts.h"
 
 #include "editor/fieldnames.h"
+#include "editor/messages.h"
 #include "editor/vehicletable.h"
 #include "handling/columns.h"
 #include "handling/fieldcodes.h"
@@ -11,14 +12,6 @@
 #include <algorithm>
 
 namespace editor {
-
-namespace {
-
-QString counted(qsizetype n, const char* one, const char* many) {
-    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
-}
-
-} // namespace
 
 QString shownvalue(int column, std::string_view value) {
     if (column == handling::col::abs)

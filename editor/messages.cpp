@@ -111,6 +111,10 @@ QString fieldname(int column) {
 
 } // namespace
 
+QString counted(qsizetype n, const char* one, const char* many) {
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
+}
+
 QString readmessage(const QString& path, const handling::fileresult& result) {
     return withcause(QStringLiteral("Fehler beim lesen von ") + path + QLatin1Char('.'), result, false);
 }
@@ -238,13 +242,9 @@ QString pastemessage(const QString& identifier, int column, const QString& value
 }
 
 QString pasteoutsidemessage(int rows, int columns) {
-    const auto counted = [](int n, const QString& one, const QString& many) {
-        return QString::number(n) + QLatin1Char(' ') + (n == 1 ? one : many);
-    };
     return QStringLiteral("Der eingefügte Block aus %1 und %2 reicht über den Rand der Tabelle hinaus. Es "
                           "wurde nichts eingefügt.")
-        .arg(counted(rows, QStringLiteral("Zeile"), QStringLiteral("Zeilen")),
-             counted(columns, QStringLiteral("Spalte"), QStringLiteral("Spalten")));
+        .arg(counted(rows, "Zeile", "Zeilen"), counted(columns, "Spalte", "Spalten"));
 }
 
 question overwritequestion(const QString& filename) {

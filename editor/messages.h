@@ -20,6 +20,9 @@ namespace editor {
 // says "<path> wurde geschrieben, aber nicht bestätigt: <cause>"; a write in place says why it
 // went so, a damaged file where its new content is kept, and a temporary file left behind is
 // named.
+// A number with the word for one or for many: "1 Wert", "12 Werte".
+QString counted(qsizetype n, const char* one, const char* many);
+
 QString readmessage(const QString& path, const handling::fileresult& result);
 QString writemessage(const QString& path, const handling::fileresult& result);
 // After a save that succeeded in place: that the file was overwritten instead of replaced, and
