@@ -1,6 +1,6 @@
-#include "editor/gui.h"
-#include "editor/keeper.h"
-#include "editor/startup.h"
+#include "editor/window/gui.h"
+#include "editor/recovery/keeper.h"
+#include "editor/startup/startup.h"
 
 #include <QApplication>
 

@@ -9,10 +9,10 @@
 // vehicle, sorted by mass), "About", "boattip" or
 // "opendialog" (Qt's open dialog as the program shows it, in the file's folder). Qt's texts are
 // loaded as the program loads them.
-#include "editor/comparewindow.h"
-#include "editor/gui.h"
-#include "editor/startup.h"
-#include "editor/zoom.h"
+#include "editor/compare/comparewindow.h"
+#include "editor/window/gui.h"
+#include "editor/startup/startup.h"
+#include "editor/settings/zoom.h"
 #include "handling/handlingdata.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
@@ -197,7 +197,7 @@ const windowrow windowtable[] = {
          window->update(window->table().findcar("TAXIVAN"));
          type(window, 14, QStringLiteral("155.0"));
          window->findChild<QAction*>(QStringLiteral("menupreview"))->trigger();
-         return window->findChild<QDialog*>(QStringLiteral("preview"));
+         return window->findChild<QDialog*>(QStringLiteral("previewwindow"));
      }},
     {"undo", showundo},
     {"check", showcheck},

@@ -12,7 +12,7 @@
 #include "tests/support/recorders.h"
 
 #ifdef QUORVEL_BENCHMEM_EDITOR
-#include "editor/gui.h"
+#include "editor/window/gui.h"
 #include "toolkit/toolkit.h"
 
 #include <QAction>
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         file.close();
         window.findChild<QAction*>(QStringLiteral("menupreview"))->trigger();
         settle();
-        if (!window.findChild<QDialog*>(QStringLiteral("preview")))
+        if (!window.findChild<QDialog*>(QStringLiteral("previewwindow")))
             return 3;
     }
     std::printf("%lld %ld %ld\n", static_cast<long long>(QFileInfo(path).size()), empty, maxrsskb());

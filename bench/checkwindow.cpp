@@ -3,8 +3,8 @@
 // it, lists the findings anew and repaints the list. Timed from the edit to the repaint.
 #include "guibench.h"
 
-#include "editor/checkwindow.h"
-#include "editor/gui.h"
+#include "editor/check/checkwindow.h"
+#include "editor/window/gui.h"
 #include "tests/support/reference.h"
 #include "toolkit/toolkit.h"
 

@@ -3,8 +3,8 @@
 // has followed, each with the window shown.
 #include "guibench.h"
 
-#include "editor/comparewindow.h"
-#include "editor/gui.h"
+#include "editor/compare/comparewindow.h"
+#include "editor/window/gui.h"
 #include "handling/load.h"
 #include "handling/save.h"
 #include "tests/support/recorders.h"

@@ -5,7 +5,7 @@
 // counted the same way (quorvel_benchwindow --startfilled path).
 #include "windowbench.h"
 
-#include "editor/gui.h"
+#include "editor/window/gui.h"
 #include "toolkit/toolkit.h"
 
 #include <QApplication>

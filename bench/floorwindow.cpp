@@ -2,8 +2,8 @@
 // repaint, and the start of a process to its filled window.
 #include "windowbench.h"
 
-#include "editor/gui.h"
-#include "editor/startup.h"
+#include "editor/window/gui.h"
+#include "editor/startup/startup.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // is what to watch. The window's share must stay well under 1.5 s for 200,000 lines.
 #include "guibench.h"
 
-#include "editor/gui.h"
+#include "editor/window/gui.h"
 #include "handling/load.h"
 #include "tests/support/recorders.h"
 #include "toolkit/toolkit.h"

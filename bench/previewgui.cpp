@@ -2,7 +2,7 @@
 // line differs: the first lines listed, the rest counted, up to the window being ready.
 #include "guibench.h"
 
-#include "editor/gui.h"
+#include "editor/window/gui.h"
 #include "toolkit/toolkit.h"
 
 #include <QAction>
@@ -47,7 +47,7 @@ void previewall(benchmark::State& state) {
     QAction* preview = window.findChild<QAction*>(QStringLiteral("menupreview"));
     for (auto _ : state) {
         preview->trigger();
-        QDialog* shown = window.findChild<QDialog*>(QStringLiteral("preview"));
+        QDialog* shown = window.findChild<QDialog*>(QStringLiteral("previewwindow"));
         if (!shown) {
             state.SkipWithError("no preview");
             return;

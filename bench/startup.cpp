@@ -3,8 +3,8 @@
 // file dialog, and the child says so on its standard output the moment the dialog is shown.
 #include "guibench.h"
 
-#include "editor/gui.h"
-#include "editor/startup.h"
+#include "editor/window/gui.h"
+#include "editor/startup/startup.h"
 #include "handling/handlingdata.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // the file's last two that the look-up finds at their own rows.
 #include "guibench.h"
 
-#include "editor/gui.h"
+#include "editor/window/gui.h"
 #include "toolkit/toolkit.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 // its first paint, a sort by the mass column, and a page of scrolling with its repaint.
 #include "guibench.h"
 
-#include "editor/gui.h"
-#include "editor/tablewindow.h"
+#include "editor/window/gui.h"
+#include "editor/table/tablewindow.h"
 #include "toolkit/toolkit.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 // XDG_CONFIG_HOME of its own, as scripts/bench does.
 #include "windowbench.h"
 
-#include "editor/gui.h"
+#include "editor/window/gui.h"
 #include "toolkit/toolkit.h"
 
 #include <QAction>

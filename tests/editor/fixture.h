@@ -3,7 +3,7 @@
 // A real editor window on its own handling data, with the message box and the file dialog
 // answered through their seams, and small handling files written into a temporary folder.
 
-#include "editor/gui.h"
+#include "editor/window/gui.h"
 #include "handling/handlingdata.h"
 #include "handling/load.h"
 #include "tests/support/recorders.h"

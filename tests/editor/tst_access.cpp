@@ -3,8 +3,8 @@
 // keys and the info windows as dialogs.
 #include "fixture.h"
 
-#include "editor/checkreport.h"
-#include "editor/messages.h"
+#include "editor/check/checkwords.h"
+#include "editor/words/messages.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/accessible.h"
 

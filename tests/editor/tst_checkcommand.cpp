@@ -1,8 +1,8 @@
 // quorvel --check as a mod's build runs it: the findings in words, the exit codes, no display;
 // and the check's captions and ranges as the window shows them.
-#include "editor/checkreport.h"
-#include "editor/fieldnames.h"
-#include "editor/layout.h"
+#include "editor/check/checkwords.h"
+#include "editor/document/fields.h"
+#include "editor/document/layout.h"
 #include "handling/check.h"
 #include "tests/support/program.h"
 #include "tests/support/texts.h"

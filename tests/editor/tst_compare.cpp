@@ -2,8 +2,8 @@
 // through the real comparison window: its list, its buttons, undo and redo, Save.
 #include "fixture.h"
 
-#include "editor/comparewindow.h"
-#include "editor/tablewindow.h"
+#include "editor/compare/comparewindow.h"
+#include "editor/table/tablewindow.h"
 
 #include <QComboBox>
 #include <QPointer>

@@ -2,8 +2,8 @@
 // Qt's own texts in German and the info windows closing with the editor.
 #include "fixture.h"
 
-#include "editor/recent.h"
-#include "editor/startup.h"
+#include "editor/settings/recent.h"
+#include "editor/startup/startup.h"
 #include "tests/support/messages.h"
 #include "tests/support/program.h"
 #include "tests/support/texts.h"

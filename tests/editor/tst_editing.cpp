@@ -104,9 +104,9 @@ void tst_editing::changeofmind() {
         QCOMPARE(w.read(path), coresave(afterfirst, {{{admiral, c.column}, start.at({admiral, c.column})}}));
     } else {
         w.trigger("menupreview");
-        QVERIFY(w.named<QDialog>(QStringLiteral("preview")));
+        QVERIFY(w.named<QDialog>(QStringLiteral("previewwindow")));
         QTest::mouseClick(w.named<QPushButton>(QStringLiteral("previewclose")), Qt::LeftButton);
-        QTRY_VERIFY(!w.named<QDialog>(QStringLiteral("preview")));
+        QTRY_VERIFY(!w.named<QDialog>(QStringLiteral("previewwindow")));
         w.trigger("menuundo");
         QVERIFY(!w.window->isWindowModified());
         w.choose(QStringLiteral("KESTREL"));
@@ -142,7 +142,7 @@ void tst_editing::rightafterclick() {
         QCOMPARE(w.questions.asked().size(), 1);
     } else {
         w.trigger(command.toLatin1().constData());
-        if (auto* preview = w.named<QDialog>(QStringLiteral("preview")))
+        if (auto* preview = w.named<QDialog>(QStringLiteral("previewwindow")))
             preview->reject();
     }
     // The mass stays edited whatever the command did with the click.

@@ -3,7 +3,7 @@
 // character.
 #include "fixture.h"
 
-#include "editor/startup.h"
+#include "editor/startup/startup.h"
 #include "handling/pathname.h"
 
 #include <QProcess>

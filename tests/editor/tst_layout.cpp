@@ -2,7 +2,7 @@
 // puts them, their captions, fonts and state, what a screen reader says, and the Tab order.
 #include "fixture.h"
 
-#include "editor/messages.h"
+#include "editor/words/messages.h"
 #include "tests/support/recorders.h"
 #include "tests/support/texts.h"
 

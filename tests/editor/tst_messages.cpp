@@ -1,6 +1,6 @@
 // The wording of what the core reports as data: each cause of a failed read or write, the
 // questions with their buttons and the command line's errors, spelled out as the user reads them.
-#include "editor/messages.h"
+#include "editor/words/messages.h"
 #include "handling/load.h"
 
 #include <QtTest>

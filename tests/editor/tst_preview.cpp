@@ -2,7 +2,7 @@
 // "Speichern", through the real window.
 #include "fixture.h"
 
-#include "editor/preview.h"
+#include "editor/preview/previewwindow.h"
 #include "handling/load.h"
 #include "tests/support/texts.h"
 
@@ -28,7 +28,7 @@ struct shownpreview {
 };
 
 QDialog* previewof(const editorwindow& w) {
-    return w.window->findChild<QDialog*>(QStringLiteral("preview"));
+    return w.window->findChild<QDialog*>(QStringLiteral("previewwindow"));
 }
 
 shownpreview readpreview(const editorwindow& w) {
@@ -210,20 +210,20 @@ void tst_preview::failedsave() {
 // window as it was.
 void tst_preview::manychanges() {
     editorwindow w;
-    const int count = int(editor::changeswindow::listlimit) + 12345;
+    const int count = int(editor::previewwindow::listlimit) + 12345;
     const QString path = w.openbytes(vehicles(count, "1650.0"));
     overwrite(path, vehicles(count, "1700.0"));
     w.trigger("menupreview");
     QVERIFY(previewof(w));
     QStringList shown = readpreview(w).lines;
-    QCOMPARE(shown.size(), int(editor::changeswindow::listlimit) * 5 + 1);
+    QCOMPARE(shown.size(), int(editor::previewwindow::listlimit) * 5 + 1);
     QCOMPARE(shown[shown.size() - 6], QStringLiteral("Zeile 10000, V109999"));
     QCOMPARE(shown.last(), QStringLiteral("… und 12.345 weitere Zeilen"));
     QVERIFY(previewbutton(w, "previewsave")->isEnabled());
     QTest::mouseClick(previewbutton(w, "previewclose"), Qt::LeftButton);
     QTRY_VERIFY(!previewof(w));
 
-    editor::changeswindow::progressdelayms = 0;
+    editor::previewwindow::progressdelayms = 0;
     bool cancelled = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -239,7 +239,7 @@ void tst_preview::manychanges() {
     watch.start(0);
     w.trigger("menupreview");
     watch.stop();
-    editor::changeswindow::progressdelayms = 500;
+    editor::previewwindow::progressdelayms = 500;
     QVERIFY(cancelled);
     QVERIFY(!previewof(w));
     QVERIFY(!w.window->findChild<QProgressDialog*>());

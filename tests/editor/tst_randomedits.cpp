@@ -192,7 +192,7 @@ void tst_randomedits::randomactions() {
             // Looked at and closed, as the user does.
             w.trigger("menupreview");
             QTest::mouseClick(w.named<QPushButton>(QStringLiteral("previewclose")), Qt::LeftButton);
-            QTRY_VERIFY(!w.named<QDialog>(QStringLiteral("preview")));
+            QTRY_VERIFY(!w.named<QDialog>(QStringLiteral("previewwindow")));
             w.activate();
             break;
         }

@@ -1,6 +1,6 @@
 // The settings file of the recent files and the zoom: used only where it is a regular file or a link to one.
-#include "editor/recent.h"
-#include "editor/zoom.h"
+#include "editor/settings/recent.h"
+#include "editor/settings/zoom.h"
 #include "tests/support/unprivileged.h"
 
 #include <QApplication>

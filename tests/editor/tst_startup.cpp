@@ -1,6 +1,6 @@
 // The real program's start from a shell: Qt's own options pass to Qt, a wrong command line is
 // answered without a display, and a missing display is reported instead of aborting.
-#include "editor/messages.h"
+#include "editor/words/messages.h"
 #include "tests/support/program.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // The table of every vehicle through the real windows: what it shows, edits from either side and
 // from undo, sorting and the filter, namesakes, range marks and the settings it keeps.
-#include "editor/vehicletable.h"
+#include "editor/table/vehicletable.h"
 #include "tablefixture.h"
 #include "tests/support/texts.h"
 #include "toolkit/accessible.h"

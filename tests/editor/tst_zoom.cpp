@@ -3,8 +3,8 @@
 // step, the step is kept for the next start, and 100 % is the window as laid out.
 #include "fixture.h"
 
-#include "editor/recent.h"
-#include "editor/zoom.h"
+#include "editor/settings/recent.h"
+#include "editor/settings/zoom.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
 

@@ -9,8 +9,8 @@
 //                              preloaded; prints each message shown, "asked N" for the questions
 //                              and "modified 0/1", then ends
 // Exit code 3: the set-up failed.
-#include "editor/gui.h"
-#include "editor/keeper.h"
+#include "editor/window/gui.h"
+#include "editor/recovery/keeper.h"
 #include "handling/recovery.h"
 #include "toolkit/toolkit.h"
 

@@ -4,7 +4,7 @@
 #include "../editor/editing.h"
 #include "../editor/fixture.h"
 
-#include "editor/keeper.h"
+#include "editor/recovery/keeper.h"
 #include "handling/recovery.h"
 
 #include <QProcess>

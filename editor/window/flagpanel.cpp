@@ -1,7 +1,7 @@
-#include "editor/flagpanel.h"
+#include "editor/window/flagpanel.h"
 
-#include "editor/document.h"
-#include "editor/layout.h"
+#include "editor/document/document.h"
+#include "editor/document/layout.h"
 #include "handling/columns.h"
 #include "handling/fieldcodes.h"
 #include "toolkit/toolkit.h"

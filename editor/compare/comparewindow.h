@@ -5,7 +5,7 @@
 // file only, each taken over into the document as one undo step. It follows every change of the
 // document; the other files are only read.
 
-#include "editor/comparemodel.h"
+#include "editor/compare/comparemodel.h"
 #include "handling/compare.h"
 #include "handling/handlingdata.h"
 

@@ -1,10 +1,10 @@
-#include "editor/checkwindow.h"
+#include "editor/check/checkwindow.h"
 
-#include "editor/checkreport.h"
-#include "editor/document.h"
-#include "editor/gui.h"
-#include "editor/layout.h"
-#include "editor/messages.h"
+#include "editor/check/checkwords.h"
+#include "editor/document/document.h"
+#include "editor/window/gui.h"
+#include "editor/document/layout.h"
+#include "editor/words/messages.h"
 #include "handling/columns.h"
 #include "toolkit/toolkit.h"
 

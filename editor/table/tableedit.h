@@ -3,8 +3,8 @@
 // Editing in the table window: the cells' editors and range marks, and the tab-separated blocks
 // of copy and paste.
 
-#include "editor/document.h"
-#include "editor/vehicletable.h"
+#include "editor/document/document.h"
+#include "editor/table/vehicletable.h"
 
 #include <QStyledItemDelegate>
 

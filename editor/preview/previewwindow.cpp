@@ -1,10 +1,10 @@
-#include "editor/preview.h"
+#include "editor/preview/previewwindow.h"
 
-#include "editor/fieldnames.h"
-#include "editor/messages.h"
+#include "editor/document/fields.h"
+#include "editor/words/messages.h"
 
-#include "editor/document.h"
-#include "editor/gui.h"
+#include "editor/document/document.h"
+#include "editor/window/gui.h"
 #include "handling/changes.h"
 #include "handling/columns.h"
 #include "handling/fileio.h"
@@ -90,8 +90,8 @@ QString changewords(const handling::linechange& change) {
 
 } // namespace
 
-changeswindow::changeswindow(gui& owner, const document& doc) : QDialog(&owner), owner(owner), doc(doc) {
-    setObjectName(QStringLiteral("preview"));
+previewwindow::previewwindow(gui& owner, const document& doc) : QDialog(&owner), owner(owner), doc(doc) {
+    setObjectName(QStringLiteral("previewwindow"));
     resize(760, 420);
 
     list = new QPlainTextEdit(this);
@@ -111,7 +111,7 @@ changeswindow::changeswindow(gui& owner, const document& doc) : QDialog(&owner),
     // Enter only closes: the file is written by a deliberate click.
     savebutton->setAutoDefault(false);
     close->setDefault(true);
-    connect(savebutton, &QPushButton::clicked, this, &changeswindow::saveclick);
+    connect(savebutton, &QPushButton::clicked, this, &previewwindow::saveclick);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
@@ -119,9 +119,9 @@ changeswindow::changeswindow(gui& owner, const document& doc) : QDialog(&owner),
     layout->addWidget(buttons);
 }
 
-int changeswindow::progressdelayms = 500;
+int previewwindow::progressdelayms = 500;
 
-bool changeswindow::refresh() {
+bool previewwindow::refresh() {
     const QString path = doc.path();
     setWindowTitle(path.isEmpty() ? toolkit::applicationtitle()
                                   : QStringLiteral("Änderungen an ") + QFileInfo(path).fileName());
@@ -233,7 +233,7 @@ bool changeswindow::refresh() {
     return true;
 }
 
-void changeswindow::saveclick() {
+void previewwindow::saveclick() {
     // Save reports its own failures; what it did not write stays listed, unless the user cancels
     // listing it anew.
     if (owner.save() || !refresh())

@@ -1,6 +1,6 @@
-#include "editor/zoom.h"
+#include "editor/settings/zoom.h"
 
-#include "editor/recent.h"
+#include "editor/settings/recent.h"
 
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"

@@ -1,7 +1,7 @@
-#include "editor/tablesort.h"
+#include "editor/table/tablesort.h"
 
-#include "editor/document.h"
-#include "editor/vehicletable.h"
+#include "editor/document/document.h"
+#include "editor/table/vehicletable.h"
 #include "handling/columns.h"
 #include "toolkit/toolkit.h"
 

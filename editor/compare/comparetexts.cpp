@@ -1,8 +1,8 @@
-#include "editor/comparetexts.h"
+#include "editor/compare/comparetexts.h"
 
-#include "editor/fieldnames.h"
-#include "editor/messages.h"
-#include "editor/vehicletable.h"
+#include "editor/document/fields.h"
+#include "editor/words/messages.h"
+#include "editor/table/vehicletable.h"
 #include "handling/columns.h"
 #include "handling/fieldcodes.h"
 #include "toolkit/toolkit.h"

@@ -1,7 +1,7 @@
-#include "editor/tableedit.h"
+#include "editor/table/tableedit.h"
 
-#include "editor/layout.h"
-#include "editor/tablesort.h"
+#include "editor/document/layout.h"
+#include "editor/table/tablesort.h"
 #include "toolkit/toolkit.h"
 
 #include <QItemSelectionModel>

@@ -1,7 +1,7 @@
-#include "editor/vehiclelist.h"
+#include "editor/window/vehiclelist.h"
 
-#include "editor/document.h"
-#include "editor/layout.h"
+#include "editor/document/document.h"
+#include "editor/document/layout.h"
 #include "handling/check.h"
 #include "handling/columns.h"
 #include "toolkit/toolkit.h"

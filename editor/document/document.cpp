@@ -1,6 +1,6 @@
-#include "editor/document.h"
+#include "editor/document/document.h"
 
-#include "editor/fieldnames.h"
+#include "editor/document/fields.h"
 #include "handling/codepage.h"
 #include "handling/columns.h"
 #include "handling/load.h"

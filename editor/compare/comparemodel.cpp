@@ -1,6 +1,6 @@
-#include "editor/comparemodel.h"
+#include "editor/compare/comparemodel.h"
 
-#include "editor/comparetexts.h"
+#include "editor/compare/comparetexts.h"
 #include "handling/columns.h"
 #include "toolkit/toolkit.h"
 

@@ -1,8 +1,8 @@
-#include "editor/comparewindow.h"
+#include "editor/compare/comparewindow.h"
 
-#include "editor/comparetexts.h"
-#include "editor/document.h"
-#include "editor/messages.h"
+#include "editor/compare/comparetexts.h"
+#include "editor/document/document.h"
+#include "editor/words/messages.h"
 #include "handling/columns.h"
 #include "handling/rowline.h"
 #include "toolkit/toolkit.h"

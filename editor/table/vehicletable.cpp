@@ -1,8 +1,8 @@
-#include "editor/vehicletable.h"
+#include "editor/table/vehicletable.h"
 
-#include "editor/document.h"
-#include "editor/fieldnames.h"
-#include "editor/layout.h"
+#include "editor/document/document.h"
+#include "editor/document/fields.h"
+#include "editor/document/layout.h"
 #include "handling/columns.h"
 #include "handling/fieldcodes.h"
 #include "toolkit/ranges.h"

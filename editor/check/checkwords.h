@@ -3,7 +3,7 @@
 // The findings of the check in German words, for the command line's --check and the window's
 // list of them, and the run of --check itself.
 
-#include "editor/messages.h"
+#include "editor/words/messages.h"
 #include "handling/check.h"
 
 #include <QString>

@@ -1,17 +1,17 @@
-#include "editor/gui.h"
+#include "editor/window/gui.h"
 
-#include "editor/checkwindow.h"
-#include "editor/comparewindow.h"
-#include "editor/flagpanel.h"
-#include "editor/form.h"
-#include "editor/keeper.h"
-#include "editor/layout.h"
-#include "editor/messages.h"
-#include "editor/preview.h"
-#include "editor/recent.h"
-#include "editor/tablewindow.h"
-#include "editor/vehiclelist.h"
-#include "editor/zoom.h"
+#include "editor/check/checkwindow.h"
+#include "editor/compare/comparewindow.h"
+#include "editor/window/flagpanel.h"
+#include "editor/window/form.h"
+#include "editor/recovery/keeper.h"
+#include "editor/document/layout.h"
+#include "editor/words/messages.h"
+#include "editor/preview/previewwindow.h"
+#include "editor/settings/recent.h"
+#include "editor/table/tablewindow.h"
+#include "editor/window/vehiclelist.h"
+#include "editor/settings/zoom.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/accessible.h"
 #include "toolkit/toolkit.h"
@@ -319,7 +319,7 @@ void gui::menutableclick() {
 
 void gui::menupreviewclick() {
     // Window-modal: what it lists stays what Save would write while it is open.
-    auto* window = new changeswindow(*this, held);
+    auto* window = new previewwindow(*this, held);
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (window->refresh())
         window->open();

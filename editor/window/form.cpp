@@ -1,8 +1,8 @@
-#include "editor/form.h"
+#include "editor/window/form.h"
 
-#include "editor/document.h"
-#include "editor/fieldnames.h"
-#include "editor/layout.h"
+#include "editor/document/document.h"
+#include "editor/document/fields.h"
+#include "editor/document/layout.h"
 #include "handling/columns.h"
 #include "handling/fieldcodes.h"
 #include "toolkit/accessible.h"

@@ -1,6 +1,6 @@
-#include "editor/fieldnames.h"
+#include "editor/document/fields.h"
 
-#include "editor/layout.h"
+#include "editor/document/layout.h"
 
 #include <algorithm>
 #include <array>

@@ -16,10 +16,10 @@ class gui;
 // its vehicle and its old and new text, the changed fields marked; lines whose fields stay and
 // only their blanks or terminator change are counted in one line; past the first listlimit
 // changed lines the rest are only counted. Read-only; its "Speichern" runs the window's Save.
-class changeswindow : public QDialog {
+class previewwindow : public QDialog {
     Q_OBJECT
 public:
-    changeswindow(gui& owner, const document& doc);
+    previewwindow(gui& owner, const document& doc);
 
     static constexpr std::size_t listlimit = 10000;
     // How long the listing runs before a progress dialog with Abbrechen shows; tests shorten it.

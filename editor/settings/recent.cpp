@@ -1,4 +1,4 @@
-#include "editor/recent.h"
+#include "editor/settings/recent.h"
 
 #include <QDir>
 #include <QFile>

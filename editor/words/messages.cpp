@@ -1,7 +1,7 @@
-#include "editor/messages.h"
+#include "editor/words/messages.h"
 
-#include "editor/layout.h"
-#include "editor/vehicletable.h"
+#include "editor/document/layout.h"
+#include "editor/table/vehicletable.h"
 #include "handling/columns.h"
 #include "toolkit/toolkit.h"
 

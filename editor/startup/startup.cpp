@@ -1,7 +1,7 @@
-#include "editor/startup.h"
+#include "editor/startup/startup.h"
 
-#include "editor/checkreport.h"
-#include "editor/messages.h"
+#include "editor/check/checkwords.h"
+#include "editor/words/messages.h"
 #include "handling/pathname.h"
 #include "toolkit/toolkit.h"
 

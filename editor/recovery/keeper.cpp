@@ -1,6 +1,6 @@
-#include "editor/keeper.h"
+#include "editor/recovery/keeper.h"
 
-#include "editor/document.h"
+#include "editor/document/document.h"
 #include "handling/recovery.h"
 #include "handling/save.h"
 

@@ -1,6 +1,6 @@
-#include "editor/checkreport.h"
+#include "editor/check/checkwords.h"
 
-#include "editor/fieldnames.h"
+#include "editor/document/fields.h"
 
 #include "handling/codepage.h"
 #include "handling/load.h"
