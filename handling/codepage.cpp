@@ -1,5 +1,6 @@
 #include "handling/codepage.h"
 
+#include <algorithm>
 #include <array>
 
 namespace handling {
@@ -39,6 +40,13 @@ std::string encodetext(const QString& text) {
         bytes += out;
     }
     return bytes;
+}
+
+bool incodepage(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return true;
+    return std::find(highcontrols.begin(), highcontrols.end(), u) != highcontrols.end();
 }
 
 } // namespace handling

@@ -14,5 +14,7 @@ namespace handling {
 QString decodebytes(std::string_view bytes);
 // Characters outside the code page become '?'.
 std::string encodetext(const QString& text);
+// Whether the code page holds the character, so that encodetext keeps it.
+bool incodepage(QChar c);
 
 } // namespace handling

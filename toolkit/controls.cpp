@@ -1,5 +1,7 @@
 #include "toolkit/controls.h"
 
+#include "handling/codepage.h"
+
 #include "toolkit/accessible.h"
 #include "toolkit/style.h"
 #include "toolkit/toolkit.h"
@@ -26,11 +28,11 @@ public:
             return Acceptable;
         // A character the file cannot hold would be written as "?": it stays out, and the rest
         // of a paste goes in.
-        if (std::any_of(input.cbegin(), input.cend(), [](QChar c) { return !incodepage(c); })) {
+        if (std::any_of(input.cbegin(), input.cend(), [](QChar c) { return !handling::incodepage(c); })) {
             QString kept;
             int keptpos = pos;
             for (qsizetype i = 0; i < input.size(); ++i) {
-                if (incodepage(input[i]))
+                if (handling::incodepage(input[i]))
                     kept += input[i];
                 else if (i < pos)
                     --keptpos;
@@ -160,8 +162,8 @@ QString withmarkline(QString text, const QString& old, const QString& now) {
 
 } // namespace
 
-void textbox::setrange(const QString& hint) {
-    range = parserange(hint);
+void textbox::setrange(std::optional<valuerange> bounds) {
+    range = bounds;
     checkmark();
 }
 

@@ -36,11 +36,11 @@ public:
     std::string bytes() const;
     void setbytes(std::string_view bytes);
 
-    // Marks the text, whenever it changes, when it is not empty and no decimal number inside the
-    // range that hint gives ("[0.0 - 1.0]"): a frame in the palette's highlight colour, and the
-    // words of the mark as a last line of the tooltip and the accessible description. The text
-    // itself is never touched. A hint without a range marks nothing.
-    void setrange(const QString& hint);
+    // Marks the text, whenever it changes, when it is not empty and no decimal number inside
+    // bounds: a frame in the palette's highlight colour, and the words of the mark as a last line
+    // of the tooltip and the accessible description. The text itself is never touched. Without
+    // bounds nothing is marked.
+    void setrange(std::optional<valuerange> bounds);
     // What the text is to the range; inside when the box has no range.
     rangestate rangemark() const { return mark; }
 

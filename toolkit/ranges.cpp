@@ -1,5 +1,7 @@
 #include "toolkit/ranges.h"
 
+#include "handling/check.h"
+
 #include <QPainter>
 #include <QPalette>
 #include <QRegularExpression>
@@ -66,6 +68,12 @@ void drawrangemark(QPainter& painter, const QRect& rect, const QPalette& palette
     painter.setBrush(colour);
     painter.drawPolygon(QPolygon({right, right - QPoint(corner, 0), right + QPoint(0, corner)}));
     painter.restore();
+}
+
+std::optional<valuerange> boundsof(const handling::rangehint* hint) {
+    if (!hint)
+        return std::nullopt;
+    return valuerange{hint->least, hint->most};
 }
 
 } // namespace toolkit

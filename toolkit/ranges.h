@@ -8,6 +8,10 @@ class QPainter;
 class QPalette;
 class QRect;
 
+namespace handling {
+struct rangehint;
+}
+
 namespace toolkit {
 
 // The bounds a field's hint gives, both included.
@@ -19,6 +23,8 @@ struct valuerange {
 // The range of a hint "[low - high]" whose bounds are decimal numbers ("[0.0 - 1.0]",
 // "[-0.5 - 0.0]", "[1 - 100000]"); nothing for any other hint ("[HEX]").
 std::optional<valuerange> parserange(const QString& hint);
+// The bounds of a field's range, nothing for a field without one (nullptr).
+std::optional<valuerange> boundsof(const handling::rangehint* hint);
 
 // An empty value is no value to judge: boxes are empty while no vehicle is shown, and a gap in
 // a row is refused by the save itself.

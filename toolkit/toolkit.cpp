@@ -113,19 +113,6 @@ std::string tobytes(const QString& text) {
     return handling::encodetext(text);
 }
 
-bool incodepage(QChar c) {
-    // The 256 characters of the code page, one per byte.
-    static const QString all = [] {
-        std::string bytes(256, '\0');
-        for (int b = 0; b < 256; ++b)
-            bytes[static_cast<std::size_t>(b)] = static_cast<char>(b);
-        QString text = totext(bytes);
-        std::sort(text.begin(), text.end());
-        return text;
-    }();
-    return std::binary_search(all.begin(), all.end(), c);
-}
-
 void placebeside(QWidget* window, const QWidget* owner, int gap) {
     const QRect beside = owner->frameGeometry();
     QRect at(QPoint(beside.right() + 1 + gap, beside.top()), window->frameGeometry().size());

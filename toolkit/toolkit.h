@@ -82,7 +82,5 @@ void setzoompercent(int percent);
 // enters or leaves a widget, nowhere else.
 QString totext(std::string_view bytes);
 std::string tobytes(const QString& text);
-// Whether the file's code page holds the character, so that tobytes keeps it.
-bool incodepage(QChar c);
 
 } // namespace toolkit

@@ -2,7 +2,6 @@
 
 #include "editor/document/fields.h"
 #include "editor/words/messages.h"
-#include "editor/table/vehicletable.h"
 #include "handling/columns.h"
 #include "handling/fieldcodes.h"
 #include "toolkit/toolkit.h"
@@ -18,7 +17,7 @@ QString shownvalue(int column, std::string_view value) {
         if (const auto checked = handling::absstate(value))
             return *checked ? QStringLiteral("ein") : QStringLiteral("aus");
     // Codes as the words of their boxes, as the table shows them.
-    return vehicletable::shown(column, value);
+    return celltext(column, value);
 }
 
 QString diffcaption(int column, std::string_view here, std::string_view there) {

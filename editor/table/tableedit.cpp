@@ -1,6 +1,5 @@
 #include "editor/table/tableedit.h"
 
-#include "editor/document/layout.h"
 #include "editor/table/tablesort.h"
 #include "toolkit/toolkit.h"
 
@@ -57,17 +56,16 @@ void celldelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 QWidget* celldelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                     const QModelIndex& index) const {
     const int column = doccolumn(index.column());
-    const layout::fieldrow* row = layout::findfield(column);
     QWidget* editor = nullptr;
-    if (row && row->coded) {
+    if (codes(column)) {
         auto* box = new toolkit::combobox(parent);
-        for (int i = 0; i < row->choices->count; ++i)
-            box->additem(QString::fromUtf8(row->choices->pairs[i].text));
+        for (const QString& word : codewords(column))
+            box->additem(word);
         editor = box;
     } else {
         auto* box = new toolkit::textbox(parent);
-        box->settypinglimit(vehicletable::typinglimit(column));
-        box->setrange(vehicletable::hint(column));
+        box->settypinglimit(typinglimit(column));
+        box->setrange(toolkit::boundsof(range(column)));
         editor = box;
     }
     // Named as its cell, so that a screen reader, and a mark typed into it, say which one.
@@ -146,7 +144,7 @@ pasteplan planpaste(const tablesort& rows, const QItemSelectionModel& selection,
     for (const target& t : covered) {
         const int row = rows.rowof(t.cell);
         const int column = doccolumn(t.cell.column());
-        vehicletable::bytesresult bytes = vehicletable::bytesfor(column, t.value, doc.cell(row, column));
+        bytesresult bytes = bytesfor(column, t.value, doc.cell(row, column));
         if (bytes.refused != cellrefusal::none) {
             plan.refused = bytes.refused;
             plan.row = row;

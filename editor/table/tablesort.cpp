@@ -108,13 +108,13 @@ bool tablesort::lessThan(const QModelIndex& left, const QModelIndex& right) cons
     const std::string_view a = doc.cell(vehicletable::rowof(left), column);
     const std::string_view b = doc.cell(vehicletable::rowof(right), column);
     int order = 0;
-    if (vehicletable::numeric(column))
+    if (numeric(column))
         order = comparenumbers(a, b);
-    else if (!vehicletable::coded(column))
+    else if (!codes(column))
         order = comparefolded(a, b);
     else if (a != b)
-        order = comparefolded(toolkit::tobytes(vehicletable::shown(column, a)),
-                              toolkit::tobytes(vehicletable::shown(column, b)));
+        order = comparefolded(toolkit::tobytes(celltext(column, a)),
+                              toolkit::tobytes(celltext(column, b)));
     if (order != 0)
         return order < 0;
     // Equals stand in the file's order, descending too: Qt asks lessThan(right, left) then.

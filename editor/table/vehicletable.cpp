@@ -1,42 +1,19 @@
 #include "editor/table/vehicletable.h"
 
 #include "editor/document/document.h"
-#include "editor/document/fields.h"
-#include "editor/document/layout.h"
 #include "handling/columns.h"
-#include "handling/fieldcodes.h"
 #include "toolkit/ranges.h"
 #include "toolkit/toolkit.h"
-
-#include <algorithm>
-#include <array>
 
 namespace editor {
 
 namespace {
 
-using layout::fieldrow;
-
-// The choices of a code box, nullptr for a column that shows its cells as they stand.
-const handling::codetable* codesof(int column) {
-    const fieldrow* row = layout::findfield(column);
-    return row && row->coded ? row->choices : nullptr;
-}
-
-const std::optional<toolkit::valuerange>& rangeof(int column) {
-    static const auto ranges = [] {
-        std::array<std::optional<toolkit::valuerange>, handling::columncount> all{};
-        for (const fieldrow& row : layout::fieldtable)
-            if (row.control == layout::kind::text && row.tooltip)
-                all[row.column] = toolkit::parserange(QString::fromUtf8(row.tooltip));
-        return all;
-    }();
-    return ranges[column];
-}
-
 QString markwords(int column, std::string_view cell) {
-    const std::optional<toolkit::valuerange>& range = rangeof(column);
-    return range ? toolkit::rangewords(toolkit::checkrange(*range, toolkit::totext(cell))) : QString();
+    const handling::rangehint* bounds = range(column);
+    return bounds ? toolkit::rangewords(
+                        toolkit::checkrange({bounds->least, bounds->most}, toolkit::totext(cell)))
+                  : QString();
 }
 
 QString headername(int column) {
@@ -65,13 +42,6 @@ int vehicletable::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : tablecolumncount;
 }
 
-QString vehicletable::shown(int column, std::string_view cell) {
-    if (const handling::codetable* codes = codesof(column))
-        if (const auto word = handling::codetext(*codes, cell))
-            return QString::fromUtf8(word->data(), static_cast<qsizetype>(word->size()));
-    return toolkit::totext(cell);
-}
-
 QVariant vehicletable::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= held.carcount() || index.column() >= tablecolumncount)
         return {};
@@ -82,9 +52,9 @@ QVariant vehicletable::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         // ABS shows as its check box; a text other than 0 and 1 stands beside it.
-        return abs && handling::absstate(cell) ? QString() : shown(column, cell);
+        return abs && handling::absstate(cell) ? QString() : celltext(column, cell);
     case Qt::EditRole:
-        return shown(column, cell);
+        return celltext(column, cell);
     case Qt::CheckStateRole:
         if (!abs)
             return {};
@@ -97,13 +67,13 @@ QVariant vehicletable::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleDescriptionRole: {
         // As the form's box: its hint, and the mark's words as a last line.
         const QString words = markwords(column, cell);
-        const QString range = hint(column);
-        return words.isEmpty() ? range : range + QLatin1Char('\n') + words;
+        const QString said = hint(column);
+        return words.isEmpty() ? said : said + QLatin1Char('\n') + words;
     }
     case Qt::AccessibleTextRole:
         return QStringLiteral("%1, %2: %3")
             .arg(headername(column), toolkit::totext(held.cell(row, handling::col::identifier)),
-                 shown(column, cell));
+                 celltext(column, cell));
     default:
         return {};
     }
@@ -116,8 +86,8 @@ QVariant vehicletable::headerData(int section, Qt::Orientation orientation, int 
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
         return headername(column);
     if (role == Qt::ToolTipRole) {
-        const QString range = hint(column);
-        return range.isEmpty() ? QVariant() : range;
+        const QString said = hint(column);
+        return said.isEmpty() ? QVariant() : said;
     }
     return {};
 }
@@ -148,48 +118,6 @@ bool vehicletable::setData(const QModelIndex& index, const QVariant& value, int 
         return false;
     held.setcell(row, column, result.bytes);
     return true;
-}
-
-vehicletable::bytesresult vehicletable::bytesfor(int column, const QString& text, std::string_view cell) {
-    // What the cell shows already goes back as it stands, an unknown code too.
-    if (text == shown(column, cell))
-        return {std::string(cell)};
-    if (column <= handling::col::identifier || column > handling::fieldcount)
-        return {{}, cellrefusal::readonly};
-    if (!std::all_of(text.cbegin(), text.cend(), toolkit::incodepage))
-        return {{}, cellrefusal::codepage};
-    const int limit = typinglimit(column);
-    if (limit > 0 && text.size() > limit)
-        return {{}, cellrefusal::toolong};
-    const std::string bytes = toolkit::tobytes(text);
-    if (const handling::codetable* codes = codesof(column)) {
-        // A word of the box, or one of its codes as the file writes it ("F" for Vorne).
-        if (const auto code = handling::textcode(*codes, text.toStdString()))
-            return {std::string(*code)};
-        if (handling::codetext(*codes, bytes))
-            return {bytes};
-        return {{}, cellrefusal::nochoice};
-    }
-    if (column == handling::col::abs && !handling::absstate(bytes))
-        return {{}, cellrefusal::notabs};
-    return {bytes};
-}
-
-bool vehicletable::numeric(int column) {
-    return rangeof(column) || column == handling::col::gears || column == handling::col::abs;
-}
-
-bool vehicletable::coded(int column) {
-    return codesof(column) != nullptr;
-}
-
-QString vehicletable::hint(int column) {
-    const fieldrow* row = layout::findfield(column);
-    return row && row->tooltip ? QString::fromUtf8(row->tooltip) : QString();
-}
-
-int vehicletable::typinglimit(int column) {
-    return column == handling::col::flags ? layout::flagstypinglimit : 0;
 }
 
 void vehicletable::cellchanged(int row, int column) {

@@ -4,13 +4,10 @@
 // The model reads the document's cells each time a view asks and keeps none of them; each edit
 // is an edit of the document.
 
+#include "editor/document/fields.h"
 #include "handling/handlingdata.h"
 
 #include <QAbstractTableModel>
-
-#include <optional>
-#include <string>
-#include <string_view>
 
 namespace editor {
 
@@ -27,9 +24,6 @@ constexpr int doccolumn(int tablecolumn) {
     return tablecolumn + 1;
 }
 
-// Why a text cannot go into a cell.
-enum class cellrefusal { none, readonly, codepage, toolong, nochoice, notabs };
-
 class vehicletable : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -44,7 +38,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // One undo step per cell, named as the form names it ("Gewicht von ADMIRAL"). Refused, with
-    // false, for a text the cell cannot take (see bytesfor).
+    // false, for a text the cell cannot take (see editor::bytesfor).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     // The document's row of an index of this model, 0 for an invalid one; and back.
@@ -52,28 +46,6 @@ public:
     QModelIndex indexof(int row, int doccolumn) const { return index(row - 1, tablecolumn(doccolumn)); }
 
     const document& doc() const { return held; }
-
-    // The text a cell shows and is copied as: a code as the word of its combo box (an unknown
-    // code as it stands), every other cell as it stands.
-    static QString shown(int doccolumn, std::string_view cell);
-    // The bytes a shown or typed text puts into a cell that holds cell now, with the form's
-    // rules: a code box takes its words and its codes, ABS "0" and "1", the flags text at most its
-    // typing limit, every text only characters of the file's code page; the identifier is not
-    // edited here. What the cell shows already is taken as it stands.
-    struct bytesresult {
-        std::string bytes;
-        cellrefusal refused = cellrefusal::none;
-    };
-    static bytesresult bytesfor(int doccolumn, const QString& text, std::string_view cell);
-
-    // Whether the column's values are numbers, which sort by value; whether its cells are codes
-    // shown as words.
-    static bool numeric(int doccolumn);
-    static bool coded(int doccolumn);
-    // The range hint of a field's text box, empty where it has none.
-    static QString hint(int doccolumn);
-    // The typing limit of the column's box, 0 for none.
-    static int typinglimit(int doccolumn);
 
 private:
     void cellchanged(int row, int column);

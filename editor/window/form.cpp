@@ -19,10 +19,6 @@ using namespace layout;
 
 namespace {
 
-QString utf8(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 QString indexed(const char* array, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
 }
@@ -63,7 +59,7 @@ const form::fieldkind& form::kindof(const fieldrow& row) {
 
 void form::buildframes(QWidget* client) {
     for (const framerow& row : frametable) {
-        auto* frame = new QGroupBox(utf8(row.caption), client);
+        auto* frame = new QGroupBox(QString::fromUtf8(row.caption), client);
         frame->setObjectName(QLatin1String(row.name));
         toolkit::place(frame, row.left, row.top, row.width, row.height);
         toolkit::captiononborder(frame);
@@ -71,7 +67,7 @@ void form::buildframes(QWidget* client) {
     }
     for (const labelrow& row : labeltable) {
         const framerow& frame = *findframe(row.frame);
-        auto* label = new QLabel(utf8(row.caption), framelist[frameindex(row.frame)]);
+        auto* label = new QLabel(QString::fromUtf8(row.caption), framelist[frameindex(row.frame)]);
         label->setObjectName(QLatin1String(row.name));
         toolkit::place(label, row.left, row.top, row.width, labelheight);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -84,8 +80,7 @@ QWidget* form::maketext(const fieldrow& row, QWidget* parent) {
     const int c = row.column;
     auto* box = new toolkit::textbox(parent);
     box->setObjectName(indexed("Text", c));
-    if (c == handling::col::flags)
-        box->settypinglimit(flagstypinglimit);
+    box->settypinglimit(typinglimit(c));
     connect(box, &QLineEdit::textEdited, this, [this, c] { textedited(c); });
     if (row.rightaligned)
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -97,7 +92,7 @@ QWidget* form::makecombo(const fieldrow& row, QWidget* parent) {
     auto* box = new toolkit::combobox(parent);
     box->setObjectName(indexed("combo", row.column));
     for (int i = 0; i < row.choices->count; ++i)
-        box->additem(utf8(row.choices->pairs[i].text));
+        box->additem(QString::fromUtf8(row.choices->pairs[i].text));
     box->setCurrentIndex(-1);
     box->settext(QString());
     connect(box->edit(), &QLineEdit::textEdited, this,
@@ -112,7 +107,7 @@ QWidget* form::makecombo(const fieldrow& row, QWidget* parent) {
 }
 
 QWidget* form::makecheck(const fieldrow&, QWidget* parent) {
-    abscheck = new QCheckBox(utf8(abscaption), parent);
+    abscheck = new QCheckBox(QString::fromUtf8(abscaption), parent);
     abscheck->setObjectName(indexed("Check", handling::col::abs));
     toolkit::contrastborder(abscheck);
     // The box stands to the right of its caption.
@@ -127,8 +122,7 @@ void form::buildfields(QWidget* client) {
         QWidget* parent = row.inframe ? static_cast<QWidget*>(framelist[frameindex(row.frame)]) : client;
         QWidget* const control = (this->*kindof(row).make)(row, parent);
         toolkit::place(control, row.left, row.top, row.width, row.height);
-        if (row.tooltip)
-            control->setToolTip(utf8(row.tooltip));
+        control->setToolTip(hint(row.column));
 
         // The label stands in a labelled-by relation to its field for screen readers.
         if (const labelrow* label = findlabel(row.label))
@@ -139,9 +133,10 @@ void form::buildfields(QWidget* client) {
         if (row.control == kind::combo)
             combos[row.column]->view()->setAccessibleName(fieldname(row.column)); // the open list
         // The range hint is heard where there is one, else the caption of the field's frame.
-        control->setAccessibleDescription(utf8(row.tooltip ? row.tooltip : frame.caption));
-        if (row.control == kind::text && row.tooltip)
-            texts[row.column]->setrange(utf8(row.tooltip));
+        const QString said = hint(row.column);
+        control->setAccessibleDescription(said.isEmpty() ? QString::fromUtf8(frame.caption) : said);
+        if (row.control == kind::text)
+            texts[row.column]->setrange(toolkit::boundsof(range(row.column)));
     }
 }
 
@@ -180,9 +175,7 @@ void form::showtext(const fieldrow& row, std::string_view cell) {
 void form::showcombo(const fieldrow& row, std::string_view cell) {
     toolkit::combobox* box = combos[row.column];
     // A code that its table does not know is shown as it stands.
-    const auto known = row.coded ? handling::codetext(*row.choices, cell) : std::nullopt;
-    const QString text = known ? QString::fromUtf8(known->data(), static_cast<qsizetype>(known->size()))
-                               : toolkit::totext(cell);
+    const QString text = celltext(row.column, cell);
     if (box->text() != text)
         box->settext(text);
 }
@@ -207,18 +200,14 @@ void form::textedited(int column) {
 void form::comboedited(const fieldrow& row, const QString& text) {
     if (shown == 0)
         return;
-    if (!row.coded) {
-        doc.setcell(shown, row.column, toolkit::tobytes(text), true);
+    // A code box takes its words and its codes as the file writes them ("F" for Vorne); anything
+    // else leaves the cell, and the box shows it again when the user leaves it.
+    const bytesresult typed = bytesfor(row.column, text, doc.cell(shown, row.column));
+    if (typed.refused != cellrefusal::none)
         return;
-    }
-    // A display text of the table, or one of its codes as the file writes it ("F" for Vorne).
-    const std::string typed = text.toStdString();
-    if (const auto code = handling::textcode(*row.choices, typed))
-        doc.setcell(shown, row.column, *code, true);
-    else if (handling::codetext(*row.choices, typed))
-        doc.setcell(shown, row.column, typed, true);
+    doc.setcell(shown, row.column, typed.bytes, true);
     // A code typed that the cell already holds shows as its word at once.
-    if (handling::codetext(*row.choices, typed) && doc.cell(shown, row.column) == typed)
+    if (row.coded && typed.bytes == toolkit::tobytes(text) && typed.bytes == doc.cell(shown, row.column))
         showcell(row.column);
 }
 

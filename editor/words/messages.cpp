@@ -1,7 +1,7 @@
 #include "editor/words/messages.h"
 
-#include "editor/document/layout.h"
-#include "editor/table/vehicletable.h"
+#include "editor/document/fields.h"
+#include "handling/codepage.h"
 #include "handling/columns.h"
 #include "toolkit/toolkit.h"
 
@@ -91,24 +91,6 @@ QString withcause(QString message, const handling::fileresult& result, bool writ
     return message;
 }
 
-// The caption beside a column's control and the frame it belongs to; a control without a
-// label (the flags text box) is named by its frame alone.
-QString fieldname(int column) {
-    for (const layout::fieldrow& row : layout::fieldtable) {
-        if (row.column != column)
-            continue;
-        const layout::framerow& frame = *layout::findframe(row.frame);
-        const char* caption = row.control == layout::kind::check ? layout::abscaption
-                              : row.label                        ? layout::findlabel(row.label)->caption
-                                                                 : nullptr;
-        if (!caption)
-            return QStringLiteral("„%1“").arg(QString::fromUtf8(frame.caption));
-        return QStringLiteral("„%1“ im Rahmen „%2“")
-            .arg(QString::fromUtf8(caption), QString::fromUtf8(frame.caption));
-    }
-    return QString::number(column);
-}
-
 } // namespace
 
 QString counted(qsizetype n, const char* one, const char* many) {
@@ -192,7 +174,7 @@ QString refusalmessage(const handling::handlingdata& data, const handling::refus
                                 : QStringLiteral("ist leer, aber ein Feld dahinter nicht");
     return QStringLiteral("Das Fahrzeug %1 kann nicht gespeichert werden: Das Feld %2 %3. Es wurde "
                           "nichts gespeichert.")
-        .arg(toolkit::totext(data.cell(refused.row, handling::col::identifier)), fieldname(refused.column),
+        .arg(toolkit::totext(data.cell(refused.row, handling::col::identifier)), fieldplace(refused.column),
              problem);
 }
 
@@ -211,20 +193,16 @@ QString pastemessage(const QString& identifier, int column, const QString& value
     QString reason;
     switch (why) {
     case cellrefusal::codepage: {
-        const auto bad = std::find_if_not(value.cbegin(), value.cend(), toolkit::incodepage);
+        const auto bad = std::find_if_not(value.cbegin(), value.cend(), handling::incodepage);
         reason = QStringLiteral("Das Zeichen „%1“ kommt im Zeichensatz der Datei (Windows-1252) nicht vor.")
                      .arg(bad != value.cend() ? QString(*bad) : QString());
         break;
     }
     case cellrefusal::toolong:
-        reason =
-            QStringLiteral("Es sind höchstens %1 Zeichen erlaubt.").arg(vehicletable::typinglimit(column));
+        reason = QStringLiteral("Es sind höchstens %1 Zeichen erlaubt.").arg(typinglimit(column));
         break;
     case cellrefusal::nochoice: {
-        QStringList words;
-        if (const layout::fieldrow* row = layout::findfield(column))
-            for (int i = 0; row->choices && i < row->choices->count; ++i)
-                words.append(QString::fromUtf8(row->choices->pairs[i].text));
+        QStringList words = codewords(column);
         const QString last = words.isEmpty() ? QString() : words.takeLast();
         reason = QStringLiteral("Erlaubt sind nur %1 und %2.").arg(words.join(QStringLiteral(", ")), last);
         break;
@@ -237,7 +215,7 @@ QString pastemessage(const QString& identifier, int column, const QString& value
         break;
     }
     return QStringLiteral("„%1“ kann nicht in das Feld %2 von %3 eingefügt werden: %4")
-               .arg(value, fieldname(column), identifier, reason) +
+               .arg(value, fieldplace(column), identifier, reason) +
            none;
 }
 

@@ -5,6 +5,7 @@
 // overwritten or edits are dropped, and the command line's errors. The core reports what went
 // wrong as data; this is where it is put into words.
 
+#include "editor/document/fields.h"
 #include "handling/fileio.h"
 #include "handling/handlingdata.h"
 #include "handling/save.h"
@@ -15,14 +16,14 @@
 
 namespace editor {
 
+// A number with the word for one or for many: "1 Wert", "12 Werte".
+QString counted(qsizetype n, const char* one, const char* many);
+
 // "Fehler beim lesen von <path>." and "Fehler beim schreiben von <path>.", then the cause where
 // the result has one. A write whose new bytes are in place but whose last sync or close failed
 // says "<path> wurde geschrieben, aber nicht bestätigt: <cause>"; a write in place says why it
 // went so, a damaged file where its new content is kept, and a temporary file left behind is
 // named.
-// A number with the word for one or for many: "1 Wert", "12 Werte".
-QString counted(qsizetype n, const char* one, const char* many);
-
 QString readmessage(const QString& path, const handling::fileresult& result);
 QString writemessage(const QString& path, const handling::fileresult& result);
 // After a save that succeeded in place: that the file was overwritten instead of replaced, and
@@ -37,7 +38,6 @@ QString refusalmessage(const handling::handlingdata& data, const handling::refus
 // Shown when the flags text is no hexadecimal number.
 QString hexmessage();
 
-enum class cellrefusal;
 // A refused paste into the table: the first value that does not fit its cell (the vehicle's
 // identifier, the document's column), and why; or a block that reaches past the table's edge.
 QString pastemessage(const QString& identifier, int column, const QString& value, cellrefusal why);

@@ -186,7 +186,7 @@ void tst_toolkit::rangemarktexts() {
     // mark coming and going; so does the tooltip.
     textbox box;
     box.setToolTip(QStringLiteral("[0.0 - 1.0]"));
-    box.setrange(box.toolTip());
+    box.setrange(parserange(box.toolTip()));
     box.setAccessibleDescription(QStringLiteral("Traktion"));
     box.settext(QStringLiteral("2"));
     QCOMPARE(box.toolTip(), QStringLiteral("[0.0 - 1.0]\nAußerhalb des Bereichs"));
