@@ -194,7 +194,7 @@ const windowrow windowtable[] = {
          editor::gui* window = openeditor(c);
          type(window, 2, QStringLiteral("1700.0"));
          // TAXIVAN has a tab behind its identifier.
-         window->update(window->table().findcar("TAXIVAN"));
+         window->showcar(window->table().findcar("TAXIVAN"));
          type(window, 14, QStringLiteral("155.0"));
          window->findChild<QAction*>(QStringLiteral("menupreview"))->trigger();
          return window->findChild<QDialog*>(QStringLiteral("previewwindow"));

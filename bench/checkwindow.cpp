@@ -37,7 +37,7 @@ void checkrefresh(benchmark::State& state, const QString& path) {
     window->show();
     dialogs.answer(path);
     window->findChild<QAction*>(QStringLiteral("menuopen"))->trigger();
-    window->update(1);
+    window->showcar(1);
     window->findChild<QAction*>(QStringLiteral("menucheck"))->trigger();
     auto* checks = window->findChild<editor::checkwindow*>(QStringLiteral("checkwindow"));
     auto* mass = window->findChild<toolkit::textbox*>(QStringLiteral("Text(2)"));

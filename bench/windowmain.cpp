@@ -70,12 +70,12 @@ struct steptimes {
 steptimes anotherstep(quorvel& q, int rounds) {
     const int count = q.window->table().carcount();
     const int edited = count / 3, other = count - 2;
-    q.window->update(edited);
+    q.window->showcar(edited);
     q.editmass(q.mass->text() + QLatin1Char('5'));
     steptimes taken;
     QElapsedTimer clock;
     for (int i = -2; i < 2 * rounds; ++i) {
-        q.window->update(other);
+        q.window->showcar(other);
         painted();
         QCoreApplication::processEvents();
         const bool undo = (i + 2) % 2 == 0;
@@ -113,7 +113,7 @@ protected:
 times preview(quorvel& q, int edits, int rounds) {
     const int count = q.window->table().carcount();
     for (int k = 0; k < edits; ++k) {
-        q.window->update(1 + int(qint64(k) * (count - 1) / (edits - 1)));
+        q.window->showcar(1 + int(qint64(k) * (count - 1) / (edits - 1)));
         q.editmass(q.mass->text() + QLatin1Char('1'));
     }
     if (q.window->undostack()->count() < edits)

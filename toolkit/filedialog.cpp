@@ -33,6 +33,15 @@ void filedialog::showsave(QWidget* parent) {
     show(parent, true);
 }
 
+QString filedialog::ask(QWidget* parent, bool save) {
+    const QString held = current;
+    current.clear();
+    show(parent, save);
+    const QString chosen = current;
+    current = held;
+    return chosen;
+}
+
 void filedialog::show(QWidget* parent, bool save) {
     if (script) {
         script->forms.append(save ? QStringLiteral("save") : QStringLiteral("open"));

@@ -41,6 +41,10 @@ public:
     // Modal; the open form accepts existing files only, the save form asks before replacing.
     void showopen(QWidget* parent);
     void showsave(QWidget* parent);
+    // The file chosen in the open or the save form, empty when the user cancelled; the path
+    // property stays as it was either way, the file the window holds.
+    QString askopen(QWidget* parent) { return ask(parent, false); }
+    QString asksave(QWidget* parent) { return ask(parent, true); }
 
     // The dialog that showopen or showsave shows, built but not shown, so that its make-up can
     // be checked.
@@ -48,6 +52,7 @@ public:
 
 private:
     void show(QWidget* parent, bool save);
+    QString ask(QWidget* parent, bool save);
 
     QString current;
     QString start; // where the next dialog starts: the folder of the last chosen file

@@ -113,18 +113,37 @@ std::string tobytes(const QString& text) {
     return handling::encodetext(text);
 }
 
-void placebeside(QWidget* window, const QWidget* owner, int gap) {
-    const QRect beside = owner->frameGeometry();
+void placebeside(QWidget* window, QWidget* owner, int gap) {
+    QRect beside = owner->frameGeometry();
     QRect at(QPoint(beside.right() + 1 + gap, beside.top()), window->frameGeometry().size());
     if (const QScreen* screen = owner->screen()) {
         const QRect room = screen->availableGeometry();
-        if (at.right() > room.right() && beside.left() - gap - at.width() >= room.left())
+        const int right = room.right() - beside.right() - gap, left = beside.left() - gap - room.left();
+        if (at.width() > right && at.width() > left && room.width() >= beside.width() + gap + at.width()) {
+            // Room for both, though on neither side: the editor moves over as far as needed.
+            owner->move(owner->pos() - QPoint(at.width() - right, 0));
+            beside = owner->frameGeometry();
+            at.moveLeft(beside.right() + 1 + gap);
+        } else if (at.width() > right && left >= at.width()) {
             at.moveLeft(beside.left() - gap - at.width());
+        }
         at.moveRight(std::min(at.right(), room.right()));
         at.moveLeft(std::max(at.left(), room.left()));
         at.moveTop(std::clamp(at.top(), room.top(), std::max(room.top(), room.bottom() - at.height())));
     }
     window->move(at.topLeft());
+}
+
+void present(QWidget* window, QWidget* owner) {
+    static const char* const placed = "quorvelplaced";
+    if (!window->property(placed).toBool()) {
+        window->setProperty(placed, true);
+        placebeside(window, owner, 8);
+    }
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 } // namespace toolkit

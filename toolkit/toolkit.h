@@ -73,8 +73,13 @@ void placefixed(QWidget* w, int width, int height);
 // Gives the widget font, which is the size at 100 %, scaled by the zoom now and whenever it changes.
 void setzoomedfont(QWidget* w, const QFont& font);
 // Moves window beside owner, gap pixels away: on its right where the screen has room, else on
-// its left, and within the screen either way.
-void placebeside(QWidget* window, const QWidget* owner, int gap);
+// its left, and within the screen either way. Where neither side has room for it but the screen
+// has room for both side by side, owner moves over, so that window covers none of it.
+void placebeside(QWidget* window, QWidget* owner, int gap);
+// Brings a window that works beside owner (the table, the findings, the comparison) to the
+// user: placed beside owner the first time only, so that where the user moved it stays, then
+// un-minimized, shown, raised and activated.
+void present(QWidget* window, QWidget* owner);
 // Sets the zoom, in percent, and places and sizes again every widget placed above.
 void setzoompercent(int percent);
 

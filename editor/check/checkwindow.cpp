@@ -2,7 +2,6 @@
 
 #include "editor/check/checkwords.h"
 #include "editor/document/document.h"
-#include "editor/window/gui.h"
 #include "editor/document/layout.h"
 #include "editor/words/messages.h"
 #include "handling/columns.h"
@@ -115,7 +114,7 @@ QVariant findingmodel::headerData(int section, Qt::Orientation orientation, int 
     return QString::fromUtf8(columntable[section].caption);
 }
 
-checkwindow::checkwindow(gui& owner, const document& doc) : QDialog(&owner), owner(owner), doc(doc) {
+checkwindow::checkwindow(QWidget* editor, const document& doc) : QDialog(editor), doc(doc) {
     setObjectName(QStringLiteral("checkwindow"));
     setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - Prüfen"));
     resize(1040, 360);
@@ -232,25 +231,11 @@ void checkwindow::showsummary() {
 
 void checkwindow::openfinding(const QModelIndex& index) {
     const finding* f = findings->findingat(index);
-    if (!f || f->row < 1 || f->row > doc.carcount())
-        return;
-    const int column = f->column;
-    owner.update(f->row);
-    if (column < handling::col::mass || column > handling::fieldcount)
-        return;
-    QWidget* control = owner.fieldcontrol(column);
-    if (!control || !control->isEnabled())
-        return;
-    owner.raise();
-    owner.activateWindow();
-    control->setFocus(Qt::OtherFocusReason);
+    if (f && f->row >= 1 && f->row <= doc.carcount())
+        emit findingopened(f->row, f->column);
 }
 
 void checkwindow::showEvent(QShowEvent* e) {
-    if (!positioned) {
-        positioned = true;
-        toolkit::placebeside(this, &owner, 8);
-    }
     if (stale)
         refresh();
     QDialog::showEvent(e);

@@ -16,7 +16,6 @@ class QTableView;
 namespace editor {
 
 class document;
-class gui;
 
 // The findings as the rows of a table, in the order the check gives them (by line). Holds only
 // the findings; the words of a cell are made when a view asks for them.
@@ -44,16 +43,21 @@ private:
 
 // The list window: non-modal, beside the editor. A change of the document asks for one refresh,
 // which runs in the next turn of the event loop, so a paste of many cells checks once; a hidden
-// window checks nothing until it is shown again. Double-click or Enter on a finding shows its
-// vehicle in the editor, with the focus in its field.
+// window checks nothing until it is shown again. Double-click or Enter on a finding signals it
+// (findingopened), and the editor window shows its vehicle with the focus in its field.
 class checkwindow : public QDialog {
     Q_OBJECT
 public:
-    checkwindow(gui& owner, const document& doc);
+    checkwindow(QWidget* editor, const document& doc);
 
     // Checks the document now and lists what it finds.
     void refresh();
     const findingmodel& model() const { return *findings; }
+
+signals:
+    // The user opened a finding of row (a vehicle row of the document) and column (0 where the
+    // finding names no field).
+    void findingopened(int row, int column);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -63,14 +67,12 @@ private:
     void openfinding(const QModelIndex& index);
     void showsummary();
 
-    gui& owner;
     const document& doc;
     findingmodel* findings = nullptr;
     QTableView* list = nullptr;
     QLabel* summary = nullptr;
     bool stale = true;    // the document changed since the last refresh
     bool pending = false; // a refresh is posted
-    bool positioned = false;
 };
 
 } // namespace editor

@@ -5,9 +5,6 @@
 #include "handling/codepage.h"
 #include "handling/load.h"
 
-#include <cstdio>
-#include <new>
-
 namespace editor {
 
 namespace {
@@ -67,11 +64,6 @@ bool namesvehicle(const handling::finding& found) {
     return found.row != 0 && found.rule != findingrule::blankline;
 }
 
-void print(std::FILE* to, const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), to);
-    std::fflush(to);
-}
-
 } // namespace
 
 QString kindtext(handling::findingkind kind) {
@@ -123,25 +115,6 @@ QString checkusagemessage(const QStringList& unknown) {
                              ? QStringLiteral("Unbekannte Option: ") + unknown.join(QStringLiteral(", "))
                              : QStringLiteral("--check prüft genau eine Datei.");
     return what + QStringLiteral("\nAufruf: quorvel --check Datei\n");
-}
-
-int runcheck(const QString& path) {
-    handling::handlingdata data;
-    handling::fileresult result;
-    try {
-        if (handling::loadfile(data, path, result)) {
-            const std::vector<handling::finding> findings = handling::checkfile(data);
-            QString out;
-            for (const handling::finding& found : findings)
-                out += findingline(path, found) + QLatin1Char('\n');
-            print(stdout, out);
-            return findings.empty() ? 0 : handling::haserror(findings) ? 2 : 1;
-        }
-    } catch (const std::bad_alloc&) {
-        result = handling::outofmemory(QFileDevice::ReadError);
-    }
-    print(stderr, readmessage(path, result) + QLatin1Char('\n'));
-    return 2;
 }
 
 } // namespace editor

@@ -1,7 +1,7 @@
 #pragma once
 
-// The findings of the check in German words, for the command line's --check and the window's
-// list of them, and the run of --check itself.
+// The findings of the check in German words, for the command line's --check, the question
+// before a Save and the list of findings.
 
 #include "editor/words/messages.h"
 #include "handling/check.h"
@@ -30,10 +30,5 @@ question checksavequestion(const QString& filename, const handling::finding& fir
 
 // The error of a wrong --check: no file, or more than one, or unknown options beside it.
 QString checkusagemessage(const QStringList& unknown);
-
-// quorvel --check: reads the file at path, prints its findings to standard output, one a
-// line, or the read's failure to standard error. Returns the exit code: 0 without findings,
-// 1 with hints only, 2 with an error or a file that cannot be read.
-int runcheck(const QString& path);
 
 } // namespace editor

@@ -24,14 +24,6 @@ namespace editor {
 
 namespace {
 
-// Reads path as the editor reads its file; the message goes to parent when it cannot be read.
-bool readother(QWidget* parent, const QString& path, handling::handlingdata& into) {
-    const handling::fileresult result = document::read(path, into);
-    if (!result.ok)
-        toolkit::showerror(parent, readmessage(path, result));
-    return result.ok;
-}
-
 QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
     auto* b = new toolkit::commandbutton(caption, parent);
     b->setObjectName(QLatin1String(name));
@@ -41,8 +33,8 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
 
 } // namespace
 
-comparewindow::comparewindow(QWidget* owner, document& doc, toolkit::filedialog& dialog)
-    : QWidget(owner, Qt::Window), doc(doc), dialog(dialog), later(new QTimer(this)) {
+comparewindow::comparewindow(QWidget* editor, document& doc, toolkit::filedialog& dialog)
+    : QWidget(editor, Qt::Window), doc(doc), dialog(dialog), later(new QTimer(this)) {
     setObjectName(QStringLiteral("comparewindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(720, 460);
@@ -118,22 +110,11 @@ comparewindow::~comparewindow() {
     delete tree;
 }
 
-comparewindow* comparewindow::compareto(QWidget* owner, document& doc, toolkit::filedialog& dialog,
-                                        const QString& path) {
-    handling::handlingdata table;
-    if (!readother(owner, path, table))
-        return nullptr;
-    auto* window = owner->findChild<comparewindow*>(QString(), Qt::FindDirectChildrenOnly);
-    const bool made = !window;
-    if (made)
-        window = new comparewindow(owner, doc, dialog);
-    window->setother(std::move(table), path);
-    if (made) {
-        toolkit::placebeside(window, owner, 8);
-    }
-    window->show();
-    window->raise();
-    return window;
+bool comparewindow::readother(QWidget* parent, const QString& path, handling::handlingdata& into) {
+    const handling::fileresult result = document::read(path, into);
+    if (!result.ok)
+        toolkit::showerror(parent, readmessage(path, result));
+    return result.ok;
 }
 
 void comparewindow::setother(handling::handlingdata table, const QString& path) {
@@ -335,10 +316,7 @@ void comparewindow::apply(const std::vector<const entry*>& which) {
 }
 
 void comparewindow::baseclick() {
-    dialog.setpath(QString());
-    dialog.showopen(this);
-    const QString path = dialog.path();
-    dialog.setpath(doc.path());
+    const QString path = dialog.askopen(this);
     if (!path.isEmpty())
         setbase(path);
 }

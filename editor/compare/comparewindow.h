@@ -32,12 +32,17 @@ class document;
 class comparewindow : public QWidget {
     Q_OBJECT
 public:
-    // Reads the file at path and shows the comparison with it in owner's window, made or
-    // reused; when the file cannot be read the read message is shown and any window stays as
-    // it was. dialog is the one "Gemeinsamer Stand…" asks with. Returns the window or nullptr.
-    static comparewindow* compareto(QWidget* owner, document& doc, toolkit::filedialog& dialog,
-                                    const QString& path);
+    // A window of its own beside editor, deleted when closed; dialog is the one "Gemeinsamer
+    // Stand…" asks with.
+    comparewindow(QWidget* editor, document& doc, toolkit::filedialog& dialog);
     ~comparewindow() override;
+
+    // Reads the file at path as the editor reads its own; false, with the read message shown to
+    // parent, when it cannot be read.
+    static bool readother(QWidget* parent, const QString& path, handling::handlingdata& into);
+    // Compares the document with table, read from path, from now on: a new comparison, without
+    // a base.
+    void setother(handling::handlingdata table, const QString& path);
 
     // Reads the base at path; when it cannot be read the message is shown and nothing changes.
     bool setbase(const QString& path);
@@ -50,8 +55,6 @@ public:
     void refresh();
 
 private:
-    comparewindow(QWidget* owner, document& doc, toolkit::filedialog& dialog);
-    void setother(handling::handlingdata table, const QString& path);
     // A new comparison: no choices, no selection, the columns fitted to it.
     void restart();
     // The window's title, and the line above the list naming the files.

@@ -4,7 +4,6 @@
 #include "editor/words/messages.h"
 
 #include "editor/document/document.h"
-#include "editor/window/gui.h"
 #include "handling/changes.h"
 #include "handling/columns.h"
 #include "handling/fileio.h"
@@ -15,7 +14,6 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -30,8 +28,7 @@ namespace editor {
 namespace {
 
 QString countline(int lines) {
-    return lines == 1 ? QStringLiteral("1 Zeile ändert nur Zeilenende oder Abstände.")
-                      : QStringLiteral("%1 Zeilen ändern nur Zeilenende oder Abstände.").arg(lines);
+    return counted(lines, "Zeile ändert", "Zeilen ändern") + QStringLiteral(" nur Zeilenende oder Abstände.");
 }
 
 // Writes a line of the file as plain text, its marked fields in the given format. Windows-1252
@@ -90,7 +87,8 @@ QString changewords(const handling::linechange& change) {
 
 } // namespace
 
-previewwindow::previewwindow(gui& owner, const document& doc) : QDialog(&owner), owner(owner), doc(doc) {
+previewwindow::previewwindow(QWidget* editor, const document& doc, std::function<bool()> save)
+    : QDialog(editor), doc(doc), save(std::move(save)) {
     setObjectName(QStringLiteral("previewwindow"));
     resize(760, 420);
 
@@ -131,7 +129,7 @@ bool previewwindow::refresh() {
     // A file where every line differs takes long: the comparison is the first half of the bar,
     // writing the list the second, and either may be cancelled.
     QProgressDialog progress(QStringLiteral("Änderungen werden ermittelt…"), QStringLiteral("Abbrechen"), 0,
-                             1000, &owner);
+                             1000, parentWidget());
     progress.setWindowTitle(toolkit::applicationtitle());
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(progressdelayms);
@@ -217,10 +215,7 @@ bool previewwindow::refresh() {
     if (changes.more > 0) {
         if (!first)
             cursor.insertBlock();
-        paragraph(changes.more == 1 ? QStringLiteral("… und 1 weitere Zeile")
-                                    : QStringLiteral("… und %1 weitere Zeilen")
-                                          .arg(QLocale(QLocale::German).toString(changes.more)),
-                  plain);
+        paragraph(QStringLiteral("… und ") + counted(changes.more, "weitere Zeile", "weitere Zeilen"), plain);
     }
     if (changes.layoutonly > 0) {
         if (!first)
@@ -236,7 +231,7 @@ bool previewwindow::refresh() {
 void previewwindow::saveclick() {
     // Save reports its own failures; what it did not write stays listed, unless the user cancels
     // listing it anew.
-    if (owner.save() || !refresh())
+    if (save() || !refresh())
         accept();
 }
 

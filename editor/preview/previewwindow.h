@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <cstddef>
+#include <functional>
 
 class QPushButton;
 class QPlainTextEdit;
@@ -10,16 +11,16 @@ class QPlainTextEdit;
 namespace editor {
 
 class document;
-class gui;
 
 // The lines a Save would write differently from the file as it is on disk, each with its number,
 // its vehicle and its old and new text, the changed fields marked; lines whose fields stay and
 // only their blanks or terminator change are counted in one line; past the first listlimit
-// changed lines the rest are only counted. Read-only; its "Speichern" runs the window's Save.
+// changed lines the rest are only counted. Read-only; its "Speichern" runs the Save it is given.
 class previewwindow : public QDialog {
     Q_OBJECT
 public:
-    previewwindow(gui& owner, const document& doc);
+    // save writes the file as the editor's Save does; false when nothing was written.
+    previewwindow(QWidget* editor, const document& doc, std::function<bool()> save);
 
     static constexpr std::size_t listlimit = 10000;
     // How long the listing runs before a progress dialog with Abbrechen shows; tests shorten it.
@@ -32,8 +33,8 @@ public:
 private:
     void saveclick();
 
-    gui& owner;
     const document& doc;
+    std::function<bool()> save;
     QPlainTextEdit* list = nullptr;
     QPushButton* savebutton = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "editor/check/checkwords.h"
 #include "editor/words/messages.h"
+#include "handling/load.h"
 #include "handling/pathname.h"
 #include "toolkit/toolkit.h"
 
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace editor {
 
@@ -27,6 +29,28 @@ namespace {
 void print(std::FILE* to, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), to);
     std::fflush(to);
+}
+
+// quorvel --check: reads the file at path, prints its findings to standard output, one a line,
+// or the read's failure to standard error. Returns the exit code: 0 without findings, 1 with
+// hints only, 2 with an error or a file that cannot be read.
+int runcheck(const QString& path) {
+    handling::handlingdata data;
+    handling::fileresult result;
+    try {
+        if (handling::loadfile(data, path, result)) {
+            const std::vector<handling::finding> findings = handling::checkfile(data);
+            QString out;
+            for (const handling::finding& found : findings)
+                out += findingline(path, found) + QLatin1Char('\n');
+            print(stdout, out);
+            return findings.empty() ? 0 : handling::haserror(findings) ? 2 : 1;
+        }
+    } catch (const std::bad_alloc&) {
+        result = handling::outofmemory(QFileDevice::ReadError);
+    }
+    print(stderr, readmessage(path, result) + QLatin1Char('\n'));
+    return 2;
 }
 
 // Whether the arguments ask for --check, with its file or without.

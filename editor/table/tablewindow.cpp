@@ -1,12 +1,11 @@
 #include "editor/table/tablewindow.h"
 
 #include "editor/document/document.h"
-#include "editor/window/gui.h"
-#include "editor/words/messages.h"
 #include "editor/settings/recent.h"
 #include "editor/table/tableedit.h"
 #include "editor/table/tablesort.h"
 #include "editor/table/vehicletable.h"
+#include "editor/words/messages.h"
 #include "handling/columns.h"
 #include "toolkit/toolkit.h"
 
@@ -21,7 +20,6 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QUndoStack>
-
 
 namespace editor {
 
@@ -44,15 +42,15 @@ constexpr classrow classtable[] = {
 
 } // namespace
 
-tablewindow::tablewindow(gui& editor, document& doc)
-    : QWidget(&editor, Qt::Window), editor(editor), doc(doc), model(new vehicletable(doc, this)),
+tablewindow::tablewindow(QWidget* editor, document& doc)
+    : QWidget(editor, Qt::Window), editor(editor), doc(doc), model(new vehicletable(doc, this)),
       rows(new tablesort(*model, this)), table(new QTableView(this)) {
     setObjectName(QStringLiteral("tablewindow"));
     setWindowTitle(QStringLiteral("Alle Fahrzeuge[*] - ") + toolkit::applicationtitle());
     setWindowModified(doc.ismodified());
     connect(&doc, &document::statechanged, this, [this] { setWindowModified(this->doc.ismodified()); });
     // As the info windows: closed when the editor window is.
-    editor.installEventFilter(this);
+    editor->installEventFilter(this);
 
     table->setObjectName(QStringLiteral("table"));
     table->setAccessibleName(QStringLiteral("Alle Fahrzeuge"));
@@ -92,12 +90,11 @@ tablewindow::tablewindow(gui& editor, document& doc)
     connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 const int row = rows->rowof(current);
-                if (!filtering && row != 0 && row != this->editor.currentcarnr())
-                    this->editor.update(row);
+                if (!filtering && row != 0 && row != formrow)
+                    emit rowchosen(row);
             });
-    connect(&editor, &gui::vehicleshown, this, &tablewindow::showrow);
     // After a vehicle line came or went the model starts anew: find the form's vehicle again.
-    connect(&doc, &document::rowschanged, this, [this] { showrow(this->editor.currentcarnr()); });
+    connect(&doc, &document::rowschanged, this, [this] { showrow(formrow); });
     // An undo or redo brings its cell into sight; the editor shows its vehicle first.
     connect(&doc, &document::stepped, this, [this](int row, int column) {
         const QModelIndex at = rows->indexof(row, column);
@@ -105,7 +102,6 @@ tablewindow::tablewindow(gui& editor, document& doc)
             table->scrollTo(at);
     });
     restoresettings();
-    showrow(editor.currentcarnr());
 }
 
 tablewindow::~tablewindow() {
@@ -135,7 +131,7 @@ template <typename change> void tablewindow::refilter(change set) {
     filtering = true;
     set();
     filtering = false;
-    showrow(editor.currentcarnr());
+    showrow(formrow);
 }
 
 void tablewindow::buildactions() {
@@ -171,18 +167,8 @@ void tablewindow::buildactions() {
     }
 }
 
-void tablewindow::present() {
-    if (!placed) {
-        placed = true;
-        toolkit::placebeside(this, &editor, 0);
-    }
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
-}
-
 void tablewindow::showrow(int row) {
+    formrow = row;
     if (rows->rowof(table->currentIndex()) == row)
         return;
     const int column = table->currentIndex().isValid() ? doccolumn(table->currentIndex().column())
@@ -219,8 +205,7 @@ void tablewindow::paste() {
     const auto covered = plan.edits.size();
     if (covered == 0)
         return;
-    doc.setcells(plan.edits, covered == 1 ? QStringLiteral("Einfügen: 1 Wert")
-                                          : QStringLiteral("Einfügen: %1 Werte").arg(covered));
+    doc.setcells(plan.edits, QStringLiteral("Einfügen: ") + counted(qsizetype(covered), "Wert", "Werte"));
 }
 
 void tablewindow::hideEvent(QHideEvent* e) {
@@ -231,7 +216,7 @@ void tablewindow::hideEvent(QHideEvent* e) {
 
 bool tablewindow::eventFilter(QObject* watched, QEvent* e) {
     // A close hides the editor window; a minimized one gets a spontaneous hide only.
-    if (watched == &editor && e->type() == QEvent::Hide && !e->spontaneous())
+    if (watched == editor && e->type() == QEvent::Hide && !e->spontaneous())
         close();
     return QWidget::eventFilter(watched, e);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // "Alle Fahrzeuge": every vehicle of the document in a table beside the editor window, sorted
-// and filtered as the user likes, each cell edited as the form edits it. The row of the vehicle
-// the form shows is the table's current row, and choosing a row shows its vehicle in the form.
+// and filtered as the user likes, each cell edited as the form edits it. The window is told the
+// row the form shows (showrow) and makes it the current row; a row the user chooses it signals
+// (rowchosen), and the editor window shows that vehicle.
 
 #include <QWidget>
 
@@ -13,7 +14,6 @@ class QTableView;
 namespace editor {
 
 class document;
-class gui;
 class tablesort;
 class vehicletable;
 
@@ -21,17 +21,22 @@ class tablewindow : public QWidget {
     Q_OBJECT
 public:
     // A window of its own, closed when editor is closed and deleted with it.
-    tablewindow(gui& editor, document& doc);
+    tablewindow(QWidget* editor, document& doc);
     ~tablewindow() override;
 
-    // Shows the window, the first time beside the editor window, and brings it to the front.
-    void present();
+    // The form shows row now (0 for none): it becomes the current row, in the current column,
+    // where the filter lets it be seen.
+    void showrow(int row);
 
     QTableView* view() const { return table; }
 
     // Ctrl+C and Ctrl+V in the table.
     void copy();
     void paste();
+
+signals:
+    // The user made row the current row.
+    void rowchosen(int row);
 
 protected:
     void hideEvent(QHideEvent* e) override;
@@ -40,21 +45,19 @@ protected:
 private:
     void buildfilter();
     void buildactions();
-    // Makes row the current row, in the current column, unless it is already.
-    void showrow(int row);
     // Sets the filter, and the current row to the vehicle the form shows.
     template <typename change> void refilter(change set);
     void restoresettings();
     void keepsettings() const;
 
-    gui& editor;
+    QWidget* editor;
     document& doc;
+    int formrow = 0; // the row the form shows
     vehicletable* model;
     tablesort* rows;
     QTableView* table;
     QLineEdit* filter = nullptr;
     QComboBox* classes = nullptr;
-    bool placed = false;
     bool filtering = false; // the current row follows the filter, not the user
 };
 

@@ -14,10 +14,6 @@ namespace editor {
 
 namespace {
 
-QString utf8(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 // What a flag without a tooltip does, for screen readers; the others are described by their
 // tooltip.
 struct flagwords {
@@ -45,10 +41,10 @@ constexpr flagwords descriptions[] = {
 QString description(int k) {
     const handling::flaginfo& info = handling::flagtable[k - 1];
     if (*info.tooltip)
-        return utf8(info.tooltip);
+        return QString::fromUtf8(info.tooltip);
     for (const flagwords& row : descriptions)
         if (row.index == k)
-            return utf8(row.words);
+            return QString::fromUtf8(row.words);
     return QString();
 }
 
@@ -75,12 +71,12 @@ int neighbour(int k, int key) {
 flagpanel::flagpanel(document& doc, QWidget* client) : QObject(client), doc(doc) {
     for (const layout::flagrow& row : layout::flaglayout) {
         const handling::flaginfo& info = handling::flagtable[row.index - 1];
-        auto* box = new toolkit::checkbox(utf8(info.caption), client);
+        auto* box = new toolkit::checkbox(QString::fromUtf8(info.caption), client);
         box->setObjectName(QStringLiteral("flag(%1)").arg(row.index));
         toolkit::place(box, row.left, row.top, row.width, layout::flagheight);
         if (*info.tooltip)
-            box->setToolTip(utf8(info.tooltip));
-        box->setAccessibleName(utf8(info.caption).trimmed());
+            box->setToolTip(QString::fromUtf8(info.tooltip));
+        box->setAccessibleName(QString::fromUtf8(info.caption).trimmed());
         const int k = row.index;
         box->setAccessibleDescription(description(k));
         box->installEventFilter(this);
@@ -137,7 +133,7 @@ void flagpanel::flagsave(int clicked) {
         if (flags[k]->isChecked())
             set |= handling::flagset(1) << (k - 1);
     doc.setcell(shown, handling::col::flags, handling::flagstohex(set), false,
-                utf8(handling::flagtable[clicked - 1].caption).trimmed());
+                QString::fromUtf8(handling::flagtable[clicked - 1].caption).trimmed());
 }
 
 void flagpanel::warnifinvalid() {

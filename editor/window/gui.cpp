@@ -2,21 +2,25 @@
 
 #include "editor/check/checkwindow.h"
 #include "editor/compare/comparewindow.h"
-#include "editor/window/flagpanel.h"
-#include "editor/window/form.h"
-#include "editor/recovery/keeper.h"
 #include "editor/document/layout.h"
-#include "editor/words/messages.h"
 #include "editor/preview/previewwindow.h"
 #include "editor/settings/recent.h"
-#include "editor/table/tablewindow.h"
-#include "editor/window/vehiclelist.h"
 #include "editor/settings/zoom.h"
+#include "editor/table/tablewindow.h"
+#include "editor/window/filecommands.h"
+#include "editor/window/flagpanel.h"
+#include "editor/window/form.h"
+#include "editor/window/menus.h"
+#include "editor/window/vehiclelist.h"
+#include "editor/words/messages.h"
+#include "handling/columns.h"
+#include "handling/pathname.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/accessible.h"
 #include "toolkit/toolkit.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -26,7 +30,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSessionManager>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -38,9 +41,7 @@ namespace {
 
 using namespace layout;
 
-QString utf8(const char* text) {
-    return QString::fromUtf8(text);
-}
+const char* const firstvehicle = "ADMIRAL";
 
 } // namespace
 
@@ -69,38 +70,25 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
     connect(fields, &form::flagstyped, flags, &flagpanel::warnifinvalid);
     connect(flags, &flagpanel::invalidtext, this, [this] { toolkit::showerror(this, hexmessage()); });
 
-    auto* boatinfo = new toolkit::commandbutton(utf8(showboatinfotext), client);
+    auto* boatinfo = new toolkit::commandbutton(QString::fromUtf8(showboatinfotext), client);
     boatinfo->setObjectName(QStringLiteral("showboatinfo"));
     toolkit::place(boatinfo, layout::showboatinfo.left, layout::showboatinfo.top, layout::showboatinfo.width,
                    layout::showboatinfo.height);
     boatinfo->setAutoDefault(false);
     connect(boatinfo, &QPushButton::clicked, this, &gui::showboatinfoclick);
 
-    dialog = new toolkit::filedialog(this);
-    dialog->setObjectName(QStringLiteral("dialog"));
-    dialog->setfolder(recentmenu::lastfolder());
+    files = new filecommands(held, this);
+    connect(files, &filecommands::opened, recentfiles, &recentmenu::add);
 
     // An undo or redo of another vehicle's edit shows that vehicle first.
     connect(&held, &document::stepped, this, [this](int row, int) {
         if (row != currentcar)
-            update(row);
+            showcar(row);
     });
-    connect(&held, &document::statechanged, this, [this] { setWindowModified(held.ismodified()); });
-    copies = new keeper(held, this);
-    // The session ends: asked where the session manager lets us, else the copy keeps the edits.
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (!manager.allowsInteraction()) {
-            copies->keepnow();
-            return;
-        }
-        const bool mayend = maybesave();
-        manager.release();
-        if (!mayend)
-            manager.cancel();
-    });
-    // A vehicle added or removed: the list names it, and a vehicle shown that is gone is left.
+    connect(&held, &document::statechanged, this, &gui::showcaption);
+    connect(&held, &document::reloaded, this, &gui::showfile);
+    // A vehicle added or removed: a vehicle shown that is gone is left.
     connect(&held, &document::rowschanged, this, [this] {
-        vehicles->fill();
         if (currentcar > held.carcount()) {
             titlelabel->clear();
             showvehicle(0, false);
@@ -118,37 +106,22 @@ gui::~gui() {
     // way reaches it; so do the comparison window and the list of findings, which read it.
     delete allvehicles;
     delete takeCentralWidget();
-    qDeleteAll(findChildren<comparewindow*>(QString(), Qt::FindDirectChildrenOnly));
+    delete comparison;
     delete checks;
 }
 
 void gui::buildmenus() {
-    QMenu* menu = nullptr;
-    for (const menurow& row : menutable) {
-        if (!row.menu) {
-            menu = menuBar()->addMenu(utf8(row.caption));
-            menu->setObjectName(QLatin1String(row.name));
-            continue;
-        }
-        if (std::strcmp(row.name, quititem) == 0) {
-            menu->addSeparator();
-            recentfiles = new recentmenu(menu);
-            menu->addMenu(recentfiles);
-            connect(recentfiles, &recentmenu::chosen, this, [this](const QString& path) {
-                if (maybesave())
-                    openpath(path);
-            });
-            menu->addSeparator();
-        }
-        QAction* item = menu->addAction(utf8(row.caption));
-        item->setObjectName(QLatin1String(row.name));
-    }
+    recentfiles = buildmenubar(*this, *held.undostack());
+    connect(recentfiles, &recentmenu::chosen, this, [this](const QString& path) {
+        if (files->maybesave())
+            files->open(path);
+    });
     const auto bind = [this](const char* name, auto handler) {
         connect(findChild<QAction*>(QLatin1String(name)), &QAction::triggered, this, handler);
     };
-    bind("menuopen", &gui::menuopenclick);
-    bind("menusave", &gui::menusaveclick);
-    bind("menusaveas", &gui::menusaveasclick);
+    bind("menuopen", [this] { files->openclick(); });
+    bind("menusave", [this] { files->save(); });
+    bind("menusaveas", [this] { files->saveasclick(); });
     bind("menupreview", &gui::menupreviewclick);
     bind("menucheck", &gui::menucheckclick);
     bind("menucompare", &gui::menucompareclick);
@@ -159,62 +132,6 @@ void gui::buildmenus() {
     bind("menuzoomin", [] { choosezoom(nextzoom(toolkit::zoompercent(), 1)); });
     bind("menuzoomout", [] { choosezoom(nextzoom(toolkit::zoompercent(), -1)); });
     bind("menuzoomreset", [] { choosezoom(zoomsteps[0]); });
-
-    // The platform's keys; where its scheme has none for a command (the offscreen and some
-    // Windows-like schemes lack Save As and Quit), the usual ones of Linux desktops.
-    struct keyrow {
-        const char* name;
-        QKeySequence::StandardKey key;
-        QKeySequence fallback;
-    };
-    const keyrow keys[] = {
-        {"menuopen", QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"menusave", QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {"menusaveas", QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-        {quititem, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
-        {"menuzoomin", QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
-        {"menuzoomout", QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-        {"menuzoomreset", QKeySequence::UnknownKey, QKeySequence(Qt::CTRL | Qt::Key_0)},
-        {"menutable", QKeySequence::UnknownKey, QKeySequence(Qt::CTRL | Qt::Key_T)},
-    };
-    for (const keyrow& row : keys) {
-        QList<QKeySequence> sequences = QKeySequence::keyBindings(row.key);
-        if (sequences.isEmpty())
-            sequences = {row.fallback};
-        findChild<QAction*>(QLatin1String(row.name))->setShortcuts(sequences);
-    }
-    buildeditmenu();
-}
-
-void gui::buildeditmenu() {
-    QUndoStack* steps = held.undostack();
-    auto* menu = new QMenu(QStringLiteral("&Bearbeiten"), this);
-    menu->setObjectName(QStringLiteral("menuedit"));
-    menuBar()->insertMenu(findChild<QMenu*>(QStringLiteral("menuview"))->menuAction(), menu);
-    const auto item = [&](const char* name, const QString& caption, QKeySequence::StandardKey key) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(key);
-        action->setEnabled(false);
-        return action;
-    };
-    const QString undocaption = QStringLiteral("&Rückgängig"), redocaption = QStringLiteral("&Wiederholen");
-    QAction* const undoitem = item("menuundo", undocaption, QKeySequence::Undo);
-    QAction* const redoitem = item("menuredo", redocaption, QKeySequence::Redo);
-    connect(undoitem, &QAction::triggered, steps, &QUndoStack::undo);
-    connect(redoitem, &QAction::triggered, steps, &QUndoStack::redo);
-    connect(steps, &QUndoStack::canUndoChanged, undoitem, &QAction::setEnabled);
-    connect(steps, &QUndoStack::canRedoChanged, redoitem, &QAction::setEnabled);
-    const auto named = [](const QString& caption, const QString& step) {
-        // An identifier is text: its "&" marks no access key.
-        return step.isEmpty() ? caption
-                              : caption + QStringLiteral(": ") +
-                                    QString(step).replace(QLatin1Char('&'), QStringLiteral("&&"));
-    };
-    connect(steps, &QUndoStack::undoTextChanged, this,
-            [=](const QString& step) { undoitem->setText(named(undocaption, step)); });
-    connect(steps, &QUndoStack::redoTextChanged, this,
-            [=](const QString& step) { redoitem->setText(named(redocaption, step)); });
 }
 
 void gui::buildstrip() {
@@ -237,7 +154,7 @@ void gui::buildstrip() {
     connect(vehicles, &vehiclelist::chosen, this, [this](int row) { showvehicle(row, true); });
 
     // The title label lies in front of Line1, which shows through where it has no text.
-    titlelabel = new QLabel(utf8(titlelabeltext), client);
+    titlelabel = new QLabel(QString::fromUtf8(titlelabeltext), client);
     titlelabel->setObjectName(QStringLiteral("Label(1)"));
     toolkit::place(titlelabel, layout::titlelabel.left, layout::titlelabel.top, layout::titlelabel.width,
                    layout::titlelabel.height);
@@ -312,14 +229,18 @@ void gui::showEvent(QShowEvent* e) {
 }
 
 void gui::menutableclick() {
-    if (!allvehicles)
-        allvehicles = new tablewindow(*this, held);
-    allvehicles->present();
+    if (!allvehicles) {
+        allvehicles = new tablewindow(this, held);
+        connect(allvehicles, &tablewindow::rowchosen, this, &gui::showcar);
+        connect(this, &gui::vehicleshown, allvehicles, &tablewindow::showrow);
+        allvehicles->showrow(currentcar);
+    }
+    toolkit::present(allvehicles, this);
 }
 
 void gui::menupreviewclick() {
     // Window-modal: what it lists stays what Save would write while it is open.
-    auto* window = new previewwindow(*this, held);
+    auto* window = new previewwindow(this, held, [this] { return files->save(); });
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (window->refresh())
         window->open();
@@ -329,15 +250,111 @@ void gui::menupreviewclick() {
 
 // Non-modal, and made once: it follows the document while the user edits beside it.
 void gui::menucheckclick() {
-    if (!checks)
-        checks = new checkwindow(*this, held);
-    checks->show();
-    checks->raise();
-    checks->activateWindow();
+    if (!checks) {
+        checks = new checkwindow(this, held);
+        connect(checks, &checkwindow::findingopened, this, &gui::openfinding);
+    }
+    toolkit::present(checks, this);
+}
+
+void gui::openfinding(int row, int column) {
+    showcar(row);
+    if (column < handling::col::mass || column > handling::fieldcount)
+        return;
+    QWidget* control = fields->control(column);
+    if (!control || !control->isEnabled())
+        return;
+    raise();
+    activateWindow();
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+void gui::menucompareclick() {
+    // The other file is never the one the window holds.
+    const QString path = files->dialog().askopen(this);
+    handling::handlingdata other;
+    if (path.isEmpty() || !comparewindow::readother(this, path, other))
+        return;
+    if (!comparison)
+        comparison = new comparewindow(this, held, files->dialog());
+    comparison->setother(std::move(other), path);
+    toolkit::present(comparison, this);
 }
 
 QWidget* gui::fieldcontrol(int column) const {
     return fields->control(column);
+}
+
+void gui::load(const QString& file) {
+    setWindowTitle(toolkit::applicationtitle());
+    files->start(file);
+}
+
+bool gui::openpath(const QString& path) {
+    return files->open(path);
+}
+
+bool gui::save() {
+    return files->save();
+}
+
+void gui::closeEvent(QCloseEvent* e) {
+    if (files->maybesave())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void gui::showfile() {
+    currentcar = 0;
+    // Until a vehicle is shown, the title names none.
+    titlelabel->clear();
+    vehicles->box()->settext(QString::fromLatin1(firstvehicle));
+    showvehicle(vehicles->find(QString::fromLatin1(firstvehicle)), true);
+    // The first ADMIRAL may be one the game overwrites: the list names its own entry.
+    if (currentcar != 0)
+        vehicles->select(currentcar);
+}
+
+void gui::showcar(int carnr) {
+    if (carnr < 1 || carnr > held.carcount())
+        return;
+    showvehicle(carnr, false);
+    vehicles->select(carnr);
+}
+
+void gui::showvehicle(int row, bool warn) {
+    currentcar = row >= 1 && row <= held.carcount() ? row : 0;
+    if (currentcar != 0) {
+        QString caption = toolkit::totext(held.cell(row, handling::col::identifier));
+        const std::string_view vehicleclass = held.cell(row, handling::col::vehicleclass);
+        if (vehicleclass != "CAR")
+            caption += QStringLiteral(" (") + toolkit::totext(vehicleclass) + QLatin1Char(')');
+        titlelabel->setText(caption);
+    }
+    fields->show(currentcar);
+    flags->show(currentcar, warn);
+    emit vehicleshown(currentcar);
+}
+
+void gui::showcaption() {
+    setWindowModified(held.ismodified());
+    if (held.path().isEmpty()) {
+        setWindowTitle(toolkit::applicationtitle());
+        return;
+    }
+    // "[*]" marks where Qt shows the modified mark; one that a path holds is doubled to stay text.
+    QString path = handling::pathshown(held.path());
+    path.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - ") + path + QStringLiteral("[*]"));
+}
+
+void gui::menuaboutclick() {
+    infowindows::showabout();
+}
+
+void gui::showboatinfoclick() {
+    infowindows::showboattip();
 }
 
 } // namespace editor

@@ -10,22 +10,22 @@ class QLabel;
 class QAction;
 class QUndoStack;
 
-namespace toolkit {
-class filedialog;
-} // namespace toolkit
-
 namespace editor {
 
 class checkwindow;
+class comparewindow;
+class filecommands;
 class flagpanel;
 class form;
-class keeper;
 class recentmenu;
 class tablewindow;
 class vehiclelist;
 
-// The editor window: the menus, the commands and their messages, over the document it holds.
-// One vehicle of the open file at a time shows in the form, its flags in the flag panel.
+// The editor window: the menus and their commands over the document it holds. One vehicle of
+// the open file at a time shows in the form, its flags in the flag panel; like the windows
+// beside it (the table, the findings, the comparison, the preview), the views follow the
+// document's signals. Those windows are given what they need and signal what the user chose;
+// the window connects them and never is reached into.
 class gui : public QMainWindow {
     Q_OBJECT
 public:
@@ -48,8 +48,7 @@ public:
     // The vehicle shown; 0 while none is.
     int currentcarnr() const { return currentcar; }
     // Shows vehicle carnr and names it in the vehicle list.
-    void update(int carnr);
-    using QWidget::update;
+    void showcar(int carnr);
 
     // The form's control of column 2 to 33: Text(c), combo(c) or Check(20).
     QWidget* fieldcontrol(int column) const;
@@ -68,14 +67,10 @@ protected:
 
 private:
     void buildmenus();
-    void buildeditmenu();
     void buildstrip();
     void buildtaborder();
 
     // Event handlers, named by control and event.
-    void menuopenclick();
-    void menusaveclick();
-    void menusaveasclick();
     void menupreviewclick();
     void menucheckclick();
     void menucompareclick();
@@ -86,18 +81,10 @@ private:
     // Shows row in the form and the flag panel, and its name in the title label.
     void showvehicle(int row, bool warn);
     void showcaption();
-    // Writes the file to path, asking first when the held file changed on disk; on success the
-    // window holds that path and is unmodified. False when nothing was written.
-    bool writeto(const QString& path);
-    // Whether the window may drop what it holds: true when nothing is unsaved, or the user
-    // saved it or chose to discard it.
-    bool maybesave();
-    // The views after the document took a file: the list filled, ADMIRAL shown if there is one.
+    // The views after the document took a file: ADMIRAL shown if there is one.
     void showfile();
-    // Offers the recovery copy left for the held file, if any; true when it was restored.
-    bool offerrecovery();
-    // At start-up: offers the copies left behind, newest first; true when one was restored.
-    bool offerleftcopies();
+    // A finding opened in the list: its vehicle shown, the focus in its field.
+    void openfinding(int row, int column);
 
     document held;
     int currentcar = 0;
@@ -108,11 +95,11 @@ private:
     form* fields = nullptr;
     flagpanel* flags = nullptr;
     vehiclelist* vehicles = nullptr;
-    keeper* copies = nullptr;
-    toolkit::filedialog* dialog = nullptr;
+    filecommands* files = nullptr;
     recentmenu* recentfiles = nullptr;
     QPointer<tablewindow> allvehicles;
-    checkwindow* checks = nullptr;
+    QPointer<checkwindow> checks;
+    QPointer<comparewindow> comparison;
 };
 
 } // namespace editor

@@ -30,6 +30,9 @@ vehiclelist::vehiclelist(document& doc, QWidget* client)
         if (const int row = rowat(index))
             emit chosen(row);
     });
+    // Before the window's own handlers, which look vehicles up in the list.
+    connect(&doc, &document::reloaded, this, &vehiclelist::fill);
+    connect(&doc, &document::rowschanged, this, &vehiclelist::fill);
 }
 
 void vehiclelist::fill() {

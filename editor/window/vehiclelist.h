@@ -26,7 +26,7 @@ public:
     toolkit::combobox* box() const { return list; }
 
     // Lists the document's vehicles anew, with the marks of the file as read, and enables the
-    // list.
+    // list; done whenever the document reads a file or adds or removes a vehicle.
     void fill();
     // Names row in the list's text, on its own entry among namesakes.
     void select(int row);

@@ -94,7 +94,7 @@ QString withcause(QString message, const handling::fileresult& result, bool writ
 } // namespace
 
 QString counted(qsizetype n, const char* one, const char* many) {
-    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
+    return number(std::size_t(n)) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
 }
 
 QString readmessage(const QString& path, const handling::fileresult& result) {

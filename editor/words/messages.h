@@ -16,7 +16,7 @@
 
 namespace editor {
 
-// A number with the word for one or for many: "1 Wert", "12 Werte".
+// A number with the word for one or for many: "1 Wert", "12 Werte", "1.460 Werte".
 QString counted(qsizetype n, const char* one, const char* many);
 
 // "Fehler beim lesen von <path>." and "Fehler beim schreiben von <path>.", then the cause where

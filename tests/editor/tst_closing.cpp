@@ -45,7 +45,7 @@ void tst_closing::modifiedmark() {
     w.openbytes(threecars);
     QVERIFY(!w.window->isWindowModified());
     w.choose(QStringLiteral("KESTREL"));
-    w.window->update(1);
+    w.window->showcar(1);
     QVERIFY(!w.window->isWindowModified());
     const auto edits = std::vector<std::function<void()>>{
         [&] { QTest::keyClicks(w.text(3), QStringLiteral("1")); },

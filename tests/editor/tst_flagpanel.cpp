@@ -100,7 +100,7 @@ void tst_flagpanel::typed() {
     QFETCH(int, messages);
     editorwindow w;
     w.openbytes(flagsfile);
-    w.window->update(row);
+    w.window->showcar(row);
     if (at == -2) {
         w.text(31)->selectAll();
         QTest::keyClick(w.text(31), Qt::Key_Delete);
@@ -121,12 +121,12 @@ void tst_flagpanel::typed() {
 void tst_flagpanel::shownleadingzeros() {
     editorwindow w;
     w.openbytes(flagsfile);
-    w.window->update(4); // F400
+    w.window->showcar(4); // F400
     QCOMPARE(w.text(31)->text(), QStringLiteral("0000400"));
     QCOMPARE(w.checkedflags(), QList<int>{11});
-    w.window->update(3); // ZEROS
+    w.window->showcar(3); // ZEROS
     QCOMPARE(w.checkedflags(), QList<int>{});
-    w.window->update(4);
+    w.window->showcar(4);
     QTest::qWait(5);
     QCOMPARE(w.data.cell(3, 31), "0000000");
     QCOMPARE(w.data.cell(4, 31), "0000400");
@@ -137,7 +137,7 @@ void tst_flagpanel::shownleadingzeros() {
 void tst_flagpanel::shownlongtext() {
     editorwindow w;
     w.openbytes(flagsfile);
-    w.window->update(2);
+    w.window->showcar(2);
     w.choose(QStringLiteral("LONG"));
     QCOMPARE(w.text(31)->text(), QStringLiteral("12345678"));
     QCOMPARE(w.messages.take(), QStringList{hexerror});

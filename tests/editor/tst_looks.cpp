@@ -299,7 +299,7 @@ void tst_looks::switchrepaint() {
         return w.window->screen()->grabWindow(w.window->winId()).toImage();
     };
     for (const int row : {2, 3, 4, 5, 1, 3, 5, 2, 4, 1}) {
-        w.window->update(row);
+        w.window->showcar(row);
         QCOMPARE(w.window->currentcarnr(), row);
         const QImage after = shown();
         w.window->repaint();

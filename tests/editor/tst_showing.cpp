@@ -160,7 +160,7 @@ void tst_showing::caption() {
     QFETCH(QString, caption);
     editorwindow w;
     w.openbytes(lines({line.toStdString()}));
-    w.window->update(1);
+    w.window->showcar(1);
     QCOMPARE(w.titlelabel()->text(), caption);
     QCOMPARE(w.titlelabel()->textFormat(), Qt::PlainText);
 }
@@ -297,7 +297,7 @@ void tst_showing::looking() {
         w.openbytes(randomfile(random));
         for (int row = 1; row <= w.data.carcount(); ++row) {
             const std::vector<std::string> before = rowof(w.data, row);
-            w.window->update(row);
+            w.window->showcar(row);
             QTest::qWait(2);
             QCOMPARE(rowof(w.data, row), before);
         }
