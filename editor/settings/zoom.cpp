@@ -1,6 +1,6 @@
 #include "editor/settings/zoom.h"
 
-#include "editor/settings/recent.h"
+#include "editor/settings/settings.h"
 
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
@@ -14,12 +14,6 @@
 
 namespace editor {
 
-namespace {
-
-const char* const zoomkey = "view/zoom";
-
-} // namespace
-
 int desktopzoom(double points) {
     const double wanted = points / 9.0 * 100.0;
     return *std::min_element(std::begin(zoomsteps), std::end(zoomsteps),
@@ -27,9 +21,7 @@ int desktopzoom(double points) {
 }
 
 int startzoom() {
-    // The settings file of the recent files, under its rule: a FIFO there would block the start.
-    const std::unique_ptr<QSettings> kept = opensettings(false);
-    const int saved = kept ? kept->value(QLatin1String(zoomkey), 0).toInt() : 0;
+    const int saved = zoom();
     if (std::find(std::begin(zoomsteps), std::end(zoomsteps), saved) != std::end(zoomsteps))
         return saved;
     return desktopzoom(QApplication::font().pointSizeF());
@@ -62,8 +54,7 @@ void choosezoom(int percent) {
         if (boattip)
             infowindows::showboattip();
     }
-    if (const std::unique_ptr<QSettings> kept = opensettings(true))
-        kept->setValue(QLatin1String(zoomkey), percent);
+    setzoom(percent);
 }
 
 } // namespace editor

@@ -3,7 +3,7 @@
 // step, the step is kept for the next start, and 100 % is the window as laid out.
 #include "fixture.h"
 
-#include "editor/settings/recent.h"
+#include "editor/settings/settings.h"
 #include "editor/settings/zoom.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
