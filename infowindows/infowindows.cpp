@@ -335,6 +335,20 @@ template <class window> QWidget* showonce(QPointer<QWidget>& slot) {
     return slot;
 }
 
+// Replaces an open window by a new one in its place, without taking the focus from the window
+// whose zoom changed.
+template <class window> void rebuild(QPointer<QWidget>& slot) {
+    if (!slot || !slot->isVisible())
+        return;
+    const QPoint at = slot->pos();
+    const Qt::WindowStates state = slot->windowState();
+    delete slot.data();
+    slot = new window;
+    slot->move(at);
+    slot->setWindowState(state);
+    slot->show();
+}
+
 } // namespace
 
 QWidget* showabout() {
@@ -343,6 +357,11 @@ QWidget* showabout() {
 
 QWidget* showboattip() {
     return showonce<boattip>(boattipwindow);
+}
+
+void rebuildopen() {
+    rebuild<about>(aboutwindow);
+    rebuild<boattip>(boattipwindow);
 }
 
 QIcon programicon() {

@@ -6,7 +6,6 @@
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
-#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -39,20 +38,8 @@ void choosezoom(int percent) {
     // The step is kept as the user's pick even where it is the zoom already (at either end of
     // the steps); only then do the windows stay as they are.
     if (percent != toolkit::zoompercent()) {
-        // The info windows fit their texts when they are built: open ones are built anew.
-        bool about = false, boattip = false;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            const bool isabout = w->objectName() == QLatin1String("About");
-            if (!w->isVisible() || (!isabout && w->objectName() != QLatin1String("boattip")))
-                continue;
-            (isabout ? about : boattip) = true;
-            delete w;
-        }
         toolkit::setzoompercent(percent);
-        if (about)
-            infowindows::showabout();
-        if (boattip)
-            infowindows::showboattip();
+        infowindows::rebuildopen();
     }
     setzoom(percent);
 }
