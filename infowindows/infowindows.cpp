@@ -1,5 +1,6 @@
 #include "infowindows/infowindows.h"
 
+#include "infowindows/taskbar.h"
 #include "toolkit/toolkit.h"
 
 #include <QDialog>
@@ -15,12 +16,6 @@
 #include <QWidget>
 
 #include <algorithm>
-
-#ifdef QUORVEL_HAVE_XCB
-#include <cstdlib>
-#include <cstring>
-#include <xcb/xcb.h>
-#endif
 
 // The resources of a static library are linked in only when something names them.
 static void initresources() {
@@ -86,37 +81,6 @@ void placewindow(QWidget* w, QSize client, const QPoint* pos) {
     else
         area.moveCenter(screen.center());
     w->setGeometry(area);
-}
-
-// X11 task bars list every normal top-level window. _NET_WM_STATE_SKIP_TASKBAR asks them not
-// to, without making the window a Qt::Tool, which would no longer keep the program running.
-// Qt merges a state set before the window is mapped with its own. Other platforms have no
-// such hint, and the window keeps its button there.
-void skiptaskbar(QWidget* w) {
-#ifdef QUORVEL_HAVE_XCB
-    // The offscreen platform answers for X11 too, with no connection.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c =
-        x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
-    if (!c)
-        return;
-    auto atom = [c](const char* name) {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-        xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return a;
-    };
-    const xcb_atom_t state = atom("_NET_WM_STATE");
-    const xcb_atom_t skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
-    if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
-        return;
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, xcb_window_t(w->winId()), state, XCB_ATOM_ATOM, 32, 1,
-                        &skip);
-    xcb_flush(c);
-#else
-    (void)w;
-#endif
 }
 
 // ---- About ----
@@ -371,6 +335,20 @@ template <class window> QWidget* showonce(QPointer<QWidget>& slot) {
     return slot;
 }
 
+// Replaces an open window by a new one in its place, without taking the focus from the window
+// whose zoom changed.
+template <class window> void rebuild(QPointer<QWidget>& slot) {
+    if (!slot || !slot->isVisible())
+        return;
+    const QPoint at = slot->pos();
+    const Qt::WindowStates state = slot->windowState();
+    delete slot.data();
+    slot = new window;
+    slot->move(at);
+    slot->setWindowState(state);
+    slot->show();
+}
+
 } // namespace
 
 QWidget* showabout() {
@@ -379,6 +357,11 @@ QWidget* showabout() {
 
 QWidget* showboattip() {
     return showonce<boattip>(boattipwindow);
+}
+
+void rebuildopen() {
+    rebuild<about>(aboutwindow);
+    rebuild<boattip>(boattipwindow);
 }
 
 QIcon programicon() {

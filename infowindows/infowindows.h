@@ -10,6 +10,9 @@ namespace infowindows {
 QWidget* showabout();
 // The same for the watercraft information window.
 QWidget* showboattip();
+// Builds the open info windows anew at the zoom now set, where they stand: they fit their
+// texts only when they are built.
+void rebuildopen();
 // The program icon, for every window of the program, in all its sizes.
 QIcon programicon();
 // The info windows close when window (the editor window) is closed.

@@ -1,22 +1,13 @@
 #pragma once
 
 #include <QMenu>
-#include <QSettings>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
 namespace editor {
 
-// The user's settings file (see recentmenu), opened for reading or for writing; nullptr where it
-// is neither a regular file nor missing, which is said once on stderr and left alone.
-std::unique_ptr<QSettings> opensettings(bool writing);
-
-// "Zuletzt geöffnet": the files opened last, newest first, kept in the user's settings from one
-// run to the next. The settings file is $XDG_CONFIG_HOME/quorvel/quorvel.conf (by default under
-// ~/.config), read only when it is a regular file and written only to one or a new one; tests
-// move it with XDG_CONFIG_HOME.
+// "Zuletzt geöffnet": the files opened last, newest first, kept in the user's settings (see
+// settings.h) from one run to the next.
 class recentmenu : public QMenu {
     Q_OBJECT
 public:

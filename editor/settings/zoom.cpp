@@ -1,24 +1,17 @@
 #include "editor/settings/zoom.h"
 
-#include "editor/settings/recent.h"
+#include "editor/settings/settings.h"
 
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
-#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
 namespace editor {
-
-namespace {
-
-const char* const zoomkey = "view/zoom";
-
-} // namespace
 
 int desktopzoom(double points) {
     const double wanted = points / 9.0 * 100.0;
@@ -27,9 +20,7 @@ int desktopzoom(double points) {
 }
 
 int startzoom() {
-    // The settings file of the recent files, under its rule: a FIFO there would block the start.
-    const std::unique_ptr<QSettings> kept = opensettings(false);
-    const int saved = kept ? kept->value(QLatin1String(zoomkey), 0).toInt() : 0;
+    const int saved = zoom();
     if (std::find(std::begin(zoomsteps), std::end(zoomsteps), saved) != std::end(zoomsteps))
         return saved;
     return desktopzoom(QApplication::font().pointSizeF());
@@ -47,23 +38,10 @@ void choosezoom(int percent) {
     // The step is kept as the user's pick even where it is the zoom already (at either end of
     // the steps); only then do the windows stay as they are.
     if (percent != toolkit::zoompercent()) {
-        // The info windows fit their texts when they are built: open ones are built anew.
-        bool about = false, boattip = false;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            const bool isabout = w->objectName() == QLatin1String("About");
-            if (!w->isVisible() || (!isabout && w->objectName() != QLatin1String("boattip")))
-                continue;
-            (isabout ? about : boattip) = true;
-            delete w;
-        }
         toolkit::setzoompercent(percent);
-        if (about)
-            infowindows::showabout();
-        if (boattip)
-            infowindows::showboattip();
+        infowindows::rebuildopen();
     }
-    if (const std::unique_ptr<QSettings> kept = opensettings(true))
-        kept->setValue(QLatin1String(zoomkey), percent);
+    setzoom(percent);
 }
 
 } // namespace editor

@@ -1,7 +1,7 @@
 #include "editor/table/tablewindow.h"
 
 #include "editor/document/document.h"
-#include "editor/settings/recent.h"
+#include "editor/settings/settings.h"
 #include "editor/table/tableedit.h"
 #include "editor/table/tablesort.h"
 #include "editor/table/vehicletable.h"
@@ -24,11 +24,6 @@
 namespace editor {
 
 namespace {
-
-const char* const sizekey = "table/size";
-const char* const widthskey = "table/widths";
-const char* const sortcolumnkey = "table/sortcolumn";
-const char* const sortorderkey = "table/sortorder";
 
 // The class choice: every vehicle, or the vehicles of one class.
 struct classrow {
@@ -223,37 +218,26 @@ bool tablewindow::eventFilter(QObject* watched, QEvent* e) {
 
 void tablewindow::restoresettings() {
     // Without a settings file to read, the table opens as the first time.
-    const std::unique_ptr<QSettings> kept = opensettings(false);
-    const auto value = [&](const char* key, const QVariant& otherwise) {
-        return kept ? kept->value(QLatin1String(key), otherwise) : otherwise;
-    };
-    resize(value(sizekey, QSize(900, 480)).toSize());
-    const QVariantList widths = value(widthskey, {}).toList();
+    const keptlayout kept = tablelayout();
+    resize(kept.size);
     QHeaderView* header = table->horizontalHeader();
     // Kept widths, else as wide as the caption: the header alone, no cell is measured.
     for (int c = 0; c < header->count(); ++c)
-        header->resizeSection(c, c < widths.size() && widths[c].toInt() > 0 ? widths[c].toInt()
-                                                                            : header->sectionSizeHint(c));
-    const int column = value(sortcolumnkey, -1).toInt();
-    const auto order = static_cast<Qt::SortOrder>(value(sortorderkey, 0).toInt());
-    if (column >= 0 && column < header->count())
-        table->sortByColumn(column, order == Qt::DescendingOrder ? order : Qt::AscendingOrder);
+        header->resizeSection(c, c < kept.widths.size() && kept.widths[c] > 0 ? kept.widths[c]
+                                                                              : header->sectionSizeHint(c));
+    if (kept.sortcolumn >= 0 && kept.sortcolumn < header->count())
+        table->sortByColumn(kept.sortcolumn, kept.sortorder);
 }
 
 void tablewindow::keepsettings() const {
-    const std::unique_ptr<QSettings> kept = opensettings(true);
-    if (!kept)
-        return;
-    QSettings& s = *kept;
-    s.setValue(QLatin1String(sizekey), size());
-    QVariantList widths;
+    keptlayout layout;
+    layout.size = size();
     const QHeaderView* header = table->horizontalHeader();
     for (int c = 0; c < header->count(); ++c)
-        widths.append(header->sectionSize(c));
-    s.setValue(QLatin1String(widthskey), widths);
-    s.setValue(QLatin1String(sortcolumnkey), header->sortIndicatorSection());
-    s.setValue(QLatin1String(sortorderkey), static_cast<int>(header->sortIndicatorOrder()));
-    s.sync();
+        layout.widths.append(header->sectionSize(c));
+    layout.sortcolumn = header->sortIndicatorSection();
+    layout.sortorder = header->sortIndicatorOrder();
+    settablelayout(layout);
 }
 
 } // namespace editor

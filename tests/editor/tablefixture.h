@@ -3,7 +3,7 @@
 // The editor window with its table of every vehicle open, and the user's ways into the table:
 // clicks on cells and headers, keys to the focus widget.
 
-#include "editor/settings/recent.h"
+#include "editor/settings/settings.h"
 #include "editor/table/tablesort.h"
 #include "editor/table/tablewindow.h"
 #include "fixture.h"

@@ -1,5 +1,7 @@
-// The settings file of the recent files and the zoom: used only where it is a regular file or a link to one.
+// The settings file of the recent files, the zoom and the table: used only where it is a regular file or
+// a link to one; what is kept there reads back as written.
 #include "editor/settings/recent.h"
+#include "editor/settings/settings.h"
 #include "editor/settings/zoom.h"
 #include "tests/support/unprivileged.h"
 
@@ -25,6 +27,7 @@ private slots:
     void init();
     void settingsfile_data();
     void settingsfile();
+    void tablelayout();
 
 private:
     std::unique_ptr<QTemporaryDir> settingsdir;
@@ -117,6 +120,19 @@ void tst_settings::settingsfile() {
     // The zoom is kept in the same file, under the same rule.
     editor::choosezoom(175);
     QCOMPARE(editor::startzoom(), used ? 175 : editor::desktopzoom(QApplication::font().pointSizeF()));
+    // The table's layout too: read back where the file is used, else the table as first opened.
+    editor::keptlayout layout;
+    layout.size = QSize(1210, 640);
+    layout.widths = {80, 0, 132};
+    layout.sortcolumn = 2;
+    layout.sortorder = Qt::DescendingOrder;
+    editor::settablelayout(layout);
+    const editor::keptlayout back = editor::tablelayout();
+    const editor::keptlayout expected = used ? layout : editor::keptlayout();
+    QCOMPARE(back.size, expected.size);
+    QCOMPARE(back.widths, expected.widths);
+    QCOMPARE(back.sortcolumn, expected.sortcolumn);
+    QCOMPARE(back.sortorder, expected.sortorder);
     // A file left alone is said once, however often it is asked for.
     QCOMPARE(said.text().count(QStringLiteral("ist keine gewöhnliche Datei")), used ? 0 : 1);
     QCOMPARE(QFileInfo(file).isSymLink(), kind != QLatin1String("fifo"));
@@ -127,6 +143,36 @@ void tst_settings::settingsfile() {
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_rdev, before.st_rdev);
     }
+}
+
+// A new file reads as the program's defaults; a kept layout reads back from disk, not only from
+// this process's cache, and a hand-edited order that is neither reads as ascending.
+void tst_settings::tablelayout() {
+    QCOMPARE(editor::zoom(), 0);
+    QVERIFY(editor::recentfiles().isEmpty());
+    const editor::keptlayout first = editor::tablelayout();
+    QCOMPARE(first.size, QSize(900, 480));
+    QVERIFY(first.widths.isEmpty());
+    QCOMPARE(first.sortcolumn, -1);
+    QCOMPARE(first.sortorder, Qt::AscendingOrder);
+
+    editor::keptlayout layout;
+    layout.widths = {120, 64};
+    layout.sortcolumn = 0;
+    layout.sortorder = Qt::DescendingOrder;
+    editor::settablelayout(layout);
+    QFile stored(QDir(settingsdir->path()).filePath(QStringLiteral("quorvel/quorvel.conf")));
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QByteArray text = stored.readAll();
+    QVERIFY2(text.contains("sortorder=1"), text.constData());
+    stored.close();
+    QVERIFY(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    stored.write(text.replace("sortorder=1", "sortorder=17"));
+    stored.close();
+    const editor::keptlayout back = editor::tablelayout();
+    QCOMPARE(back.widths, layout.widths);
+    QCOMPARE(back.sortcolumn, 0);
+    QCOMPARE(back.sortorder, Qt::AscendingOrder);
 }
 
 QTEST_MAIN(tst_settings)

@@ -3,7 +3,7 @@
 // step, the step is kept for the next start, and 100 % is the window as laid out.
 #include "fixture.h"
 
-#include "editor/settings/recent.h"
+#include "editor/settings/settings.h"
 #include "editor/settings/zoom.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QStyleOptionButton>
@@ -27,6 +28,14 @@ using fixture::vehicle;
 namespace {
 
 QTemporaryDir* desktop = nullptr; // the desktop's settings: qt6ct's, and the program's
+
+// The open top-level window of that name.
+QWidget* toplevel(const char* name) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String(name) && window->isVisible())
+            return window;
+    return nullptr;
+}
 
 // What of each control's caption does not fit it, and which controls overlap, in words.
 QStringList misfits(QWidget* window) {
@@ -166,18 +175,31 @@ void tst_zoom::everystep() {
     }
 }
 
-// An info window open while the zoom changes is drawn anew at the new step, its texts fitting.
+// The info windows open while the zoom changes are built anew at the new step, their texts
+// fitting, where the user had moved them; the editor keeps the focus.
 void tst_zoom::openinfowindow() {
     editorwindow w;
-    infowindows::showabout();
+    QPointer<QWidget> about = infowindows::showabout();
+    QPointer<QWidget> boattip = infowindows::showboattip();
+    about->move(40, 50);
+    boattip->move(300, 20);
+    w.activate();
     editor::choosezoom(125);
-    QWidget* about = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == QLatin1String("About") && top->isVisible())
-            about = top;
-    QVERIFY(about);
+    QVERIFY(!about && !boattip);
+    about = toplevel("About");
+    boattip = toplevel("boattip");
+    QVERIFY(about && about->isVisible() && boattip && boattip->isVisible());
+    QCOMPARE(about->pos(), QPoint(40, 50));
+    QCOMPARE(boattip->pos(), QPoint(300, 20));
     QCOMPARE(about->width(), toolkit::px(5730));
     QCOMPARE(misfits(about), QStringList());
+    QCOMPARE(misfits(boattip), QStringList());
+    QCOMPARE(QApplication::activeWindow(), w.window.get());
+    // A closed one stays closed.
+    boattip->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    editor::choosezoom(150);
+    QVERIFY(toplevel("About") && !toplevel("boattip"));
 }
 
 // The keys step through the zoom, which the next start keeps; Ctrl+0 goes back to 100 %.

@@ -1,0 +1,131 @@
+#include "editor/settings/settings.h"
+
+#include <QFile>
+#include <QSet>
+#include <QStandardPaths>
+#include <QVariant>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <initializer_list>
+#include <utility>
+
+namespace editor {
+
+namespace {
+
+// Every key of the file, beside what it reads as where the file holds none.
+struct key {
+    const char* name;
+    QVariant otherwise;
+};
+const keptlayout firsttable; // the table as first opened
+const key recentfileskey{"recent/files", QStringList()};
+const key zoomkey{"view/zoom", 0}; // none picked
+const key tablesizekey{"table/size", firsttable.size};
+const key tablewidthskey{"table/widths", QVariantList()};
+const key tablesortcolumnkey{"table/sortcolumn", firsttable.sortcolumn};
+const key tablesortorderkey{"table/sortorder", int(firsttable.sortorder)};
+
+QString settingsfile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/quorvel/quorvel.conf");
+}
+
+enum class use { reading, writing };
+
+// QSettings would block on a FIFO and replace whatever a link points at, a device too: it is
+// given the file only where that is a regular one, or none yet (and, for reading, a dangling
+// link). Anything else is said once on stderr and left alone.
+bool usable(const QString& file, use way) {
+    const QByteArray name = QFile::encodeName(file);
+    struct stat info;
+    if (::lstat(name.constData(), &info) != 0)
+        return errno == ENOENT;
+    if (S_ISLNK(info.st_mode) && ::stat(name.constData(), &info) != 0) {
+        if (errno == ENOENT && way == use::reading)
+            return true;
+    } else if (S_ISREG(info.st_mode)) {
+        return true;
+    }
+    static QSet<QString> told;
+    if (!told.contains(file)) {
+        told.insert(file);
+        const QString line = QStringLiteral("quorvel: Die Einstellungsdatei %1 ist keine gewöhnliche Datei; "
+                                            "sie wird nicht gelesen und nicht geschrieben.\n")
+                                 .arg(file);
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+    }
+    return false;
+}
+
+struct usersettings : QSettings {
+    explicit usersettings(const QString& file) : QSettings(file, QSettings::IniFormat) {}
+};
+
+QVariant read(const QSettings* kept, const key& k) {
+    return kept ? kept->value(QLatin1String(k.name), k.otherwise) : k.otherwise;
+}
+
+// Writes each key with its value, in one go, and syncs; nothing where the file is not usable.
+void write(std::initializer_list<std::pair<const key&, QVariant>> values) {
+    const std::unique_ptr<QSettings> kept = opensettings(true);
+    if (!kept)
+        return;
+    for (const auto& [k, value] : values)
+        kept->setValue(QLatin1String(k.name), value);
+    kept->sync();
+}
+
+} // namespace
+
+std::unique_ptr<QSettings> opensettings(bool writing) {
+    const QString file = settingsfile();
+    if (!usable(file, writing ? use::writing : use::reading))
+        return nullptr;
+    return std::make_unique<usersettings>(file);
+}
+
+QStringList recentfiles() {
+    return read(opensettings(false).get(), recentfileskey).toStringList();
+}
+
+void setrecentfiles(const QStringList& files) {
+    write({{recentfileskey, files}});
+}
+
+int zoom() {
+    return read(opensettings(false).get(), zoomkey).toInt();
+}
+
+void setzoom(int percent) {
+    write({{zoomkey, percent}});
+}
+
+keptlayout tablelayout() {
+    const std::unique_ptr<QSettings> kept = opensettings(false);
+    keptlayout layout;
+    layout.size = read(kept.get(), tablesizekey).toSize();
+    for (const QVariant& width : read(kept.get(), tablewidthskey).toList())
+        layout.widths.append(width.toInt());
+    layout.sortcolumn = read(kept.get(), tablesortcolumnkey).toInt();
+    // Anything but descending, a hand-edited value too, is ascending.
+    layout.sortorder = read(kept.get(), tablesortorderkey).toInt() == Qt::DescendingOrder
+                           ? Qt::DescendingOrder
+                           : Qt::AscendingOrder;
+    return layout;
+}
+
+void settablelayout(const keptlayout& layout) {
+    QVariantList widths;
+    for (int width : layout.widths)
+        widths.append(width);
+    write({{tablesizekey, layout.size},
+           {tablewidthskey, widths},
+           {tablesortcolumnkey, layout.sortcolumn},
+           {tablesortorderkey, int(layout.sortorder)}});
+}
+
+} // namespace editor
