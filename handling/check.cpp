@@ -1,4 +1,5 @@
 #include "handling/check.h"
+#include "handling/columns.h"
 
 #include "handling/gamevalues.h"
 #include "handling/parallel.h"
@@ -220,7 +221,7 @@ void checklines(const handlingdata& data, checkbasis basis, checkscope scope,
         }
         if (scope == checkscope::errors)
             continue;
-        const std::string_view vclass = car.cell(classcolumn);
+        const std::string_view vclass = car.cell(col::vehicleclass);
         const bool land = vclass != "BOAT" && vclass != "FLY";
         int column = 2;
         car.eachcell(2, fieldcount, [&](std::string_view text) {

@@ -1,5 +1,6 @@
 #include "handling/gamevalues.h"
 
+#include "handling/columns.h"
 #include "handling/handlingdata.h"
 
 #include <algorithm>
@@ -29,17 +30,17 @@ int hexdigit(char c) {
 
 gamereader readerof(int column) {
     switch (column) {
-    case 9:
-    case 13:
-    case 20:
-    case 26:
-    case 32:
-    case 33:
+    case col::submerged:
+    case col::gears:
+    case col::abs:
+    case col::value:
+    case col::frontlights:
+    case col::rearlights:
         return gamereader::integer;
-    case 16:
-    case 17:
+    case col::drive:
+    case col::engine:
         return gamereader::letter;
-    case flagscolumn:
+    case col::flags:
         return gamereader::hex;
     default:
         return gamereader::number;

@@ -1,4 +1,5 @@
 #include "handling/handlingdata.h"
+#include "handling/columns.h"
 
 #include "handling/load.h"
 #include "handling/storage.h"
@@ -263,7 +264,7 @@ std::size_t storage::fillrow(handlingdata& data, int row, std::size_t at, std::s
         r.narrow[p] = last;
     out = copycell(out, vehicleclass.data(), vehicleclass.size(), false);
     const std::size_t size = out - base;
-    r.narrow[classcolumn - 1] = static_cast<std::uint16_t>(size);
+    r.narrow[col::vehicleclass - 1] = static_cast<std::uint16_t>(size);
     r.room = static_cast<std::uint32_t>(size);
     if (size > rowrecord::narrowlimit) {
         auto& ends = wide.emplace_back(row, std::array<std::uint32_t, rowpositions>{}).second;
@@ -275,7 +276,7 @@ std::size_t storage::fillrow(handlingdata& data, int row, std::size_t at, std::s
             ends[column] = end += static_cast<std::uint32_t>(tokens.end[k] - tokens.begin[k]);
         for (; column < fieldcount; ++column)
             ends[column] = end;
-        ends[classcolumn - 1] = static_cast<std::uint32_t>(size);
+        ends[col::vehicleclass - 1] = static_cast<std::uint32_t>(size);
     }
     // What the next row does not overwrite must be set, for a cell read in steps.
     std::memset(out, ' ', overcopystep);

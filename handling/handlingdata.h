@@ -17,8 +17,6 @@ namespace handling {
 // Column 0 is the whole line, 1 to 33 the fields (1 the identifier), 34 the vehicle class.
 constexpr int columncount = 35;
 constexpr int fieldcount = 33;
-constexpr int classcolumn = 34;
-constexpr int flagscolumn = 31;
 
 class carrow;
 struct rowrecord;

@@ -27,9 +27,9 @@ struct refusal {
     std::size_t size = 0;
 };
 
-// How the core shows a failed save to the user; the editor implements it with its message box.
-// Both come as data, which the editor words: a write that failed, with its path and result,
-// and a refused save, from the editor's own tables.
+// Where a caller without a window of its own (the tests, the benchmarks) hears of a failed save:
+// a write that failed, with its path and result, and a refused save, both as data. The editor
+// words the same data in its own messages.
 class messagesink {
 public:
     virtual ~messagesink() = default;

@@ -64,7 +64,8 @@ private:
     bool fixingpalette = false;
 };
 
-// A check box that also reports every key with text pressed on it (KeyPress). Click is toggled.
+// A check box that also reports every key with text pressed on it (KeyPress); the user's click
+// is QAbstractButton::clicked.
 class checkbox : public QCheckBox {
     Q_OBJECT
 public:

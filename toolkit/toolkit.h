@@ -1,31 +1,26 @@
 #pragma once
 
-// What the editor needs of Qt Widgets beyond plain widgets. The editor's handlers rely on these
-// notification rules; each is served by one Qt mechanism:
+// What the editor needs of Qt Widgets beyond plain widgets. The views take the user's input from
+// these Qt signals, which the program's own setting of a value never emits, so a refresh of a
+// view never writes into the document:
 //
-// Click of a check box: QAbstractButton::toggled(bool). Qt emits it for a click, for the Space
-//     key and for setChecked(), but only when the state changes; setting the state the box
-//     already has emits nothing. Menu items use QAction::triggered, the command button
-//     QAbstractButton::clicked (commandbutton, which Enter presses too), and the vehicle list
-//     combobox::chosen (a user's choice only).
-// Change of a text box: QLineEdit::textChanged(QString). It is emitted synchronously inside
-//     setText() as well as for typing, and not when the text stays the same.
+// Text box: QLineEdit::textEdited(QString), the user's typing, paste and drop only. The program
+//     sets text with textbox::settext, which emits textChanged alone.
+// Check box (ABS, the flags): QAbstractButton::clicked, for a click and for Space; the program
+//     sets the state with setCheckState or checkbox::showchecked, which emit no click.
+//     checkbox::keypressed(QString) reports every key with text pressed on a box, before the box
+//     handles it as usual.
+// Combo box: combobox::chosen(int), the user's choice from the list or Enter on a text the list
+//     holds (combobox::setchoosesonenter), and textEdited of its line edit for typing. Keys come
+//     to the box itself, the focus proxy of its line edit.
+// Menu item: QAction::triggered; command button: QAbstractButton::clicked, which Enter presses
+//     too (commandbutton).
 // Typing limit: textbox::settypinglimit, a validator that applies only while the box handles a
 //     user's input event (keys, input method, paste, drop). QLineEdit::setMaxLength would also
 //     cut text set by the program; here text set by the program is held whole, and the box's
 //     maxLength is lifted so that even a very long value is never cut.
 // Range mark: textbox::setrange follows QLineEdit::textChanged, connected before any handler of
 //     the editor, so the mark is right for every text set by the program and for every edit.
-// KeyPress of a check box: checkbox::keypressed(QString), emitted from keyPressEvent for every
-//     key that produces text, before the box handles the key as usual.
-// Enter in a list that chooses on Enter (combobox::setchoosesonenter): combobox::keyPressEvent
-//     for the real key, which comes to the box because it is its line edit's focus proxy (the
-//     box hands keys on by calling the line edit's event() directly, past any event filter), and
-//     an event filter on the line edit for a key sent to the line edit itself.
-// Timer: a QTimer with interval 1 that is not single-shot: it is started only when
-//     !isActive(), so starting it again while it is pending changes nothing, and its timeout
-//     handler stops it. Its timeout comes from the event loop, never from inside the handler
-//     that started it.
 
 #include "toolkit/commandbutton.h"
 #include "toolkit/controls.h"

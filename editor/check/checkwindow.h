@@ -1,5 +1,7 @@
 #pragma once
 
+// check/: what the game will read of the file, as a list beside the editor and in words.
+
 // "Datei > Prüfen…": what the game will read of the file as a Save would write it, as a list
 // beside the editor that follows every change of the document.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// compare/: the comparison with another file, over a common base too, with its list and its words.
+
 // The window beside the editor that compares the open file, with its unsaved edits, with another
 // handling file, and over a common base: the fields that differ and the vehicles found in one
 // file only, each taken over into the document as one undo step. It follows every change of the

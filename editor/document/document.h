@@ -1,5 +1,7 @@
 #pragma once
 
+// document/: the user's work and its undo steps, what each field is, the window's layout tables.
+
 // The open file as the user edits it: the vehicle table and the file's lines, the file held, its
 // stamp, and every edit as an undo step. No widgets: the views show it and follow its signals.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// preview/: what a Save would change, listed before anything is written.
+
 #include <QDialog>
 
 #include <cstddef>

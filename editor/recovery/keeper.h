@@ -1,5 +1,7 @@
 #pragma once
 
+// recovery/: the recovery copy of unsaved edits, and the end on a signal that writes it.
+
 // Keeps a recovery copy of unsaved edits: what a Save would write, in the user's state folder,
 // within two seconds of the last edit, and gone once the edits are saved or discarded. Also
 // ends the program on SIGTERM, SIGHUP and SIGINT with the copy written at once.

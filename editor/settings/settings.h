@@ -1,6 +1,6 @@
 #pragma once
 
-// The user's settings file, every key in it, and the recent files and zoom kept there.
+// settings/: the user's settings file, every key in it, and the recent files and zoom kept there.
 
 #include <QList>
 #include <QSettings>

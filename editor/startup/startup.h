@@ -1,5 +1,7 @@
 #pragma once
 
+// startup/: what runs before and as the window opens: the command line, --check, Qt's translations.
+
 #include <QLocale>
 #include <QString>
 #include <QStringList>

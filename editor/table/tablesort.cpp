@@ -113,8 +113,7 @@ bool tablesort::lessThan(const QModelIndex& left, const QModelIndex& right) cons
     else if (!codes(column))
         order = comparefolded(a, b);
     else if (a != b)
-        order = comparefolded(toolkit::tobytes(celltext(column, a)),
-                              toolkit::tobytes(celltext(column, b)));
+        order = comparefolded(toolkit::tobytes(celltext(column, a)), toolkit::tobytes(celltext(column, b)));
     if (order != 0)
         return order < 0;
     // Equals stand in the file's order, descending too: Qt asks lessThan(right, left) then.

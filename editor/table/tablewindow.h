@@ -1,5 +1,7 @@
 #pragma once
 
+// table/: the table of every vehicle, with its model over the document, its order, filter and cell editors.
+
 // "Alle Fahrzeuge": every vehicle of the document in a table beside the editor window, sorted
 // and filtered as the user likes, each cell edited as the form edits it. The window is told the
 // row the form shows (showrow) and makes it the current row; a row the user chooses it signals

@@ -1,5 +1,7 @@
 #pragma once
 
+// window/: the editor window with its menus and file commands, the form, the flag panel and the vehicle list.
+
 #include "editor/document/document.h"
 
 #include <QMainWindow>

@@ -1,5 +1,7 @@
 #pragma once
 
+// words/: the program's messages and questions in German, over the causes the core reports.
+
 // Every message and question of the program, in its German wording: failed reads and writes
 // with their causes, a refused save, a refused flags text, the questions before a file is
 // overwritten or edits are dropped, and the command line's errors. The core reports what went

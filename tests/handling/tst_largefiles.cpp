@@ -1,6 +1,7 @@
 // Files far beyond the original format's size, rows of every size and many edits: read, kept and
 // written back byte for byte.
 #include "tests/support/recorders.h"
+#include "handling/columns.h"
 
 #include "handling/load.h"
 #include "handling/save.h"
@@ -85,7 +86,7 @@ void tst_largefiles::cellsacrossrowsizes() {
     model[4] = "4";
     model[5] = "5";
     model[6] = "6";
-    model[handling::classcolumn] = "CAR";
+    model[handling::col::vehicleclass] = "CAR";
     const auto check = [&](const handlingdata& table) {
         for (int column = 0; column < handling::columncount; ++column)
             if (table.cell(1, column) != model[std::size_t(column)])
@@ -193,7 +194,7 @@ void tst_largefiles::largeshapes() {
             if (data.cell(row, column) != expected)
                 QFAIL(qPrintable(QStringLiteral("row %1, column %2").arg(row).arg(column)));
         }
-        QCOMPARE(data.cell(row, handling::classcolumn), handling::vehicleclass(line));
+        QCOMPARE(data.cell(row, handling::col::vehicleclass), handling::vehicleclass(line));
         QCOMPARE(data.cell(row, 0), line);
     }
     QCOMPARE(data.carcount(), row);

@@ -1,6 +1,7 @@
 // Reading: the vehicle classes, the fields and lines kept byte for byte, the look-up of vehicles,
 // a second read and what the reader tells its view.
 #include "tests/support/recorders.h"
+#include "handling/columns.h"
 
 #include "handling/load.h"
 #include "tests/support/texts.h"
@@ -54,8 +55,8 @@ void tst_reading::vehicleclass() {
     handlingdata data;
     loadtext(data, line.toStdString());
     QCOMPARE(data.carcount(), 1);
-    QCOMPARE(QByteArray(data.cell(1, handling::classcolumn).data(),
-                        int(data.cell(1, handling::classcolumn).size())),
+    QCOMPARE(QByteArray(data.cell(1, handling::col::vehicleclass).data(),
+                        int(data.cell(1, handling::col::vehicleclass).size())),
              expected);
 }
 
