@@ -1,70 +1,15 @@
 #include "editor/document/document.h"
 
+#include "editor/document/commands.h"
+
 #include "editor/document/fields.h"
 #include "handling/codepage.h"
 #include "handling/columns.h"
 #include "handling/load.h"
 
-#include <QUndoCommand>
 #include <QUndoStack>
 
 namespace editor {
-
-// One edit of one cell: the text before and after. The first redo is the edit itself, which the
-// views have already shown; later ones, and undo, bring the cell into sight.
-class cellstep : public QUndoCommand {
-public:
-    cellstep(document& doc, int row, int column, std::string before, std::string after, bool merges,
-             QUndoCommand* parent = nullptr)
-        : QUndoCommand(parent), doc(doc), row(row), column(column), before(std::move(before)),
-          after(std::move(after)), merges(merges) {}
-
-    int id() const override { return merges ? column : -1; }
-    bool mergeWith(const QUndoCommand* other) override {
-        const auto* next = static_cast<const cellstep*>(other);
-        if (!next->merges || next->row != row || next->column != column)
-            return false;
-        after = next->after;
-        setObsolete(after == before);
-        return true;
-    }
-    void undo() override { doc.putcell(row, column, before, true); }
-    void redo() override {
-        doc.putcell(row, column, after, !first);
-        first = false;
-    }
-
-private:
-    document& doc;
-    int row;
-    int column;
-    std::string before;
-    std::string after;
-    bool merges;
-    bool first = true;
-};
-
-// A vehicle added: its line and the slot it goes into. The row it becomes stays the same for
-// every redo, since later steps come off the stack first.
-class carstep : public QUndoCommand {
-public:
-    carstep(document& doc, int slot, std::string line) : doc(doc), slot(slot), line(std::move(line)) {}
-    void undo() override { doc.dropcar(row); }
-    void redo() override {
-        row = doc.putcar(slot, line);
-        if (!first)
-            emit doc.stepped(row, handling::col::identifier);
-        first = false;
-    }
-    int car() const { return row; }
-
-private:
-    document& doc;
-    int slot;
-    std::string line;
-    int row = 0;
-    bool first = true;
-};
 
 document::document(QObject* parent) : QObject(parent), steps(new QUndoStack(this)) {}
 

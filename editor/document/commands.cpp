@@ -1,0 +1,44 @@
+#include "editor/document/commands.h"
+
+#include "editor/document/document.h"
+#include "handling/columns.h"
+
+namespace editor {
+
+cellstep::cellstep(document& doc, int row, int column, std::string before, std::string after, bool merges,
+                   QUndoCommand* parent)
+    : QUndoCommand(parent), doc(doc), row(row), column(column), before(std::move(before)),
+      after(std::move(after)), merges(merges) {}
+
+bool cellstep::mergeWith(const QUndoCommand* other) {
+    const auto* next = static_cast<const cellstep*>(other);
+    if (!next->merges || next->row != row || next->column != column)
+        return false;
+    after = next->after;
+    setObsolete(after == before);
+    return true;
+}
+
+void cellstep::undo() {
+    doc.putcell(row, column, before, true);
+}
+
+void cellstep::redo() {
+    doc.putcell(row, column, after, !first);
+    first = false;
+}
+
+carstep::carstep(document& doc, int slot, std::string line) : doc(doc), slot(slot), line(std::move(line)) {}
+
+void carstep::undo() {
+    doc.dropcar(row);
+}
+
+void carstep::redo() {
+    row = doc.putcar(slot, line);
+    if (!first)
+        emit doc.stepped(row, handling::col::identifier);
+    first = false;
+}
+
+} // namespace editor

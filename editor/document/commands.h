@@ -1,0 +1,54 @@
+#pragma once
+
+// The undo steps of the document: one edit of one cell, and a vehicle added. Each changes the
+// document through its private setters, which send the signals the views follow.
+
+#include <QUndoCommand>
+
+#include <string>
+
+namespace editor {
+
+class document;
+
+// One edit of one cell: the text before and after. The first redo is the edit itself, which the
+// views have already shown; later ones, and undo, bring the cell into sight. Merging edits of one
+// cell are one step, which is obsolete once they bring the cell back to where it was.
+class cellstep : public QUndoCommand {
+public:
+    cellstep(document& doc, int row, int column, std::string before, std::string after, bool merges,
+             QUndoCommand* parent = nullptr);
+
+    int id() const override { return merges ? column : -1; }
+    bool mergeWith(const QUndoCommand* other) override;
+    void undo() override;
+    void redo() override;
+
+private:
+    document& doc;
+    int row;
+    int column;
+    std::string before;
+    std::string after;
+    bool merges;
+    bool first = true;
+};
+
+// A vehicle added: its line and the slot it goes into. The row it becomes stays the same for
+// every redo, since later steps come off the stack first.
+class carstep : public QUndoCommand {
+public:
+    carstep(document& doc, int slot, std::string line);
+    void undo() override;
+    void redo() override;
+    int car() const { return row; }
+
+private:
+    document& doc;
+    int slot;
+    std::string line;
+    int row = 0;
+    bool first = true;
+};
+
+} // namespace editor
