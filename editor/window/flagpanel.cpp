@@ -136,11 +136,6 @@ void flagpanel::flagsave(int clicked) {
                 QString::fromUtf8(handling::flagtable[clicked - 1].caption).trimmed());
 }
 
-void flagpanel::warnifinvalid() {
-    if (shown != 0 && !handling::hextoflags(doc.cell(shown, handling::col::flags)))
-        emit invalidtext();
-}
-
 void flagpanel::cellchanged(int row, int column) {
     if (row == shown && column == handling::col::flags)
         flagsrefresh();

@@ -29,8 +29,6 @@ public:
     bool flagsrefresh();
     // The boxes' flags, as their canonical text, into column 31 of the row shown: one edit.
     void flagsave(int clicked);
-    // Reports the row's flags text when it is no hexadecimal number.
-    void warnifinvalid();
 
     toolkit::checkbox* box(int k) const { return flags[k]; }
 

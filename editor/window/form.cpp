@@ -193,8 +193,8 @@ void form::textedited(int column) {
     if (shown == 0)
         return;
     doc.setcell(shown, column, texts[column]->bytes(), true);
-    if (column == handling::col::flags)
-        emit flagstyped();
+    if (column == handling::col::flags && !handling::hextoflags(doc.cell(shown, column)))
+        emit invalidflags();
 }
 
 void form::comboedited(const fieldrow& row, const QString& text) {

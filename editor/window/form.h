@@ -41,8 +41,8 @@ public:
     const std::vector<QGroupBox*>& frames() const { return framelist; }
 
 signals:
-    // The user typed into the flags text box and the document holds the new text.
-    void flagstyped();
+    // The user typed a flags text that is no hexadecimal number; the document holds it.
+    void invalidflags();
 
 private:
     // One entry per kind of control: made, shown a cell.

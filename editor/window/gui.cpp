@@ -67,8 +67,9 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
     buildstrip();
     fields = new form(held, client);
     flags = new flagpanel(held, client);
-    connect(fields, &form::flagstyped, flags, &flagpanel::warnifinvalid);
-    connect(flags, &flagpanel::invalidtext, this, [this] { toolkit::showerror(this, hexmessage()); });
+    const auto nohex = [this] { toolkit::showerror(this, hexmessage()); };
+    connect(fields, &form::invalidflags, this, nohex);
+    connect(flags, &flagpanel::invalidtext, this, nohex);
 
     auto* boatinfo = new toolkit::commandbutton(QString::fromUtf8(showboatinfotext), client);
     boatinfo->setObjectName(QStringLiteral("showboatinfo"));
