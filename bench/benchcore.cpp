@@ -133,7 +133,7 @@ void rebuild(benchmark::State& state) {
 void nestedloop(benchmark::State& state) {
     handling::handlingdata data = loaded(int(state.range(0)));
     for (auto _ : state)
-        referencerebuild(data);
+        referencesave(data);
 }
 
 void save(benchmark::State& state) {
