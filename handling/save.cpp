@@ -235,25 +235,21 @@ std::optional<std::string_view> storedfile(const handlingdata& data) {
 bool putandwrite(handlingdata& data, const QString& path, messagesink& sink, fileresult& written) {
     refusal refused = firstrefusal(data);
     std::vector<newline> changed;
-    std::optional<std::string_view> stored;
     linestore store;
     if (refused.reason == refusal::none) {
         changed = newlines(data);
-        // Nothing to put in: the line buffer holds the file's bytes already.
-        if (changed.empty())
-            stored = storedfile(data);
-        if (!stored)
-            store = savestore(data, changed);
-        refused = overlimits(data, stored ? *stored : store.bytes.view(), changed);
+        // Always a new buffer, even with nothing changed: writing straight from the buffer the
+        // file was read into measured slower than one copy and a write from the copy.
+        store = savestore(data, changed);
+        refused = overlimits(data, store.bytes.view(), changed);
     }
     if (refused.reason != refusal::none) {
         written.ok = false;
         sink.showrefusal(data, refused);
         return false;
     }
-    std::size_t size = stored ? stored->size() : store.bytes.size();
-    if (!stored)
-        storage::replacelines(data, std::move(store), data.linecount());
+    const std::size_t size = store.bytes.size();
+    storage::replacelines(data, std::move(store), data.linecount());
     storage::untouchcars(data);
     data.setfileline(0, "; Diese Datei wurde editiert mit dem Quorvel " QUORVEL_VERSION);
     written = writefilebytes(path, storage::linebuffer(data).substr(0, size));
