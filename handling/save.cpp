@@ -123,7 +123,7 @@ linestore writtenstore(const handlingdata& data, const std::vector<newline>& cha
             const bool isnew = c < changed.size() && changed[c].slot == slot;
             const std::string_view line = isnew ? std::string_view(changed[c++].text) : data.fileline(slot);
             store.spans[slot] = {pos, line.size(), end};
-            const std::size_t stored = static_cast<std::size_t>(line.data() - buffer.data());
+            const std::size_t stored = isnew ? 0 : spans[slot].begin;
             if (isnew || buffer.compare(stored + line.size(), endbytes.size(), endbytes) != 0) {
                 flush();
                 put(line);
