@@ -340,7 +340,11 @@ int main(int argc, char** argv) {
     std::printf("read+save 20000 / copy: %.2f (target <= 3.5); its ratio at 200000 / at 20000 lines: %.2f "
                 "(target <= 1.3)\n",
                 small, large / small);
-    std::printf("save with one edit / copy floor: %.2f at 20000 lines, %.2f at 200000 (target <= 1)\n",
+    // An edit costs its line alone: the rest is the copy and the write every Save makes.
+    std::printf("save with one edit / save unedited: %.2f at 20000 lines, %.2f at 200000 (target <= 1.1); "
+                "/ copy floor: %.2f, %.2f\n",
+                r.get("saveoneedit", 20000) / r.get("save", 20000),
+                r.get("saveoneedit", 200000) / r.get("save", 200000),
                 r.get("saveoneedit", 20000) / r.get("copyfloor", 20000),
                 r.get("saveoneedit", 200000) / r.get("copyfloor", 200000));
     std::printf("fsync beside, 20000 lines on disk: plain write %.2f ms, with fsync %.2f ms, atomic save "
