@@ -109,12 +109,15 @@ linestore writtenstore(const handlingdata& data, const std::vector<newline>& cha
     inruns(runs, [&](int k) {
         // pos is where the next line goes; the pending bytes from from, not copied yet, end there.
         std::size_t pos = at[k], from = 0, pending = 0, c = newfrom(firstslot(k));
+        // An empty view may have no data at all, which memcpy must not be given.
         const auto flush = [&] {
-            std::memcpy(base + pos - pending, buffer.data() + from, pending);
+            if (pending != 0)
+                std::memcpy(base + pos - pending, buffer.data() + from, pending);
             pending = 0;
         };
         const auto put = [&](std::string_view bytes) {
-            std::memcpy(base + pos, bytes.data(), bytes.size());
+            if (!bytes.empty())
+                std::memcpy(base + pos, bytes.data(), bytes.size());
             pos += bytes.size();
         };
         for (int slot = firstslot(k); slot < firstslot(k + 1); ++slot) {
