@@ -3,6 +3,7 @@
 #include "editor/document/commands.h"
 
 #include "editor/document/fields.h"
+#include "editor/document/kindfields.h"
 #include "handling/codepage.h"
 #include "handling/columns.h"
 #include "handling/load.h"
@@ -32,6 +33,37 @@ handling::fileresult document::read(const QString& path, handling::handlingdata&
     return result;
 }
 
+std::string_view document::cell(int row, int column) const {
+    const auto kind = kindofcolumn(column);
+    if (!kind)
+        return data.cell(row, column);
+    const int slot = kindslot(*kind, row);
+    return slot == 0 ? std::string_view() : handling::linetoken(data.fileline(slot), kindvalue(column) + 1);
+}
+
+const std::vector<int>& document::kindslots(handling::linekind kind) const {
+    if (!kindlines) {
+        kindlines.emplace();
+        for (handling::linekind each : handling::linekinds)
+            (*kindlines)[static_cast<int>(each)] = handling::kindslots(data, each);
+    }
+    return (*kindlines)[static_cast<int>(kind)];
+}
+
+int document::kindcount(handling::linekind kind) const {
+    return static_cast<int>(kindslots(kind).size());
+}
+
+int document::kindslot(handling::linekind kind, int row) const {
+    const std::vector<int>& held = kindslots(kind);
+    return row >= 1 && row <= static_cast<int>(held.size()) ? held[static_cast<std::size_t>(row - 1)] : 0;
+}
+
+int document::rowcount(int column) const {
+    const auto kind = kindofcolumn(column);
+    return kind ? kindcount(*kind) : data.carcount();
+}
+
 const std::vector<handling::finding>& document::storederrors() const {
     if (!storedfound)
         storedfound = handling::checkfile(data, handling::checkbasis::stored, handling::checkscope::errors);
@@ -40,6 +72,7 @@ const std::vector<handling::finding>& document::storederrors() const {
 
 handling::fileresult document::open(const QString& path) {
     storedfound.reset();
+    kindlines.reset();
     // Taken before the read: a write by another program during it shows as a change.
     const handling::filestamp stamp = handling::stampof(path);
     const handling::fileresult result = read(path, data);
@@ -58,6 +91,7 @@ handling::fileresult document::open(const QString& path) {
 
 bool document::restore(std::string_view bytes) {
     storedfound.reset();
+    kindlines.reset();
     if (!handling::loadbytes(data, bytes))
         return false;
     steps->clear();
@@ -93,26 +127,26 @@ document::saveresult document::save(const QString& path) {
 }
 
 void document::setcell(int row, int column, std::string_view text, bool merges, const QString& name) {
-    if (row < 1 || row > data.carcount() || data.cell(row, column) == text)
+    if (row < 1 || row > rowcount(column) || cell(row, column) == text)
         return;
-    auto* step =
-        new cellstep(*this, row, column, std::string(data.cell(row, column)), std::string(text), merges);
+    auto* step = new cellstep(*this, row, column, std::string(cell(row, column)), std::string(text), merges);
+    const int id = kindofcolumn(column) ? kindidentifier(column) : handling::col::identifier;
     step->setText((name.isEmpty() ? fieldname(column) : name) + QStringLiteral(" von ") +
-                  handling::decodebytes(data.cell(row, handling::col::identifier)));
+                  handling::decodebytes(cell(row, id)));
     steps->push(step);
 }
 
 void document::setcells(const std::vector<celledit>& edits, const QString& name) {
     std::vector<const celledit*> changing;
     for (const celledit& edit : edits)
-        if (edit.row >= 1 && edit.row <= data.carcount() && data.cell(edit.row, edit.column) != edit.text)
+        if (edit.row >= 1 && edit.row <= rowcount(edit.column) && cell(edit.row, edit.column) != edit.text)
             changing.push_back(&edit);
     if (changing.empty())
         return;
     auto* step = new QUndoCommand(name);
     for (const celledit* edit : changing)
-        new cellstep(*this, edit->row, edit->column, std::string(data.cell(edit->row, edit->column)),
-                     edit->text, false, step);
+        new cellstep(*this, edit->row, edit->column, std::string(cell(edit->row, edit->column)), edit->text,
+                     false, step);
     steps->push(step);
 }
 
@@ -165,6 +199,7 @@ int document::putcar(int slot, const std::string& line) {
     if (row == 0)
         return 0;
     storedfound.reset();
+    kindlines.reset();
     ++addedcars;
     emit rowschanged(row);
     if (ismodified() != wasmodified)
@@ -178,6 +213,7 @@ void document::dropcar(int row) {
     const bool wasmodified = ismodified();
     data.removecar(row);
     storedfound.reset();
+    kindlines.reset();
     --addedcars;
     emit rowschanged(row);
     if (ismodified() != wasmodified)
@@ -189,10 +225,17 @@ void document::putcell(int row, int column, std::string_view text, bool revisit)
     const auto key = std::make_pair(row, column);
     const auto saved = savedcells.find(key);
     if (saved == savedcells.end())
-        savedcells.emplace(key, std::string(data.cell(row, column)));
+        savedcells.emplace(key, std::string(cell(row, column)));
     else if (saved->second == text)
         savedcells.erase(saved);
-    data.setcell(row, column, text);
+    if (const auto kind = kindofcolumn(column)) {
+        // The line keeps every byte but the token's; the writer writes it as the store holds it.
+        const int slot = kindslot(*kind, row);
+        if (const auto line = handling::puttoken(data.fileline(slot), kindvalue(column) + 1, text))
+            data.setfileline(slot, *line);
+    } else {
+        data.setcell(row, column, text);
+    }
     emit cellchanged(row, column);
     if (revisit)
         emit stepped(row, column);

@@ -8,11 +8,13 @@
 #include "handling/check.h"
 #include "handling/filestamp.h"
 #include "handling/handlingdata.h"
+#include "handling/kindlines.h"
 #include "handling/save.h"
 
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -34,8 +36,15 @@ public:
     // The errors the game's reader finds in the lines as last read or saved. They change only
     // with a read, a Save or a vehicle added or removed, so they are looked for once between.
     const std::vector<handling::finding>& storederrors() const;
-    std::string_view cell(int row, int column) const { return data.cell(row, column); }
+    // A vehicle column's cell, or a kind column's (kindfields.h): the token of the row's line of
+    // that kind, empty where the line has none.
+    std::string_view cell(int row, int column) const;
     int carcount() const { return data.carcount(); }
+    // The lines of a kind as rows 1 to kindcount(kind), in the file's order; the slot of one.
+    int kindcount(handling::linekind kind) const;
+    int kindslot(handling::linekind kind, int row) const;
+    // The rows that column's cells have: the vehicles, or the lines of its kind.
+    int rowcount(int column) const;
 
     // The file held, empty before the first Open or Save As; its stamp as last read or written.
     const QString& path() const { return heldpath; }
@@ -123,6 +132,9 @@ private:
     // Vehicles added since the last read or save, less those removed by undo.
     int addedcars = 0;
     mutable std::optional<std::vector<handling::finding>> storedfound;
+    // The slots of each kind's lines, found at the first look after a read or a line added.
+    const std::vector<int>& kindslots(handling::linekind kind) const;
+    mutable std::optional<std::array<std::vector<int>, handling::linekindcount>> kindlines;
 };
 
 } // namespace editor

@@ -1,5 +1,6 @@
 #include "editor/document/fields.h"
 
+#include "editor/document/kindfields.h"
 #include "editor/document/layout.h"
 #include "handling/codepage.h"
 #include "handling/columns.h"
@@ -45,6 +46,8 @@ std::array<QString, handling::columncount> makenames() {
 } // namespace
 
 fieldkind kindof(int column) {
+    if (kindofcolumn(column))
+        return kindvalue(column) == 0 ? fieldkind::identifier : fieldkind::plain;
     if (column == handling::col::identifier)
         return fieldkind::identifier;
     const fieldrow* row = findfield(column);
@@ -59,10 +62,14 @@ fieldkind kindof(int column) {
 
 QString fieldname(int column) {
     static const auto names = makenames();
+    if (kindofcolumn(column))
+        return valuecaption(column);
     return column >= 0 && column < static_cast<int>(names.size()) ? names[column] : QString();
 }
 
 QString fieldplace(int column) {
+    if (const auto kind = kindofcolumn(column))
+        return QStringLiteral("„%1“ der %2").arg(valuecaption(column), kindplural(*kind));
     const fieldrow* row = findfield(column);
     if (!row)
         return QString::number(column);
@@ -81,15 +88,24 @@ QString celltext(int column, std::string_view cell) {
 }
 
 QString hint(int column) {
+    if (kindofcolumn(column)) {
+        const handling::rangehint* bounds = valuerange(column);
+        return bounds ? QStringLiteral("[%1 - %2]").arg(utf8(bounds->leasttext), utf8(bounds->mosttext))
+                      : QString();
+    }
     const fieldrow* row = findfield(column);
     return row && row->tooltip ? utf8(row->tooltip) : QString();
 }
 
 const handling::rangehint* range(int column) {
+    if (kindofcolumn(column))
+        return valuerange(column);
     return handling::rangeof(column);
 }
 
 bool numeric(int column) {
+    if (kindofcolumn(column))
+        return kindvalue(column) != 0;
     return range(column) || column == handling::col::gears || column == handling::col::abs;
 }
 
@@ -123,6 +139,10 @@ bytesresult bytesfor(int column, const QString& text, std::string_view cell) {
     if (limit > 0 && text.size() > limit)
         return {{}, cellrefusal::toolong};
     const std::string bytes = handling::encodetext(text);
+    // A kind line's value is one token: without one, or split in two, the later ones would shift.
+    if (kindofcolumn(column) && (bytes.empty() || std::any_of(bytes.begin(), bytes.end(),
+                                                              [](char c) { return c == ' ' || c == '\t'; })))
+        return {{}, cellrefusal::notoken};
     if (const handling::codetable* table = codes(column)) {
         // A word of the box, or one of its codes as the file writes it ("F" for Vorne).
         if (const auto code = handling::textcode(*table, text.toStdString()))

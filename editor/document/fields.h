@@ -47,7 +47,7 @@ QStringList codewords(int column);
 int typinglimit(int column);
 
 // Why a text cannot go into a cell.
-enum class cellrefusal { none, readonly, codepage, toolong, nochoice, notabs };
+enum class cellrefusal { none, readonly, codepage, toolong, nochoice, notabs, notoken };
 
 // The bytes a shown or typed text puts into a cell that holds cell now, by the form's rules: a
 // code field takes its words and its codes, ABS "0" and "1", the flags text at most its typing

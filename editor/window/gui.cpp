@@ -2,6 +2,7 @@
 
 #include "editor/check/checkwindow.h"
 #include "editor/compare/comparewindow.h"
+#include "editor/document/kindfields.h"
 #include "editor/document/layout.h"
 #include "editor/preview/previewwindow.h"
 #include "editor/settings/recent.h"
@@ -82,7 +83,10 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
     connect(files, &filecommands::opened, recentfiles, &recentmenu::add);
 
     // An undo or redo of another vehicle's edit shows that vehicle first.
-    connect(&held, &document::stepped, this, [this](int row, int) {
+    connect(&held, &document::stepped, this, [this](int row, int column) {
+        // A kind line's row is no vehicle row: the table brings its cell into sight.
+        if (kindofcolumn(column))
+            return;
         if (row != currentcar)
             showcar(row);
     });

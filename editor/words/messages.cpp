@@ -210,6 +210,9 @@ QString pastemessage(const QString& identifier, int column, const QString& value
     case cellrefusal::notabs:
         reason = QStringLiteral("Erlaubt sind nur 0 und 1.");
         break;
+    case cellrefusal::notoken:
+        reason = QStringLiteral("Ein Wert ist eine Zahl ohne Leerzeichen.");
+        break;
     case cellrefusal::none:
     case cellrefusal::readonly:
         break;

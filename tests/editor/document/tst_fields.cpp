@@ -2,6 +2,7 @@
 // typed text becomes the bytes the form would write.
 
 #include "editor/document/fields.h"
+#include "editor/document/kindfields.h"
 #include "handling/columns.h"
 
 #include <QSet>
@@ -15,6 +16,7 @@ class tst_fields : public QObject {
 private slots:
     void hintsandranges();
     void names();
+    void kindvalues();
     void typed_data();
     void typed();
 };
@@ -49,6 +51,34 @@ void tst_fields::names() {
     QVERIFY(fieldname(col::identifier).isEmpty());
 }
 
+void tst_fields::kindvalues() {
+    // Each kind's values are named uniquely, each with the game's name; only the four degree
+    // values have a range, and its hint says it.
+    int ranged = 0;
+    for (handling::linekind kind : handling::linekinds) {
+        QSet<QString> seen;
+        QCOMPARE(kindof(kindcolumn(kind, 0)), fieldkind::identifier);
+        for (int k = 1; k <= handling::valuecount(kind); ++k) {
+            const int c = kindcolumn(kind, k);
+            QVERIFY2(!fieldname(c).isEmpty() && !seen.contains(fieldname(c)), qPrintable(fieldname(c)));
+            seen.insert(fieldname(c));
+            QVERIFY(!valuegamename(c).isEmpty());
+            QVERIFY(numeric(c));
+            QCOMPARE(kindof(c), fieldkind::plain);
+            if (range(c)) {
+                ++ranged;
+                QCOMPARE(hint(c), QStringLiteral("[-90 - 90]"));
+            }
+        }
+        QVERIFY(valuecaption(kindcolumn(kind, handling::valuecount(kind) + 1)).isEmpty());
+    }
+    QCOMPARE(ranged, 4);
+    const int maxlean = kindcolumn(handling::linekind::bike, 5);
+    QCOMPARE(valuegamename(maxlean), QStringLiteral("MaxLean, Grad: das Spiel rechnet mit dem Sinus"));
+    QCOMPARE(range(maxlean)->most, 90.0);
+    QVERIFY(!kindofcolumn(col::vehicleclass));
+}
+
 void tst_fields::typed_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("text");
@@ -74,6 +104,11 @@ void tst_fields::typed_data() {
     row("outside code page", col::mass, "1\u20ac\u0100", "1", "", cellrefusal::codepage);
     row("euro sign kept", col::mass, "\u20ac", "1", "\x80", cellrefusal::none);
     row("identifier", col::identifier, "BUS", "ADMIRAL", "", cellrefusal::readonly);
+    const int thrust = kindcolumn(handling::linekind::boat, 1);
+    row("boat value", thrust, "0.75", "0.6", "0.75", cellrefusal::none);
+    row("boat value empty", thrust, "", "0.6", "", cellrefusal::notoken);
+    row("boat value split", thrust, "0 7", "0.6", "", cellrefusal::notoken);
+    row("boat identifier", kindcolumn(handling::linekind::boat, 0), "X", "RIO", "", cellrefusal::readonly);
 }
 
 void tst_fields::typed() {

@@ -1,0 +1,43 @@
+#pragma once
+
+// The bike, boat and aircraft lines: which lines they are, and their blank-separated tokens as
+// the game reads them (the mark, the identifier, then the values). Such a line stays in the line
+// store; an edit puts one token's new text into it and keeps every other byte. Included by the
+// document, the comparison and tests.
+
+#include "handling/handlingdata.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace handling {
+
+enum class linekind : std::uint8_t { boat, bike, aircraft };
+constexpr int linekindcount = 3;
+constexpr linekind linekinds[linekindcount] = {linekind::boat, linekind::bike, linekind::aircraft};
+
+// The first character of a line of the kind: '%', '!' or '$'.
+char markof(linekind kind);
+// How many values the game reads from a line of the kind: 14, 15 or 18.
+int valuecount(linekind kind);
+// The kind of a line whose first character is a kind's mark.
+std::optional<linekind> kindofline(std::string_view line);
+
+// The slots of the kind's lines, in the file's order.
+std::vector<int> kindslots(const handlingdata& data, linekind kind);
+
+// The line's token k, from 0 (the mark; 1 the identifier, 2 on the values); empty where the line
+// has no such token.
+std::string_view linetoken(std::string_view line, int k);
+
+// The line with its token k replaced by text, every other byte as it stands: the blanks, the
+// other tokens, more tokens than the kind reads. A token one after the line's last is appended
+// behind one space; an empty text takes the last token away with the blanks before it, which
+// undoes that. Nothing for a token further out, a text with a blank in it, or an empty one for
+// any other token: each would change which token is which.
+std::optional<std::string> puttoken(std::string_view line, int k, std::string_view text);
+
+} // namespace handling
