@@ -64,6 +64,22 @@ int document::rowcount(int column) const {
     return kind ? kindcount(*kind) : data.carcount();
 }
 
+int document::kindrowof(handling::linekind kind, int car) const {
+    if (car < 1 || car > data.carcount())
+        return 0;
+    const std::string_view id = data.cell(car, handling::col::identifier);
+    const int column = kindcolumn(kind, 0);
+    for (int row = 1; row <= kindcount(kind); ++row)
+        if (cell(row, column) == id)
+            return row;
+    return 0;
+}
+
+int document::carofkind(handling::linekind kind, int row) const {
+    const std::string_view id = cell(row, kindcolumn(kind, 0));
+    return id.empty() ? 0 : data.findcar(id);
+}
+
 const std::vector<handling::finding>& document::storederrors() const {
     if (!storedfound)
         storedfound = handling::checkfile(data, handling::checkbasis::stored, handling::checkscope::errors);

@@ -45,6 +45,10 @@ public:
     int kindslot(handling::linekind kind, int row) const;
     // The rows that column's cells have: the vehicles, or the lines of its kind.
     int rowcount(int column) const;
+    // The first line of the kind with the vehicle row's identifier, 0 for none; and the first
+    // vehicle row with the identifier of the kind's row, 0 for none.
+    int kindrowof(handling::linekind kind, int car) const;
+    int carofkind(handling::linekind kind, int row) const;
 
     // The file held, empty before the first Open or Save As; its stamp as last read or written.
     const QString& path() const { return heldpath; }

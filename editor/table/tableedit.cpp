@@ -55,7 +55,7 @@ void celldelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
 QWidget* celldelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                     const QModelIndex& index) const {
-    const int column = doccolumn(index.column());
+    const int column = index.data(vehicletable::columnrole).toInt();
     QWidget* editor = nullptr;
     if (codes(column)) {
         auto* box = new toolkit::combobox(parent);
@@ -143,7 +143,7 @@ pasteplan planpaste(const tablesort& rows, const QItemSelectionModel& selection,
     const document& doc = static_cast<const vehicletable*>(rows.sourceModel())->doc();
     for (const target& t : covered) {
         const int row = rows.rowof(t.cell);
-        const int column = doccolumn(t.cell.column());
+        const int column = t.cell.data(vehicletable::columnrole).toInt();
         bytesresult bytes = bytesfor(column, t.value, doc.cell(row, column));
         if (bytes.refused != cellrefusal::none) {
             plan.refused = bytes.refused;

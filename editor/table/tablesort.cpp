@@ -103,7 +103,7 @@ QModelIndex tablesort::indexof(int row, int doccolumn) const {
 }
 
 bool tablesort::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    const int column = doccolumn(left.column());
+    const int column = table.columnof(left.column());
     const document& doc = table.doc();
     const std::string_view a = doc.cell(vehicletable::rowof(left), column);
     const std::string_view b = doc.cell(vehicletable::rowof(right), column);
@@ -123,11 +123,12 @@ bool tablesort::lessThan(const QModelIndex& left, const QModelIndex& right) cons
 bool tablesort::filterAcceptsRow(int sourcerow, const QModelIndex&) const {
     const document& doc = table.doc();
     const int row = sourcerow + 1;
-    if (!classcode.empty() && doc.cell(row, handling::col::vehicleclass) != classcode)
+    // A kind line has no class: the choice of one is for vehicles.
+    if (!classcode.empty() && !table.kind() && doc.cell(row, handling::col::vehicleclass) != classcode)
         return false;
     if (identifierpart.empty())
         return true;
-    const std::string_view id = doc.cell(row, handling::col::identifier);
+    const std::string_view id = doc.cell(row, table.columnof(0));
     return std::search(id.begin(), id.end(), identifierpart.begin(), identifierpart.end(),
                        [](char a, char b) { return folded(a) == static_cast<unsigned char>(b); }) != id.end();
 }

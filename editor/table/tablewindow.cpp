@@ -1,6 +1,7 @@
 #include "editor/table/tablewindow.h"
 
 #include "editor/document/document.h"
+#include "editor/document/kindfields.h"
 #include "editor/settings/settings.h"
 #include "editor/table/tableedit.h"
 #include "editor/table/tablesort.h"
@@ -67,6 +68,7 @@ tablewindow::tablewindow(QWidget* editor, document& doc)
     table->setSortingEnabled(true);
 
     buildfilter();
+    buildvalues();
     buildactions();
 
     auto* layout = new QVBoxLayout(this);
@@ -79,12 +81,19 @@ tablewindow::tablewindow(QWidget* editor, document& doc)
     strip->addWidget(filter, 1);
     strip->addWidget(classlabel);
     strip->addWidget(classes);
+    auto* valueslabel = new QLabel(QStringLiteral("&Werte:"), this);
+    valueslabel->setBuddy(values);
+    strip->addWidget(valueslabel);
+    strip->addWidget(values);
     layout->addLayout(strip);
     layout->addWidget(table, 1);
 
     connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                const int row = rows->rowof(current);
+                // A kind line's row stands for the vehicle of its identifier.
+                const int shown = rows->rowof(current);
+                const int row =
+                    model->kind() && shown != 0 ? this->doc.carofkind(*model->kind(), shown) : shown;
                 if (!filtering && row != 0 && row != formrow)
                     emit rowchosen(row);
             });
@@ -92,6 +101,9 @@ tablewindow::tablewindow(QWidget* editor, document& doc)
     connect(&doc, &document::rowschanged, this, [this] { showrow(formrow); });
     // An undo or redo brings its cell into sight; the editor shows its vehicle first.
     connect(&doc, &document::stepped, this, [this](int row, int column) {
+        // A step in the rows of another set shows that set.
+        if (const auto kind = kindofcolumn(column); kind != model->kind())
+            values->setCurrentIndex(values->findData(kind ? static_cast<int>(*kind) : -1));
         const QModelIndex at = rows->indexof(row, column);
         if (at.isValid())
             table->scrollTo(at);
@@ -118,6 +130,41 @@ void tablewindow::buildfilter() {
     connect(classes, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
         refilter([&] { rows->setclassfilter(classes->itemData(index).toString()); });
     });
+}
+
+void tablewindow::buildvalues() {
+    values = new QComboBox(this);
+    values->setObjectName(QStringLiteral("tablevalues"));
+    values->setAccessibleName(QStringLiteral("Werte"));
+    values->addItem(QStringLiteral("Fahrzeuge"), -1);
+    for (handling::linekind kind :
+         {handling::linekind::bike, handling::linekind::boat, handling::linekind::aircraft})
+        values->addItem(kindplural(kind), static_cast<int>(kind));
+    connect(values, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { showset(values->itemData(index).toInt()); });
+}
+
+void tablewindow::showset(int kind) {
+    QHeaderView* header = table->horizontalHeader();
+    if (!model->kind()) {
+        vehiclewidths.clear();
+        for (int c = 0; c < header->count(); ++c)
+            vehiclewidths.append(header->sectionSize(c));
+        vehiclesort = header->sortIndicatorSection();
+        vehicleorder = header->sortIndicatorOrder();
+    }
+    filtering = true;
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    model->setkind(kind < 0 ? std::nullopt : std::optional(static_cast<handling::linekind>(kind)));
+    // A kind line has no class: the class choice is for vehicles.
+    classes->setEnabled(kind < 0);
+    for (int c = 0; c < header->count(); ++c)
+        header->resizeSection(c, kind < 0 && c < vehiclewidths.size() ? vehiclewidths[c]
+                                                                      : header->sectionSizeHint(c));
+    if (kind < 0 && vehiclesort >= 0)
+        table->sortByColumn(vehiclesort, vehicleorder);
+    filtering = false;
+    showrow(formrow);
 }
 
 template <typename change> void tablewindow::refilter(change set) {
@@ -164,11 +211,14 @@ void tablewindow::buildactions() {
 
 void tablewindow::showrow(int row) {
     formrow = row;
-    if (rows->rowof(table->currentIndex()) == row)
+    // Of a kind, the line of the vehicle's identifier.
+    const int shown = model->kind() ? doc.kindrowof(*model->kind(), row) : row;
+    if (rows->rowof(table->currentIndex()) == shown && shown != 0)
         return;
-    const int column = table->currentIndex().isValid() ? doccolumn(table->currentIndex().column())
-                                                       : handling::col::identifier;
-    const QModelIndex at = rows->indexof(row, column);
+    const int column = table->currentIndex().isValid()
+                           ? table->currentIndex().data(vehicletable::columnrole).toInt()
+                           : model->columnof(0);
+    const QModelIndex at = rows->indexof(shown, column);
     if (!at.isValid()) {
         // The filter hides the vehicle shown: no row stands for another one.
         filtering = true;
@@ -193,8 +243,9 @@ void tablewindow::paste() {
         return;
     }
     if (!plan.ok()) {
-        toolkit::showerror(this, pastemessage(toolkit::totext(doc.cell(plan.row, handling::col::identifier)),
-                                              plan.column, plan.value, plan.refused));
+        const int id = kindofcolumn(plan.column) ? kindidentifier(plan.column) : handling::col::identifier;
+        toolkit::showerror(this, pastemessage(toolkit::totext(doc.cell(plan.row, id)), plan.column,
+                                              plan.value, plan.refused));
         return;
     }
     const auto covered = plan.edits.size();
@@ -233,6 +284,14 @@ void tablewindow::keepsettings() const {
     keptlayout layout;
     layout.size = size();
     const QHeaderView* header = table->horizontalHeader();
+    if (model->kind()) {
+        // The settings keep the vehicles' table.
+        layout.widths = vehiclewidths;
+        layout.sortcolumn = vehiclesort;
+        layout.sortorder = vehicleorder;
+        settablelayout(layout);
+        return;
+    }
     for (int c = 0; c < header->count(); ++c)
         layout.widths.append(header->sectionSize(c));
     layout.sortcolumn = header->sortIndicatorSection();

@@ -46,7 +46,10 @@ protected:
 
 private:
     void buildfilter();
+    void buildvalues();
     void buildactions();
+    // Shows the vehicles (-1) or the lines of a kind, each set with its own widths and order.
+    void showset(int kind);
     // Sets the filter, and the current row to the vehicle the form shows.
     template <typename change> void refilter(change set);
     void restoresettings();
@@ -60,6 +63,11 @@ private:
     QTableView* table;
     QLineEdit* filter = nullptr;
     QComboBox* classes = nullptr;
+    QComboBox* values = nullptr; // which rows: the vehicles, or the lines of a kind
+    // The vehicles' widths and order while a kind is shown, which the settings keep.
+    QList<int> vehiclewidths;
+    int vehiclesort = -1;
+    Qt::SortOrder vehicleorder = Qt::AscendingOrder;
     bool filtering = false; // the current row follows the filter, not the user
 };
 

@@ -1,6 +1,7 @@
 #include "editor/table/vehicletable.h"
 
 #include "editor/document/document.h"
+#include "editor/document/kindfields.h"
 #include "handling/columns.h"
 #include "toolkit/ranges.h"
 #include "toolkit/toolkit.h"
@@ -17,7 +18,12 @@ QString markwords(int column, std::string_view cell) {
 }
 
 QString headername(int column) {
-    return column == handling::col::identifier ? QStringLiteral("Fahrzeug") : fieldname(column);
+    return kindof(column) == fieldkind::identifier ? QStringLiteral("Fahrzeug") : fieldname(column);
+}
+
+// The identifier column of a cell's row: a vehicle's, or its kind line's.
+int identifierof(int column) {
+    return kindofcolumn(column) ? kindidentifier(column) : handling::col::identifier;
 }
 
 } // namespace
@@ -35,18 +41,38 @@ vehicletable::vehicletable(document& doc, QObject* parent) : QAbstractTableModel
 }
 
 int vehicletable::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : held.carcount();
+    return parent.isValid() ? 0 : held.rowcount(columnof(0));
 }
 
 int vehicletable::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : tablecolumncount;
+    return parent.isValid() ? 0 : shownkind ? 1 + handling::valuecount(*shownkind) : tablecolumncount;
+}
+
+int vehicletable::columnof(int tablecolumn) const {
+    return shownkind ? kindcolumn(*shownkind, tablecolumn) : doccolumn(tablecolumn);
+}
+
+QModelIndex vehicletable::indexof(int row, int doccolumn) const {
+    if (kindofcolumn(doccolumn) != shownkind)
+        return {};
+    return index(row - 1, shownkind ? kindvalue(doccolumn) : tablecolumn(doccolumn));
+}
+
+void vehicletable::setkind(std::optional<handling::linekind> kind) {
+    if (kind == shownkind)
+        return;
+    beginResetModel();
+    shownkind = kind;
+    endResetModel();
 }
 
 QVariant vehicletable::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= held.carcount() || index.column() >= tablecolumncount)
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
     const int row = rowof(index);
-    const int column = doccolumn(index.column());
+    const int column = columnof(index.column());
+    if (role == columnrole)
+        return column;
     const std::string_view cell = held.cell(row, column);
     const bool abs = column == handling::col::abs;
     switch (role) {
@@ -72,7 +98,7 @@ QVariant vehicletable::data(const QModelIndex& index, int role) const {
     }
     case Qt::AccessibleTextRole:
         return QStringLiteral("%1, %2: %3")
-            .arg(headername(column), toolkit::totext(held.cell(row, handling::col::identifier)),
+            .arg(headername(column), toolkit::totext(held.cell(row, identifierof(column))),
                  celltext(column, cell));
     default:
         return {};
@@ -80,11 +106,16 @@ QVariant vehicletable::data(const QModelIndex& index, int role) const {
 }
 
 QVariant vehicletable::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= tablecolumncount)
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    const int column = doccolumn(section);
+    const int column = columnof(section);
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
         return headername(column);
+    if (role == Qt::ToolTipRole && kindofcolumn(column)) {
+        // The game's name and unit, and the range where the value has one.
+        const QString game = valuegamename(column), said = hint(column);
+        return said.isEmpty() ? game : game + QLatin1Char('\n') + said;
+    }
     if (role == Qt::ToolTipRole) {
         const QString said = hint(column);
         return said.isEmpty() ? QVariant() : said;
@@ -96,17 +127,17 @@ Qt::ItemFlags vehicletable::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     if (!index.isValid())
         return flags;
-    const int column = doccolumn(index.column());
+    const int column = columnof(index.column());
     if (column == handling::col::abs)
         return flags | Qt::ItemIsUserCheckable;
-    return column == handling::col::identifier ? flags : flags | Qt::ItemIsEditable;
+    return kindof(column) == fieldkind::identifier ? flags : flags | Qt::ItemIsEditable;
 }
 
 bool vehicletable::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || index.row() >= held.carcount())
+    if (!index.isValid() || index.row() >= rowCount())
         return false;
     const int row = rowof(index);
-    const int column = doccolumn(index.column());
+    const int column = columnof(index.column());
     if (role == Qt::CheckStateRole && column == handling::col::abs) {
         held.setcell(row, column, handling::abscode(value.toInt() == Qt::Checked));
         return true;
@@ -121,11 +152,11 @@ bool vehicletable::setData(const QModelIndex& index, const QVariant& value, int 
 }
 
 void vehicletable::cellchanged(int row, int column) {
-    if (row < 1 || row > held.carcount() || column < handling::col::identifier ||
-        column > handling::fieldcount)
+    if (row < 1 || row > rowCount() || (!kindofcolumn(column) && column > handling::fieldcount))
         return;
     const QModelIndex at = indexof(row, column);
-    emit dataChanged(at, at);
+    if (at.isValid())
+        emit dataChanged(at, at);
 }
 
 } // namespace editor

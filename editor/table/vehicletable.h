@@ -1,13 +1,17 @@
 #pragma once
 
-// Every vehicle of the document as one table row, in the file's order, for the table window.
+// Every vehicle of the document as one table row, in the file's order, for the table window; or
+// every line of one kind (bike, boat, aircraft), its identifier and its values.
 // The model reads the document's cells each time a view asks and keeps none of them; each edit
 // is an edit of the document.
 
 #include "editor/document/fields.h"
 #include "handling/handlingdata.h"
+#include "handling/kindlines.h"
 
 #include <QAbstractTableModel>
+
+#include <optional>
 
 namespace editor {
 
@@ -29,6 +33,8 @@ class vehicletable : public QAbstractTableModel {
 public:
     // What a cell's range mark says (toolkit::rangewords), empty where it has none.
     static constexpr int markrole = Qt::UserRole + 1;
+    // The document's column of a cell, which every editor, sort and paste asks.
+    static constexpr int columnrole = Qt::UserRole + 2;
 
     explicit vehicletable(document& doc, QObject* parent = nullptr);
 
@@ -41,9 +47,16 @@ public:
     // false, for a text the cell cannot take (see editor::bytesfor).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    // The document's row of an index of this model, 0 for an invalid one; and back.
+    // The document's row of an index of this model, 0 for an invalid one; and back, invalid
+    // for a column of the rows not shown.
     static int rowof(const QModelIndex& index) { return index.isValid() ? index.row() + 1 : 0; }
-    QModelIndex indexof(int row, int doccolumn) const { return index(row - 1, tablecolumn(doccolumn)); }
+    QModelIndex indexof(int row, int doccolumn) const;
+
+    // The rows shown: the vehicles (none) or the lines of a kind. The model starts anew.
+    void setkind(std::optional<handling::linekind> kind);
+    std::optional<handling::linekind> kind() const { return shownkind; }
+    // The document's column of a column of this model.
+    int columnof(int tablecolumn) const;
 
     const document& doc() const { return held; }
 
@@ -51,6 +64,7 @@ private:
     void cellchanged(int row, int column);
 
     document& held;
+    std::optional<handling::linekind> shownkind;
 };
 
 } // namespace editor
