@@ -142,6 +142,9 @@ void handlingdata::clearcars() {
     cars = 0;
     lines = 0;
     bom = false;
+    lonecrs.clear();
+    openlast = false;
+    readsize = 0;
     carindexstale = true;
 }
 
@@ -202,6 +205,10 @@ int handlingdata::insertcar(int slot, std::string_view line) {
     linespans.insert(linespans.begin() + slot, linespan{linebytes.size(), copy.size()});
     linebytes.append(copy);
     ++lines;
+    // The new line is written with CR LF; the lone CRs after it move down with their lines.
+    for (int& cr : lonecrs)
+        cr += cr >= slot;
+    readsize += copy.size() + 2;
     int row = 1;
     while (row <= cars && rows[row].slot < slot)
         ++row;
@@ -227,8 +234,12 @@ void handlingdata::removecar(int row) {
     --cars;
     for (int later = row; later <= cars; ++later)
         --rows[later].slot;
+    readsize -= std::min(readsize, fileline(slot).size() + 2);
     linespans.erase(linespans.begin() + slot);
     --lines;
+    lonecrs.erase(std::remove(lonecrs.begin(), lonecrs.end(), slot), lonecrs.end());
+    for (int& cr : lonecrs)
+        cr -= cr > slot;
     carindexstale = true;
 }
 
@@ -342,6 +353,9 @@ void storage::takefile(handlingdata& data, handlingdata& next, linestore store, 
     data.linespans = std::move(store.spans);
     data.lines = count;
     std::swap(data.bom, next.bom);
+    data.lonecrs.swap(next.lonecrs);
+    std::swap(data.openlast, next.openlast);
+    std::swap(data.readsize, next.readsize);
     data.carindexstale = true;
 }
 

@@ -51,6 +51,12 @@ public:
     // Whether the file began with a UTF-8 byte order mark, which is no part of its first line and
     // is written back in front of it.
     bool hasbom() const { return bom; }
+    // How the file's lines end, as read or last written, where the game reads them otherwise
+    // than the slots show: the slots whose line ends in a lone CR (ascending), whether the last
+    // line has no end at all, and the file's size in bytes. A save writes CR LF after every line.
+    const std::vector<int>& lonecrslots() const { return lonecrs; }
+    bool lastlineopen() const { return openlast; }
+    std::size_t filesize() const { return readsize; }
 
     // Empties every vehicle row (row 0 stays) and sets both counters to 0.
     void clearcars();
@@ -94,6 +100,9 @@ private:
     std::vector<linespan> linespans;
     int lines = 0;
     bool bom = false;
+    std::vector<int> lonecrs;
+    bool openlast = false;
+    std::size_t readsize = 0;
     // findcar's index: row numbers (0 for a free slot) in an open-addressing table keyed by
     // identifier, holding the first row of each. Built at the first look-up after the rows or
     // their identifiers changed, so choosing a vehicle in a large file scans nothing.

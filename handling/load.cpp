@@ -126,6 +126,8 @@ struct linerun {
     bool toolarge = false;
     std::size_t first = 1, row = 1, at = 0, end = 0;
     std::vector<storage::widerow> wide;
+    std::vector<int> lonecrs; // the slots whose line ends in a lone CR
+    bool openlast = false;    // whether the run's last line has no end
 };
 
 void countrun(linerun& run) {
@@ -149,6 +151,9 @@ void buildrun(handlingdata& next, linestore& store, linerun& run) {
     std::string_view line;
     for (linesplitter split(run.from, run.to); split.next(line); ++slot) {
         store.spans[slot] = {static_cast<std::size_t>(line.data() - begin), line.size()};
+        if (split.ending.size() == 1 && split.ending.front() == '\r')
+            run.lonecrs.push_back(static_cast<int>(slot));
+        run.openlast = split.ending.empty();
         if (!isvehicleline(line))
             continue;
         const std::size_t readable = end - line.data();
@@ -219,6 +224,14 @@ fileresult loadstore(handlingdata& data, linestore store, readerview& view) {
     storage::setbom(next, bom);
     storage::makerows(next, static_cast<int>(vehicles), bytes);
     inruns(count, [&](int k) { buildrun(next, store, runs[static_cast<std::size_t>(k)]); });
+    std::vector<int> lonecrs;
+    bool openlast = false;
+    for (const linerun& run : runs) {
+        lonecrs.insert(lonecrs.end(), run.lonecrs.begin(), run.lonecrs.end());
+        if (run.lines != 0)
+            openlast = run.openlast;
+    }
+    storage::setendings(next, std::move(lonecrs), openlast, store.bytes.size());
     std::vector<storage::widerow> wide;
     for (const linerun& run : runs)
         wide.insert(wide.end(), run.wide.begin(), run.wide.end());

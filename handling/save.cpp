@@ -143,6 +143,7 @@ std::size_t rebuild(handlingdata& data, linestore store) {
     // The tails still point into the old buffer until here.
     storage::replacelines(data, std::move(store), count);
     storage::untouchcars(data);
+    storage::setendings(data, {}, false, size);
     return size;
 }
 

@@ -158,6 +158,12 @@ public:
     // allocates nothing, so a reader that built everything aside cannot fail half-way here.
     static void takefile(handlingdata& data, handlingdata& next, linestore lines, int count) noexcept;
     static void setbom(handlingdata& data, bool bom) { data.bom = bom; }
+    // What handlingdata::lonecrslots, lastlineopen and filesize tell.
+    static void setendings(handlingdata& data, std::vector<int> lonecrs, bool openlast, std::size_t size) {
+        data.lonecrs = std::move(lonecrs);
+        data.openlast = openlast;
+        data.readsize = size;
+    }
     // The buffer the lines lie in, so a writer can take consecutive lines in one piece.
     static std::string_view linebuffer(const handlingdata& data) { return data.linebytes.view(); }
 };

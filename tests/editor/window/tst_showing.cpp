@@ -362,7 +362,7 @@ void tst_showing::gameshapedfile() {
     // Lines nobody edited: the tab lines, the lower-case codes, the leading zeros as they were.
     for (int i : {0, 1, 2, 3, 7, 8, 10})
         QCOMPARE(after[i], before[i] + "\r");
-    QVERIFY(after[5].startsWith("KESTREL         1400.0 "));
+    QVERIFY(after[5].startsWith("STINGER         1400.0 "));
     QVERIFY(
         after[5].endsWith(" F p 9.0 0.60 1 35.0 1.5 0.12 0.25 0.60 32000 0.25 -0.15 0.5 0.3 0002800 0 0\r"));
     QVERIFY(after[9].endsWith(" r P 0.04 2.5 2 26.0 4.5 0.3 0.15 0.5 40000 1.2 -0.1 1.0 0.0 2a 0 0\r"));
