@@ -70,6 +70,7 @@ private slots:
     void list();
     void doubleclick_data();
     void doubleclick();
+    void indented();
     void followsedits();
     void savequestion_data();
     void savequestion();
@@ -148,6 +149,21 @@ void tst_checkwindow::doubleclick() {
     }
     QTRY_COMPARE(QApplication::focusWidget(), w.named<QWidget>(control));
     QCOMPARE(QApplication::activeWindow(), w.window.get());
+}
+
+// An indented line's fields stand one column on in the window: its mass in the box of X.
+void tst_checkwindow::indented() {
+    editorwindow w;
+    w.openbytes(lines({vehicle("ADMIRAL"), " " + vehicle("STINGER", {{2, "1,5"}}), theend}));
+    opencheck(w);
+    QCOMPARE(shownrows(w),
+             texts({"2 | STINGER |  | Zeile beginnt mit Leerzeichen – das Spiel liest sie wie jede "
+                    "andere, das Fenster zeigt ihre Felder um eins verschoben |  | Hinweis",
+                    "2 | STINGER | Gewicht | 1,5 | 1 | Hinweis"}));
+    doubleclickon(w, 1);
+    QTRY_COMPARE(w.window->currentcarnr(), 2);
+    QTRY_COMPARE(QApplication::focusWidget(), w.named<QWidget>(QStringLiteral("Text(3)")));
+    QCOMPARE(w.text(3)->text(), QStringLiteral("1,5"));
 }
 
 // The list follows the document: an edit that makes or mends a finding, its undo, and a change
