@@ -74,7 +74,8 @@ void type(editor::gui* window, int column, const QString& text) {
 QWidget* showmarks(context& c) {
     editor::gui* window = openeditor(c);
     type(window, 11, QStringLiteral("1.5"));  // traction loss, [0.0 - 1.0]
-    type(window, 15, QStringLiteral("1,5"));  // acceleration with a decimal comma
+    type(window, 12, QStringLiteral("1e3"));  // traction bias, read as 1000 as the game reads it
+    type(window, 19, QStringLiteral("x"));    // brake bias: no number
     type(window, 28, QStringLiteral("-0.5")); // on its bound: not marked
     return window;
 }
