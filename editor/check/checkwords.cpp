@@ -40,9 +40,20 @@ QString pasttable() {
         .arg(slotname(handling::bikefirst), slotname(handling::bikefirst + 3));
 }
 
+constexpr std::string_view bom = "\xEF\xBB\xBF";
+
+bool hasbom(const handling::finding& found) {
+    return std::string_view(found.vehicle).substr(0, bom.size()) == bom;
+}
+
+// The vehicle as the game reads its name, without the byte order mark it takes for part of it
+// (which the sentence of an unknown identifier names).
+QString vehiclename(const handling::finding& found) {
+    return handling::decodebytes(hasbom(found) ? found.vehicle.substr(bom.size()) : found.vehicle);
+}
+
 QString unknowntext(const handling::finding& found) {
-    const std::string_view bom = "\xEF\xBB\xBF";
-    if (std::string_view(found.vehicle).substr(0, bom.size()) == bom)
+    if (hasbom(found))
         return QStringLiteral("die Datei beginnt mit einer Byte-Reihenfolge-Markierung (BOM), die das Spiel "
                               "zum Namen %1 zählt – es kennt ihn nicht, die Werte der Zeile landen %2")
             .arg(quoted(found.vehicle.substr(bom.size())), pasttable());
@@ -104,7 +115,7 @@ QString storedtext(const handling::finding& found) {
 
 // What stands after the vehicle, or alone where the finding has none.
 QString whattext(const handling::finding& found) {
-    const QString vehicle = handling::decodebytes(found.vehicle);
+    const QString vehicle = vehiclename(found);
     switch (found.rule) {
     case findingrule::readsother:
         return quoted(found.text) + QStringLiteral(" – das Spiel liest ") + readstext(found);
@@ -195,7 +206,7 @@ QString kindtext(handling::findingkind kind) {
 
 findingwords findingparts(const handling::finding& found) {
     findingwords words;
-    words.vehicle = handling::decodebytes(found.vehicle);
+    words.vehicle = vehiclename(found);
     if (found.column != 0) {
         words.field = columnname(found, found.column);
         words.text = handling::decodebytes(found.text);
@@ -211,7 +222,7 @@ findingwords findingparts(const handling::finding& found) {
 QString findingtext(const handling::finding& found) {
     QString text;
     if (namesvehicle(found)) {
-        text = handling::decodebytes(found.vehicle);
+        text = vehiclename(found);
         if (found.column != 0)
             text += QStringLiteral(", ") + columnname(found, found.column);
         text += QStringLiteral(": ");

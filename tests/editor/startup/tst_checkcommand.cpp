@@ -81,6 +81,16 @@ void tst_checkcommand::check_data() {
         << lines({"handling.cfg:1: ADMIRAL, Gewicht: „1650.0x“ – das Spiel liest 1650",
                   "handling.cfg:3: STINGER: steht hinter „;the end“ – das Spiel liest die Zeile nicht"})
         << 2;
+    // The game takes a byte order mark for part of the first line: a comment becomes data.
+    QTest::newRow("byte order mark")
+        << "\xEF\xBB\xBF" + cfglines({"; Quorvel", goodcar("ADMIRAL"), endline})
+        << lines(
+               {"handling.cfg:1: die Datei beginnt mit einer Byte-Reihenfolge-Markierung (BOM), die das "
+                "Spiel "
+                "zum Namen „;“ zählt – es kennt ihn nicht, die Werte der Zeile landen hinter der Tabelle des "
+                "Spiels, über den Motorrad-Werten von BIKE bis ANGEL",
+                "handling.cfg:1: ;, Gewicht: „Quorvel“ – das Spiel liest 0"})
+        << 2;
     // Every finding is printed whole, its control characters written out.
     QTest::newRow("a NUL and a CR in findings")
         << cfglines(
