@@ -8,15 +8,7 @@ namespace handling {
 
 namespace {
 
-struct kindrow {
-    char mark;
-    int values;
-};
-constexpr kindrow kindtable[linekindcount] = {{'%', 14}, {'!', 15}, {'$', 18}};
-
-const kindrow& rowof(linekind kind) {
-    return kindtable[static_cast<int>(kind)];
-}
+constexpr char marks[linekindcount] = {'!', '%', '$'};
 
 // Where token k lies: its begin and end; begin at the line's end (and end 0) where there is none.
 struct place {
@@ -42,11 +34,8 @@ place findtoken(std::string_view line, int k) {
 } // namespace
 
 char markof(linekind kind) {
-    return rowof(kind).mark;
-}
-
-int valuecount(linekind kind) {
-    return rowof(kind).values;
+    const int k = kindindex(kind);
+    return k >= 0 && k < linekindcount ? marks[k] : '\0';
 }
 
 std::optional<linekind> kindofline(std::string_view line) {
@@ -61,6 +50,8 @@ std::optional<linekind> kindofline(std::string_view line) {
 std::vector<int> kindslots(const handlingdata& data, linekind kind) {
     std::vector<int> slots;
     const char mark = markof(kind);
+    if (mark == '\0')
+        return slots;
     for (int slot = 1; slot <= data.linecount(); ++slot) {
         const std::string_view line = data.fileline(slot);
         if (!line.empty() && line.front() == mark)

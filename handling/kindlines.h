@@ -5,9 +5,9 @@
 // store; an edit puts one token's new text into it and keeps every other byte. Included by the
 // document, the comparison and tests.
 
+#include "handling/gametable.h"
 #include "handling/handlingdata.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,14 +15,19 @@
 
 namespace handling {
 
-enum class linekind : std::uint8_t { boat, bike, aircraft };
+// The kinds of marked line, in gametable's order; kindindex counts them from 0.
 constexpr int linekindcount = 3;
-constexpr linekind linekinds[linekindcount] = {linekind::boat, linekind::bike, linekind::aircraft};
+constexpr linekind linekinds[linekindcount] = {linekind::bike, linekind::boat, linekind::aircraft};
+constexpr int kindindex(linekind kind) {
+    return static_cast<int>(kind) - static_cast<int>(linekind::bike);
+}
 
-// The first character of a line of the kind: '%', '!' or '$'.
+// The first character of a marked line of the kind: '!', '%' or '$'.
 char markof(linekind kind);
-// How many values the game reads from a line of the kind: 14, 15 or 18.
-int valuecount(linekind kind);
+// How many values the game reads from a line of the kind: 15, 14 or 18 (markedvalues).
+inline int valuecount(linekind kind) {
+    return markedvalues(kind);
+}
 // The kind of a line whose first character is a kind's mark.
 std::optional<linekind> kindofline(std::string_view line);
 

@@ -45,9 +45,9 @@ const std::vector<int>& document::kindslots(handling::linekind kind) const {
     if (!kindlines) {
         kindlines.emplace();
         for (handling::linekind each : handling::linekinds)
-            (*kindlines)[static_cast<int>(each)] = handling::kindslots(data, each);
+            (*kindlines)[handling::kindindex(each)] = handling::kindslots(data, each);
     }
-    return (*kindlines)[static_cast<int>(kind)];
+    return (*kindlines)[handling::kindindex(kind)];
 }
 
 int document::kindcount(handling::linekind kind) const {

@@ -9,63 +9,55 @@ enum class taken { asread, sine, radians };
 
 struct valuerow {
     const char* caption;
-    const char* game;
     taken how;
 };
 
-// In the game's order of each kind's values, as its own file names them.
+// In the game's order of each kind's values (gametable has the game's names).
 constexpr valuerow boatvalues[] = {
-    {"Schub Y", "ThrustY", taken::asread},
-    {"Schub Z", "ThrustZ", taken::asread},
-    {"Schubpunkt Z", "ThrustAppZ", taken::asread},
-    {"Gleitkraft", "AqPlaneForce", taken::asread},
-    {"Gleitgrenze", "AqPlaneLimit", taken::asread},
-    {"Gleitversatz", "AqPlaneOffset", taken::asread},
-    {"Wellenklang", "WaveAudioMult", taken::asread},
-    {"Fahrwiderstand X", "MoveRes.x", taken::asread},
-    {"Fahrwiderstand Y", "MoveRes.y", taken::asread},
-    {"Fahrwiderstand Z", "MoveRes.z", taken::asread},
-    {"Drehwiderstand X", "TurnRes.x", taken::asread},
-    {"Drehwiderstand Y", "TurnRes.y", taken::asread},
-    {"Drehwiderstand Z", "TurnRes.z", taken::asread},
-    {"Kamerahöhe hinten", "Look_L_R_BehindCamHeight", taken::asread},
+    {"Schub Y", taken::asread},          {"Schub Z", taken::asread},
+    {"Schubpunkt Z", taken::asread},     {"Gleitkraft", taken::asread},
+    {"Gleitgrenze", taken::asread},      {"Gleitversatz", taken::asread},
+    {"Wellenklang", taken::asread},      {"Fahrwiderstand X", taken::asread},
+    {"Fahrwiderstand Y", taken::asread}, {"Fahrwiderstand Z", taken::asread},
+    {"Drehwiderstand X", taken::asread}, {"Drehwiderstand Y", taken::asread},
+    {"Drehwiderstand Z", taken::asread}, {"Kamerahöhe hinten", taken::asread},
 };
 constexpr valuerow bikevalues[] = {
-    {"Schwerpunkt vorgebeugt", "LeanFwdCOM", taken::asread},
-    {"Kraft vorgebeugt", "LeanFwdForce", taken::asread},
-    {"Schwerpunkt zurückgelehnt", "LeanBakCOM", taken::asread},
-    {"Kraft zurückgelehnt", "LeanBackForce", taken::asread},
-    {"Größte Neigung", "MaxLean", taken::sine},
-    {"Neigung der Animation", "FullAnimLean", taken::radians},
-    {"Sollneigung", "DesLean", taken::asread},
-    {"Lenkung nach Tempo", "SpeedSteer", taken::asread},
-    {"Lenkung beim Rutschen", "SlipSteer", taken::asread},
-    {"Schwerpunkt Z ohne Fahrer", "NoPlayerCOMz", taken::asread},
-    {"Wheelie-Winkel", "WheelieAng", taken::sine},
-    {"Stoppie-Winkel", "StoppieAng", taken::sine},
-    {"Wheelie-Lenkung", "WheelieSteer", taken::asread},
-    {"Wheelie-Stabilität", "WheelieStabMult", taken::asread},
-    {"Stoppie-Stabilität", "StoppieStabMult", taken::asread},
+    {"Schwerpunkt vorgebeugt", taken::asread},
+    {"Kraft vorgebeugt", taken::asread},
+    {"Schwerpunkt zurückgelehnt", taken::asread},
+    {"Kraft zurückgelehnt", taken::asread},
+    {"Größte Neigung", taken::sine},
+    {"Neigung der Animation", taken::radians},
+    {"Sollneigung", taken::asread},
+    {"Lenkung nach Tempo", taken::asread},
+    {"Lenkung beim Rutschen", taken::asread},
+    {"Schwerpunkt Z ohne Fahrer", taken::asread},
+    {"Wheelie-Winkel", taken::sine},
+    {"Stoppie-Winkel", taken::sine},
+    {"Wheelie-Lenkung", taken::asread},
+    {"Wheelie-Stabilität", taken::asread},
+    {"Stoppie-Stabilität", taken::asread},
 };
 constexpr valuerow aircraftvalues[] = {
-    {"Schub", "Thrust", taken::asread},
-    {"Schubabfall", "ThrustFallOff", taken::asread},
-    {"Gieren", "Yaw", taken::asread},
-    {"Gierstabilität", "YawStab", taken::asread},
-    {"Seitenrutschen", "SideSlip", taken::asread},
-    {"Rollen", "Roll", taken::asread},
-    {"Rollstabilität", "RollStab", taken::asread},
-    {"Nicken", "Pitch", taken::asread},
-    {"Nickstabilität", "PitchStab", taken::asread},
-    {"Formauftrieb", "FormLift", taken::asread},
-    {"Anstellauftrieb", "AttackLift", taken::asread},
-    {"Bewegungswiderstand", "MoveRes", taken::asread},
-    {"Drehwiderstand X", "TurnRes.x", taken::asread},
-    {"Drehwiderstand Y", "TurnRes.y", taken::asread},
-    {"Drehwiderstand Z", "TurnRes.z", taken::asread},
-    {"Tempowiderstand X", "SpeedRes.x", taken::asread},
-    {"Tempowiderstand Y", "SpeedRes.y", taken::asread},
-    {"Tempowiderstand Z", "SpeedRes.z", taken::asread},
+    {"Schub", taken::asread},
+    {"Schubabfall", taken::asread},
+    {"Gieren", taken::asread},
+    {"Gierstabilität", taken::asread},
+    {"Seitenrutschen", taken::asread},
+    {"Rollen", taken::asread},
+    {"Rollstabilität", taken::asread},
+    {"Nicken", taken::asread},
+    {"Nickstabilität", taken::asread},
+    {"Formauftrieb", taken::asread},
+    {"Anstellauftrieb", taken::asread},
+    {"Bewegungswiderstand", taken::asread},
+    {"Drehwiderstand X", taken::asread},
+    {"Drehwiderstand Y", taken::asread},
+    {"Drehwiderstand Z", taken::asread},
+    {"Tempowiderstand X", taken::asread},
+    {"Tempowiderstand Y", taken::asread},
+    {"Tempowiderstand Z", taken::asread},
 };
 
 struct kindrow {
@@ -74,9 +66,10 @@ struct kindrow {
     const valuerow* values;
     int count;
 };
+// In the order of handling::linekinds.
 constexpr kindrow kindtable[handling::linekindcount] = {
-    {"Boot", "Boote", boatvalues, std::size(boatvalues)},
     {"Motorrad", "Motorräder", bikevalues, std::size(bikevalues)},
+    {"Boot", "Boote", boatvalues, std::size(boatvalues)},
     {"Flugzeug", "Flugzeuge", aircraftvalues, std::size(aircraftvalues)},
 };
 
@@ -84,7 +77,7 @@ const valuerow* findvalue(int column) {
     const auto kind = kindofcolumn(column);
     if (!kind)
         return nullptr;
-    const kindrow& row = kindtable[static_cast<int>(*kind)];
+    const kindrow& row = kindtable[handling::kindindex(*kind)];
     const int k = kindvalue(column);
     return k >= 1 && k <= row.count ? &row.values[k - 1] : nullptr;
 }
@@ -92,17 +85,17 @@ const valuerow* findvalue(int column) {
 } // namespace
 
 std::optional<handling::linekind> kindofcolumn(int column) {
-    if (column < kindcolumnbase || column >= kindcolumn(handling::linekind::aircraft, kindcolumnstride))
+    if (column < kindcolumnbase || column >= kindcolumnbase + kindcolumnstride * handling::linekindcount)
         return std::nullopt;
-    return static_cast<handling::linekind>((column - kindcolumnbase) / kindcolumnstride);
+    return handling::linekinds[(column - kindcolumnbase) / kindcolumnstride];
 }
 
 QString kindname(handling::linekind kind) {
-    return QString::fromUtf8(kindtable[static_cast<int>(kind)].name);
+    return QString::fromUtf8(kindtable[handling::kindindex(kind)].name);
 }
 
 QString kindplural(handling::linekind kind) {
-    return QString::fromUtf8(kindtable[static_cast<int>(kind)].plural);
+    return QString::fromUtf8(kindtable[handling::kindindex(kind)].plural);
 }
 
 QString valuecaption(int column) {
@@ -114,7 +107,8 @@ QString valuegamename(int column) {
     const valuerow* row = findvalue(column);
     if (!row)
         return {};
-    const QString game = QString::fromLatin1(row->game);
+    const std::string_view name = handling::markedfieldname(*kindofcolumn(column), kindvalue(column) + 2);
+    const QString game = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
     switch (row->how) {
     case taken::sine:
         return game + QStringLiteral(", Grad: das Spiel rechnet mit dem Sinus");

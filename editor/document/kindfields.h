@@ -19,7 +19,7 @@ namespace editor {
 constexpr int kindcolumnbase = 64;
 constexpr int kindcolumnstride = 32;
 constexpr int kindcolumn(handling::linekind kind, int k) {
-    return kindcolumnbase + kindcolumnstride * static_cast<int>(kind) + k;
+    return kindcolumnbase + kindcolumnstride * handling::kindindex(kind) + k;
 }
 // The kind of a kind column, none for any other column; and its k.
 std::optional<handling::linekind> kindofcolumn(int column);
