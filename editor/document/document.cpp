@@ -75,6 +75,13 @@ int document::kindrowof(handling::linekind kind, int car) const {
     return 0;
 }
 
+std::optional<handling::linekind> document::kindwithline(int car) const {
+    for (handling::linekind kind : handling::linekinds)
+        if (kindrowof(kind, car) != 0)
+            return kind;
+    return std::nullopt;
+}
+
 int document::carofkind(handling::linekind kind, int row) const {
     const std::string_view id = cell(row, kindcolumn(kind, 0));
     return id.empty() ? 0 : data.findcar(id);

@@ -49,6 +49,8 @@ public:
     // vehicle row with the identifier of the kind's row, 0 for none.
     int kindrowof(handling::linekind kind, int car) const;
     int carofkind(handling::linekind kind, int row) const;
+    // The first kind, bike before boat before aircraft, with a line for the vehicle row.
+    std::optional<handling::linekind> kindwithline(int car) const;
 
     // The file held, empty before the first Open or Save As; its stamp as last read or written.
     const QString& path() const { return heldpath; }

@@ -28,6 +28,7 @@ constexpr menurow menutable[] = {
     {"menuquit", "&Beenden", "menufile"},
     {"menuview", "&Ansicht", nullptr},
     {"menutable", "&Alle Fahrzeuge", "menuview"},
+    {"menutablekinds", "&Zusatzwerte dieses Fahrzeugs", "menuview"},
     {"menuzoomin", "&Vergrößern", "menuview"},
     {"menuzoomout", "Ver&kleinern", "menuview"},
     {"menuzoomreset", "&Originalgröße", "menuview"},

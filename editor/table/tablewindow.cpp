@@ -144,6 +144,10 @@ void tablewindow::buildvalues() {
             [this](int index) { showset(values->itemData(index).toInt()); });
 }
 
+void tablewindow::showkind(handling::linekind kind) {
+    values->setCurrentIndex(values->findData(static_cast<int>(kind)));
+}
+
 void tablewindow::showset(int kind) {
     QHeaderView* header = table->horizontalHeader();
     if (!model->kind()) {

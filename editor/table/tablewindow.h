@@ -7,6 +7,8 @@
 // row the form shows (showrow) and makes it the current row; a row the user chooses it signals
 // (rowchosen), and the editor window shows that vehicle.
 
+#include "handling/gametable.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -29,6 +31,8 @@ public:
     // The form shows row now (0 for none): it becomes the current row, in the current column,
     // where the filter lets it be seen.
     void showrow(int row);
+    // Shows the lines of kind, the current row the line of the form's vehicle.
+    void showkind(handling::linekind kind);
 
     QTableView* view() const { return table; }
 

@@ -133,6 +133,14 @@ void gui::buildmenus() {
     bind("menucheck", &gui::menucheckclick);
     bind("menucompare", &gui::menucompareclick);
     bind("menutable", &gui::menutableclick);
+    bind("menutablekinds", &gui::menutablekindsclick);
+    // Only a vehicle with a bike, boat or aircraft line has values beside its form.
+    QAction* kinds = findChild<QAction*>(QStringLiteral("menutablekinds"));
+    kinds->setEnabled(false);
+    const auto enablekinds = [this, kinds] { kinds->setEnabled(held.kindwithline(currentcar).has_value()); };
+    connect(&held, &document::reloaded, this, enablekinds);
+    connect(&held, &document::rowschanged, this, enablekinds);
+    connect(this, &gui::vehicleshown, this, enablekinds);
     bind("menualign", [this] { held.aligncolumns(QStringLiteral("Spalten ausrichten")); });
     // As the close box does.
     bind(quititem, [this] { close(); });
@@ -244,6 +252,14 @@ void gui::menutableclick() {
         allvehicles->showrow(currentcar);
     }
     toolkit::present(allvehicles, this);
+}
+
+void gui::menutablekindsclick() {
+    const auto kind = held.kindwithline(currentcar);
+    if (!kind)
+        return;
+    menutableclick();
+    allvehicles->showkind(*kind);
 }
 
 void gui::menupreviewclick() {

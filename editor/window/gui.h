@@ -77,6 +77,7 @@ private:
     void menucheckclick();
     void menucompareclick();
     void menutableclick();
+    void menutablekindsclick();
     void menuaboutclick();
     void showboatinfoclick();
 

@@ -86,6 +86,7 @@ recentmenu* buildmenubar(QMainWindow& window, QUndoStack& steps) {
         {"menuzoomout", QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
         {"menuzoomreset", QKeySequence::UnknownKey, QKeySequence(Qt::CTRL | Qt::Key_0)},
         {"menutable", QKeySequence::UnknownKey, QKeySequence(Qt::CTRL | Qt::Key_T)},
+        {"menutablekinds", QKeySequence::UnknownKey, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
     };
     for (const keyrow& row : keys) {
         QList<QKeySequence> sequences = QKeySequence::keyBindings(row.key);

@@ -71,6 +71,7 @@ private slots:
     void typedandsaved();
     void pasteovertwo();
     void sortandfilter();
+    void ofthisvehicle();
 };
 
 void tst_tablekinds::shows() {
@@ -206,6 +207,42 @@ void tst_tablekinds::sortandfilter() {
     choose(w, 0);
     QCOMPARE(ids(), (QStringList{QStringLiteral("REEFER")}));
     QVERIFY(w.table->findChild<QComboBox*>(QStringLiteral("tableclass"))->isEnabled());
+}
+
+// Ansicht > Zusatzwerte dieses Fahrzeugs: the table on the form's vehicle's line, by its key.
+void tst_tablekinds::ofthisvehicle() {
+    tableeditor w;
+    w.open(gamefile);
+    auto* item = w.named<QAction>(QStringLiteral("menutablekinds"));
+    // ADMIRAL has no line of a kind.
+    QCOMPARE(w.window->currentcarnr(), 1);
+    QVERIFY(!item->isEnabled());
+    w.choose(QStringLiteral("REEFER"));
+    QVERIFY(item->isEnabled());
+    w.activate();
+    w.text(2)->setFocus();
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    w.table = w.named<editor::tablewindow>(QStringLiteral("tablewindow"));
+    QVERIFY(w.table);
+    QTRY_VERIFY(w.table->isVisible());
+    w.view = w.table->view();
+    QCOMPARE(w.table->findChild<QComboBox*>(QStringLiteral("tablevalues"))->currentText(),
+             QStringLiteral("Boote"));
+    QCOMPARE(w.rows()->rowof(w.view->currentIndex()), 2);
+    // A row chosen there shows its vehicle in the form; a line of no vehicle leaves the form.
+    w.click(1, kindcolumn(linekind::boat, 4));
+    QCOMPARE(w.window->currentcarnr(), 3);
+    w.choose(QStringLiteral("PCJ600"));
+    w.activate();
+    w.text(2)->setFocus();
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    QTRY_COMPARE(w.table->findChild<QComboBox*>(QStringLiteral("tablevalues"))->currentText(),
+                 QStringLiteral("Motorräder"));
+    QCOMPARE(w.rows()->rowof(w.view->currentIndex()), 2);
+    w.click(1, kindcolumn(linekind::bike, 1));
+    QCOMPARE(w.window->currentcarnr(), 2);
+    w.choose(QStringLiteral("ADMIRAL"));
+    QVERIFY(!item->isEnabled());
 }
 
 QTEST_MAIN(tst_tablekinds)
