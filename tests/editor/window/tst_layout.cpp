@@ -66,8 +66,10 @@ void tst_layout::menus() {
     for (QAction* a : w.named<QMenu>(QStringLiteral("menuview"))->actions())
         view << a->objectName() + QLatin1Char('=') + a->text() + QLatin1Char(' ') +
                     a->shortcut().toString(QKeySequence::PortableText);
-    QCOMPARE(view, texts({"menutable=&Alle Fahrzeuge Ctrl+T", "menuzoomin=&Vergrößern Ctrl++",
-                          "menuzoomout=Ver&kleinern Ctrl+-", "menuzoomreset=&Originalgröße Ctrl+0"}));
+    QCOMPARE(view, texts({"menutable=&Alle Fahrzeuge Ctrl+T",
+                          "menutablekinds=&Zusatzwerte dieses Fahrzeugs Ctrl+Shift+T",
+                          "menuzoomin=&Vergrößern Ctrl++", "menuzoomout=Ver&kleinern Ctrl+-",
+                          "menuzoomreset=&Originalgröße Ctrl+0"}));
     const QList<QAction*> file = w.named<QMenu>(QStringLiteral("menufile"))->actions();
     QStringList items;
     for (QAction* a : file)
@@ -82,8 +84,10 @@ void tst_layout::menus() {
     QCOMPARE(w.named<QMenu>(QStringLiteral("menuinfo"))->actions().first()->objectName(),
              QStringLiteral("menuabout"));
     QCOMPARE(w.named<QAction>(QStringLiteral("menuabout"))->text(), QStringLiteral("&Über..."));
+    // Every item works from the start but the edit steps and the values of a vehicle not shown.
     for (QAction* a : w.window->findChildren<QAction*>())
-        if (a->objectName().startsWith(QLatin1String("menu")))
+        if (a->objectName().startsWith(QLatin1String("menu")) &&
+            a->objectName() != QLatin1String("menutablekinds"))
             QVERIFY(a->isEnabled() || a->parent() == w.named<QMenu>(QStringLiteral("menuedit")));
 }
 
