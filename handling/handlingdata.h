@@ -82,6 +82,11 @@ public:
     int insertcar(int slot, std::string_view line);
     // Removes vehicle row and its line; the later rows and lines move up one.
     void removecar(int row);
+    // Puts line, no vehicle line, into slot (1 to linecount() + 1) as insertcar does, the vehicle
+    // rows' lines from there on one slot further; false, with nothing changed, otherwise.
+    // removeline undoes it, for a slot no vehicle row was read from.
+    bool insertline(int slot, std::string_view line);
+    void removeline(int slot);
 
 private:
     friend class storage;

@@ -5,6 +5,7 @@
 // store; an edit puts one token's new text into it and keeps every other byte. Included by the
 // document, the comparison and tests.
 
+#include "handling/compare.h"
 #include "handling/gametable.h"
 #include "handling/handlingdata.h"
 
@@ -44,5 +45,11 @@ std::string_view linetoken(std::string_view line, int k);
 // undoes that. Nothing for a token further out, a text with a blank in it, or an empty one for
 // any other token: each would change which token is which.
 std::optional<std::string> puttoken(std::string_view line, int k, std::string_view text);
+
+// A kind's lines of two files side by side, matched by identifier as vehicles are (the n-th line
+// of a repeated one with the n-th). Each line is named by its slot, rows and all; a field's
+// column is its value's k, from 1. Only the values the game reads are compared.
+comparison comparekinds(const handlingdata& here, const handlingdata& there, const handlingdata* base,
+                        linekind kind);
 
 } // namespace handling

@@ -1,6 +1,7 @@
 #include "editor/compare/comparemodel.h"
 
 #include "editor/compare/comparetexts.h"
+#include "editor/document/kindfields.h"
 #include "handling/columns.h"
 #include "toolkit/toolkit.h"
 
@@ -54,8 +55,11 @@ QVariant comparemodel::data(const QModelIndex& index, int role) const {
         const bool here = e.what == compareentry::onlyhere;
         switch (index.column()) {
         case vehicle:
-            return toolkit::totext((here ? mine : theirs).cell(e.row, handling::col::identifier));
+            return toolkit::totext(entrycell(here ? mine : theirs, e.row, entryidentifier(e.diff.column)));
         case caption:
+            // A kind line is named by its kind.
+            if (const auto kind = kindofcolumn(e.diff.column))
+                return kindname(*kind);
             return QStringLiteral("Fahrzeug");
         case column::here:
             return here ? QStringLiteral("vorhanden") : QStringLiteral("fehlt");
@@ -76,10 +80,11 @@ QVariant comparemodel::data(const QModelIndex& index, int role) const {
         }
     }
     const handling::fielddiff& d = e.diff;
-    const std::string_view value = mine.cell(d.here, d.column), other = theirs.cell(d.there, d.column);
+    const std::string_view value = entrycell(mine, d.here, d.column),
+                           other = entrycell(theirs, d.there, d.column);
     switch (index.column()) {
     case vehicle:
-        return toolkit::totext(mine.cell(d.here, handling::col::identifier));
+        return toolkit::totext(entrycell(mine, d.here, entryidentifier(d.column)));
     case caption:
         return diffcaption(d.column, value, other);
     case column::here:
@@ -89,7 +94,8 @@ QVariant comparemodel::data(const QModelIndex& index, int role) const {
     case base:
         if (!withbase)
             return QString();
-        return d.base != 0 ? shownvalue(d.column, common.cell(d.base, d.column)) : QStringLiteral("fehlt");
+        return d.base != 0 ? shownvalue(d.column, entrycell(common, d.base, d.column))
+                           : QStringLiteral("fehlt");
     case choice:
         if (role == Qt::EditRole)
             return kept && kept->count({d.here, d.column}) ? 0 : -1;

@@ -1,6 +1,7 @@
 #include "editor/compare/comparetexts.h"
 
 #include "editor/document/fields.h"
+#include "editor/document/kindfields.h"
 #include "editor/words/messages.h"
 #include "handling/columns.h"
 #include "handling/fieldcodes.h"
@@ -12,6 +13,15 @@
 
 namespace editor {
 
+std::string_view entrycell(const handling::handlingdata& data, int row, int column) {
+    return kindofcolumn(column) ? handling::linetoken(data.fileline(row), kindvalue(column) + 1)
+                                : data.cell(row, column);
+}
+
+int entryidentifier(int column) {
+    return kindofcolumn(column) ? kindidentifier(column) : handling::col::identifier;
+}
+
 QString shownvalue(int column, std::string_view value) {
     if (column == handling::col::abs)
         if (const auto checked = handling::absstate(value))
@@ -21,6 +31,8 @@ QString shownvalue(int column, std::string_view value) {
 }
 
 QString diffcaption(int column, std::string_view here, std::string_view there) {
+    if (const auto kind = kindofcolumn(column))
+        return kindname(*kind) + QStringLiteral(": ") + fieldname(column);
     const QString name = fieldname(column);
     if (column != handling::col::flags)
         return name;

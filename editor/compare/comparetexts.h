@@ -4,6 +4,7 @@
 // of a field against the common base, and the names of its undo steps.
 
 #include "handling/compare.h"
+#include "handling/handlingdata.h"
 
 #include <QString>
 
@@ -11,11 +12,16 @@
 
 namespace editor {
 
+// An entry's cell: a vehicle row's, or for a kind column (kindfields.h) the token of the kind
+// line at slot row. The identifier column of either.
+std::string_view entrycell(const handling::handlingdata& data, int row, int column);
+int entryidentifier(int column);
+
 // A value as the window shows it: drive, engine and light codes as their words, ABS as "ein"
 // or "aus"; any other value, and a code no table knows, as it stands.
 QString shownvalue(int column, std::string_view value);
 
-// The field's name (fieldname); for the flags with the flags that differ named
+// The field's name (fieldname), a kind's value with its kind ("Motorrad: Größte Neigung"); for the flags with the flags that differ named
 // ("Eigenschaften: IS_BIKE, NO_DOORS").
 QString diffcaption(int column, std::string_view here, std::string_view there);
 

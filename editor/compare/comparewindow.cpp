@@ -1,7 +1,9 @@
 #include "editor/compare/comparewindow.h"
 
+#include "editor/compare/comparekinds.h"
 #include "editor/compare/comparetexts.h"
 #include "editor/document/document.h"
+#include "editor/document/kindfields.h"
 #include "editor/words/messages.h"
 #include "handling/columns.h"
 #include "handling/rowline.h"
@@ -150,7 +152,7 @@ QString comparewindow::othername() const {
 void comparewindow::refresh() {
     later->stop();
     const bool three = !basepath.isEmpty();
-    const handling::comparison found = handling::comparetables(doc.table(), other, three ? &base : nullptr);
+    handling::comparison found = handling::comparetables(doc.table(), other, three ? &base : nullptr);
     std::vector<entry> next;
     next.reserve(found.fields.size() + found.onlyhere.size() + found.onlythere.size());
     // Conflicts first; then the open file's order, a vehicle only here at its place; then the
@@ -173,6 +175,9 @@ void comparewindow::refresh() {
         vehicle(entry::onlyhere, found.onlyhere, found.newhere, alone);
     for (std::size_t k = 0; k < found.onlythere.size(); ++k)
         vehicle(entry::onlythere, found.onlythere, found.newthere, k);
+    // Then the bike, boat and aircraft lines.
+    for (entry& e : kindentries(doc.table(), other, three ? &base : nullptr, found))
+        next.push_back(e);
 
     // The selection stays on the same fields and vehicles where they are still listed.
     const auto key = [](const entry& e) {
@@ -238,10 +243,14 @@ std::vector<const comparewindow::entry*> comparewindow::selected() const {
 
 void comparewindow::take(const std::vector<const entry*>& which) {
     std::vector<document::celledit> edits;
-    for (const entry* e : which)
-        if (e->what == entry::field)
-            edits.push_back(
-                {e->diff.here, e->diff.column, std::string(other.cell(e->diff.there, e->diff.column))});
+    for (const entry* e : which) {
+        if (e->what != entry::field)
+            continue;
+        // A kind line's entry names its slot; the document counts the kind's lines.
+        const auto kind = kindofcolumn(e->diff.column);
+        const int row = kind ? doc.kindrowofslot(*kind, e->diff.here) : e->diff.here;
+        edits.push_back({row, e->diff.column, std::string(entrycell(other, e->diff.there, e->diff.column))});
+    }
     if (edits.empty())
         return;
     doc.setcells(edits, takename(static_cast<int>(edits.size()), othername()));
@@ -292,26 +301,34 @@ void comparewindow::addclick() {
 void comparewindow::apply(const std::vector<const entry*>& which) {
     int values = 0;
     std::vector<int> rows;
+    std::vector<int> kindlines; // the slots of bike, boat and aircraft lines there has alone
+    const entry* added = nullptr;
     for (const entry* e : which) {
         values += e->what == entry::field;
-        if (e->what == entry::onlythere)
-            rows.push_back(e->row);
+        if (e->what == entry::onlythere) {
+            (kindofcolumn(e->diff.column) ? kindlines : rows).push_back(e->row);
+            added = e;
+        }
     }
-    if (rows.empty()) {
+    if (!added) {
         take(which);
         return;
     }
     const QString from = othername();
+    const auto lines = static_cast<int>(rows.size() + kindlines.size());
     const QString name =
-        rows.size() == 1 && values == 0
-            ? addname(toolkit::totext(other.cell(rows.front(), handling::col::identifier)), from)
-            : changename(values, static_cast<int>(rows.size()), from);
+        lines == 1 && values == 0
+            ? addname(toolkit::totext(entrycell(other, added->row, entryidentifier(added->diff.column))),
+                      from)
+            : changename(values, lines, from);
     // Values and vehicles together are one step.
     QUndoStack* steps = doc.undostack();
     steps->beginMacro(name);
     take(which);
     for (int row : rows)
         doc.addcar(handling::rebuiltline(other, row), name);
+    for (int slot : kindlines)
+        doc.addkindline(std::string(other.fileline(slot)), name);
     steps->endMacro();
 }
 

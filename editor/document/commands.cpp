@@ -41,6 +41,17 @@ void carstep::redo() {
     first = false;
 }
 
+kindlinestep::kindlinestep(document& doc, int slot, std::string line)
+    : doc(doc), slot(slot), line(std::move(line)) {}
+
+void kindlinestep::undo() {
+    doc.putkindline(slot, {});
+}
+
+void kindlinestep::redo() {
+    doc.putkindline(slot, line);
+}
+
 linestep::linestep(document& doc, std::vector<line> lines) : doc(doc), lines(std::move(lines)) {}
 
 void linestep::put(std::string line::*side) {

@@ -53,6 +53,19 @@ private:
     bool first = true;
 };
 
+// A bike, boat or aircraft line added: its text and the slot it goes into.
+class kindlinestep : public QUndoCommand {
+public:
+    kindlinestep(document& doc, int slot, std::string line);
+    void undo() override;
+    void redo() override;
+
+private:
+    document& doc;
+    int slot;
+    std::string line;
+};
+
 // The lines of some rows laid out anew: each row's line before and after. The values stay, so no
 // view needs to bring anything into sight.
 class linestep : public QUndoCommand {

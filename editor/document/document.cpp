@@ -11,6 +11,8 @@
 
 #include <QUndoStack>
 
+#include <algorithm>
+
 namespace editor {
 
 document::document(QObject* parent) : QObject(parent), steps(new QUndoStack(this)) {}
@@ -57,6 +59,12 @@ int document::kindcount(handling::linekind kind) const {
 int document::kindslot(handling::linekind kind, int row) const {
     const std::vector<int>& held = kindslots(kind);
     return row >= 1 && row <= static_cast<int>(held.size()) ? held[static_cast<std::size_t>(row - 1)] : 0;
+}
+
+int document::kindrowofslot(handling::linekind kind, int slot) const {
+    const std::vector<int>& held = kindslots(kind);
+    const auto at = std::lower_bound(held.begin(), held.end(), slot);
+    return at != held.end() && *at == slot ? static_cast<int>(at - held.begin()) + 1 : 0;
 }
 
 int document::rowcount(int column) const {
@@ -182,6 +190,36 @@ int document::addcar(const std::string& line, const QString& name) {
     step->setText(name);
     steps->push(step);
     return step->car();
+}
+
+bool document::addkindline(const std::string& line, const QString& name) {
+    const auto kind = handling::kindofline(line);
+    if (!kind)
+        return false;
+    const int count = kindcount(*kind);
+    const int slot = count > 0 ? kindslot(*kind, count) + 1 : data.linecount() + 1;
+    auto* step = new kindlinestep(*this, slot, line);
+    step->setText(name);
+    steps->push(step);
+    return true;
+}
+
+void document::putkindline(int slot, const std::string& line) {
+    const bool wasmodified = ismodified();
+    if (line.empty()) {
+        data.removeline(slot);
+        --addedcars;
+    } else if (data.insertline(slot, line)) {
+        ++addedcars;
+    } else {
+        return;
+    }
+    storedfound.reset();
+    kindlines.reset();
+    // No vehicle row moved, but every view of a kind's rows starts anew.
+    emit rowschanged(data.carcount() + 1);
+    if (ismodified() != wasmodified)
+        emit statechanged();
 }
 
 void document::aligncolumns(const QString& name) {

@@ -43,6 +43,8 @@ public:
     // The lines of a kind as rows 1 to kindcount(kind), in the file's order; the slot of one.
     int kindcount(handling::linekind kind) const;
     int kindslot(handling::linekind kind, int row) const;
+    // The row of the kind's line at slot, 0 for none.
+    int kindrowofslot(handling::linekind kind, int slot) const;
     // The rows that column's cells have: the vehicles, or the lines of its kind.
     int rowcount(int column) const;
     // The first line of the kind with the vehicle row's identifier, 0 for none; and the first
@@ -99,6 +101,10 @@ public:
     // undo step named name; undo removes it again. Returns its row, 0 when line is no vehicle line.
     int addcar(const std::string& line, const QString& name);
 
+    // Puts line, a bike, boat or aircraft line, after the last line of its kind (at the end when
+    // there is none) as one undo step named name; false when line is of no kind.
+    bool addkindline(const std::string& line, const QString& name);
+
     // Puts every vehicle line into the writer's fixed layout (handling::rebuiltline) as one undo
     // step named name: no value changes and the line ends stay; undo brings each line back as it
     // stood. Nothing happens when every line stands so already.
@@ -120,6 +126,9 @@ private:
     friend class cellstep;
     friend class carstep;
     friend class linestep;
+    friend class kindlinestep;
+    // Adds a kind line at slot for a step, or removes it again for an empty line.
+    void putkindline(int slot, const std::string& line);
     // Adds or removes a vehicle for a step.
     int putcar(int slot, const std::string& line);
     void dropcar(int row);
@@ -135,7 +144,7 @@ private:
     // The cells that differ from the file as last read or saved, with the text they had then.
     std::map<std::pair<int, int>, std::string> savedcells;
     bool restored = false;
-    // Vehicles added since the last read or save, less those removed by undo.
+    // Vehicles and kind lines added since the last read or save, less those removed by undo.
     int addedcars = 0;
     mutable std::optional<std::vector<handling::finding>> storedfound;
     // The slots of each kind's lines, found at the first look after a read or a line added.

@@ -49,7 +49,8 @@ inline std::string fixedlayout(const std::vector<std::string>& v) {
 }
 
 // The game's file, a mod of its cars (one car more) and a mod of its bikes; both mods change
-// ADMIRAL's weight, each to its own value.
+// ADMIRAL's weight, each to its own value. Their "%" lines are boat lines to the game, alike in
+// all three; the bike mod's comment of its own is a comment.
 const fields carmod_admiral = {{2, "01700.0"}};
 const fields carmod_taxi = {{16, "4"}, {17, "D"}, {31, "0002010"}};
 const fields bikemod_admiral = {{2, "01800.0"}};
@@ -66,7 +67,7 @@ inline std::string carmod() {
 }
 inline std::string bikemod() {
     return lines({"; Fahrzeuge", tabbed(values("ADMIRAL", bikemod_admiral)), tabbed(values("TAXI")),
-                  "% Zweiräder, schneller", tabbed(values("BIKE", bikemod_bike)),
+                  "% Zweiräder", "; schneller", tabbed(values("BIKE", bikemod_bike)),
                   tabbed(values("PCJ600", bikemod_pcj)), tabbed(values("FREEWAY", {{2, "0400.0"}})),
                   "; Ende"});
 }
