@@ -242,6 +242,24 @@ question recoveryquestion(const QString& filename, const QDateTime& written) {
             {QStringLiteral("&Wiederherstellen"), QStringLiteral("&Verwerfen"), QStringLiteral("&Später")}};
 }
 
+question heldelsewherequestion(const QString& filename) {
+    return {QStringLiteral("%1 ist schon in einem anderen Quorvel-Fenster offen. Wenn Sie die Datei hier "
+                           "auch bearbeiten, überschreibt das zuletzt gespeicherte Fenster die Änderungen "
+                           "des anderen. Trotzdem öffnen?")
+                .arg(filename),
+            {QStringLiteral("&Trotzdem öffnen"), QStringLiteral("Abbrechen")}};
+}
+
+QString nocopymessage(const QString& cause) {
+    return QStringLiteral("Keine Sicherungskopie möglich: Die nicht gespeicherten Änderungen gehen bei einem "
+                          "Absturz verloren, %1")
+        .arg(cause);
+}
+
+QString copyagainmessage() {
+    return QStringLiteral("Die Sicherungskopie wird wieder geschrieben.");
+}
+
 QString restoredoverchange(const QString& filename) {
     return QStringLiteral("%1 wurde geändert, nachdem die nicht gespeicherten Änderungen gesichert wurden. "
                           "Wiederhergestellt ist der Stand der Sicherung; die Datei selbst bleibt, wie sie "

@@ -60,6 +60,11 @@ question savequestion(const QString& filename);
 question recoveryquestion(const QString& filename, const QDateTime& written);
 // After a restore, when the file changed on disk since the copy was written.
 QString restoredoverchange(const QString& filename);
+// Before a file is opened that another running Quorvel holds: 0 opens it anyway.
+question heldelsewherequestion(const QString& filename);
+// In the window's status line: the recovery copy cannot be written, and why; or it can again.
+QString nocopymessage(const QString& cause);
+QString copyagainmessage();
 
 // The error of a wrong command line, with the line that says how to call the program; unknown
 // holds the options not understood, empty when there were too many files.

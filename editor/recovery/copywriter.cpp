@@ -1,0 +1,123 @@
+#include "editor/recovery/copywriter.h"
+
+#include "handling/recovery.h"
+#include "handling/save.h"
+
+#include <chrono>
+
+namespace editor {
+
+copywriter::copywriter(std::function<void(const handling::fileresult&)> written)
+    : written(std::move(written)), worker([this] { run(); }) {}
+
+copywriter::~copywriter() {
+    {
+        const std::lock_guard<std::mutex> hold(guard);
+        stopping = true;
+    }
+    wake.notify_all();
+    worker.join();
+}
+
+void copywriter::rebase(const handling::handlingdata& from, const QString& file,
+                        const handling::filestamp& filestamp) {
+    // Copied here, before the lock: the thread may be building a copy meanwhile.
+    handling::handlingdata copy(from);
+    const std::lock_guard<std::mutex> hold(guard);
+    newbase = std::move(copy);
+    newpath = file;
+    newstamp = filestamp;
+    changes.clear();
+}
+
+void copywriter::ask(change c) {
+    const std::lock_guard<std::mutex> hold(guard);
+    changes.push_back(std::move(c));
+}
+
+void copywriter::setcell(int row, int column, std::string text) {
+    ask({change::cell, row, column, std::move(text)});
+}
+
+void copywriter::insertcar(int slot, std::string line) {
+    ask({change::insert, slot, 0, std::move(line)});
+}
+
+void copywriter::removecar(int row) {
+    ask({change::drop, row, 0, {}});
+}
+
+void copywriter::write() {
+    {
+        const std::lock_guard<std::mutex> hold(guard);
+        writewanted = true;
+    }
+    wake.notify_all();
+}
+
+void copywriter::remove(const QString& file) {
+    {
+        const std::lock_guard<std::mutex> hold(guard);
+        writewanted = false;
+        removals.push_back(file);
+    }
+    wake.notify_all();
+}
+
+bool copywriter::settle(int milliseconds) {
+    std::unique_lock<std::mutex> hold(guard);
+    return idle.wait_for(hold, std::chrono::milliseconds(milliseconds),
+                         [this] { return !busy && !writewanted && removals.empty(); });
+}
+
+void copywriter::run() {
+    std::unique_lock<std::mutex> hold(guard);
+    for (;;) {
+        wake.wait(hold, [this] { return stopping || writewanted || !removals.empty(); });
+        // What was asked before the end is done first: a copy dropped on closing goes.
+        if (stopping && !writewanted && removals.empty())
+            return;
+        // Taken whole under the lock; the window goes on handing over changes meanwhile.
+        busy = true;
+        std::optional<handling::handlingdata> base = std::move(newbase);
+        newbase.reset();
+        const QString basepath = newpath;
+        const handling::filestamp basestamp = newstamp;
+        std::vector<change> taken;
+        taken.swap(changes);
+        std::vector<QString> gone;
+        gone.swap(removals);
+        const bool writing = writewanted;
+        writewanted = false;
+        hold.unlock();
+
+        if (base) {
+            table = std::move(*base);
+            path = basepath;
+            stamp = basestamp;
+            based = true;
+        }
+        for (const change& c : taken) {
+            if (c.what == change::cell)
+                table.setcell(c.row, c.column, c.text);
+            else if (c.what == change::insert)
+                table.insertcar(c.row, c.text);
+            else
+                table.removecar(c.row);
+        }
+        for (const QString& file : gone)
+            handling::removerecovery(file);
+        if (writing && based && !path.isEmpty()) {
+            const handling::fileresult result =
+                handling::writerecovery(path, stamp, handling::savedbytes(table));
+            if (written)
+                written(result);
+        }
+
+        hold.lock();
+        busy = false;
+        idle.notify_all();
+    }
+}
+
+} // namespace editor
