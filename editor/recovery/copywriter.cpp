@@ -1,5 +1,6 @@
 #include "editor/recovery/copywriter.h"
 
+#include "handling/load.h"
 #include "handling/recovery.h"
 #include "handling/save.h"
 
@@ -7,7 +8,7 @@
 
 namespace editor {
 
-copywriter::copywriter(std::function<void(const handling::fileresult&)> written)
+copywriter::copywriter(std::function<void(const handling::fileresult&, bool)> written)
     : written(std::move(written)), worker([this] { run(); }) {}
 
 copywriter::~copywriter() {
@@ -19,15 +20,45 @@ copywriter::~copywriter() {
     worker.join();
 }
 
+void copywriter::setbase(base b) {
+    const std::lock_guard<std::mutex> hold(guard);
+    newbase = std::move(b);
+    changes.clear();
+}
+
+void copywriter::rebase(const QString& file, const handling::filestamp& filestamp) {
+    base b;
+    b.path = file;
+    b.stamp = filestamp;
+    setbase(std::move(b));
+}
+
 void copywriter::rebase(const handling::handlingdata& from, const QString& file,
                         const handling::filestamp& filestamp) {
     // Copied here, before the lock: the thread may be building a copy meanwhile.
-    handling::handlingdata copy(from);
-    const std::lock_guard<std::mutex> hold(guard);
-    newbase = std::move(copy);
-    newpath = file;
-    newstamp = filestamp;
-    changes.clear();
+    base b;
+    b.ondisk = false;
+    b.table = from;
+    b.path = file;
+    b.stamp = filestamp;
+    setbase(std::move(b));
+}
+
+bool copywriter::load() {
+    table.emplace();
+    if (!source.ondisk) {
+        *table = std::move(source.table);
+        source.table = {};
+        return true;
+    }
+    // The window read the file with this stamp; a file changed since is not what it holds.
+    handling::fileresult read;
+    if (handling::stampof(source.path) != source.stamp || !handling::loadfile(*table, source.path, read) ||
+        handling::stampof(source.path) != source.stamp) {
+        table.reset();
+        return false;
+    }
+    return true;
 }
 
 void copywriter::ask(change c) {
@@ -79,10 +110,8 @@ void copywriter::run() {
             return;
         // Taken whole under the lock; the window goes on handing over changes meanwhile.
         busy = true;
-        std::optional<handling::handlingdata> base = std::move(newbase);
+        std::optional<base> rebased = std::move(newbase);
         newbase.reset();
-        const QString basepath = newpath;
-        const handling::filestamp basestamp = newstamp;
         std::vector<change> taken;
         taken.swap(changes);
         std::vector<QString> gone;
@@ -91,27 +120,32 @@ void copywriter::run() {
         writewanted = false;
         hold.unlock();
 
-        if (base) {
-            table = std::move(*base);
-            path = basepath;
-            stamp = basestamp;
-            based = true;
+        if (rebased) {
+            // The table goes until a copy is due again: no second table of a file held unedited.
+            source = std::move(*rebased);
+            table.reset();
         }
-        for (const change& c : taken) {
-            if (c.what == change::cell)
-                table.setcell(c.row, c.column, c.text);
-            else if (c.what == change::insert)
-                table.insertcar(c.row, c.text);
-            else
-                table.removecar(c.row);
+        bool stale = false;
+        if (!table && (writing || !taken.empty()))
+            stale = !load();
+        if (table) {
+            for (const change& c : taken) {
+                if (c.what == change::cell)
+                    table->setcell(c.row, c.column, c.text);
+                else if (c.what == change::insert)
+                    table->insertcar(c.row, c.text);
+                else
+                    table->removecar(c.row);
+            }
         }
         for (const QString& file : gone)
             handling::removerecovery(file);
-        if (writing && based && !path.isEmpty()) {
-            const handling::fileresult result =
-                handling::writerecovery(path, stamp, handling::savedbytes(table));
+        if (writing && !source.path.isEmpty() && (table || stale)) {
+            handling::fileresult result;
+            if (table)
+                result = handling::writerecovery(source.path, source.stamp, handling::savedbytes(*table));
             if (written)
-                written(result);
+                written(result, stale);
         }
 
         hold.lock();

@@ -75,10 +75,19 @@ void watch() {
 
 keeper::keeper(document& doc, QObject* parent)
     : QObject(parent), doc(doc),
-      writer(std::make_unique<copywriter>([this](const handling::fileresult& result) {
+      writer(std::make_unique<copywriter>([this](const handling::fileresult& result, bool stale) {
           // From the writer's thread: the window hears of it on its own.
           QMetaObject::invokeMethod(
-              this, [this, ok = result.ok, cause = result.errorstring] { written(ok, cause); },
+              this,
+              [this, ok = result.ok, cause = result.errorstring, stale] {
+                  if (stale) {
+                      // Changed on disk since it was read: the writer gets the table itself.
+                      writer->rebase(this->doc.table(), this->doc.path(), this->doc.stamp());
+                      writer->write();
+                  } else {
+                      written(ok, cause);
+                  }
+              },
               Qt::QueuedConnection);
       })),
       tick(new QTimer(this)), deadline(new QTimer(this)) {
@@ -111,7 +120,12 @@ keeper::~keeper() {
 }
 
 void keeper::rebase() {
-    writer->rebase(doc.table(), doc.path(), doc.stamp());
+    // Read or saved, the file holds what the document holds, and the writer reads it from there
+    // when a copy is due; restored edits are in no file but the copy's.
+    if (doc.ismodified())
+        writer->rebase(doc.table(), doc.path(), doc.stamp());
+    else
+        writer->rebase(doc.path(), doc.stamp());
     basestamp = doc.stamp();
     cars = doc.carcount();
 }
