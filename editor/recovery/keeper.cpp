@@ -79,13 +79,13 @@ keeper::keeper(document& doc, QObject* parent)
           // From the writer's thread: the window hears of it on its own.
           QMetaObject::invokeMethod(
               this,
-              [this, ok = result.ok, cause = result.errorstring, stale] {
+              [this, result, stale] {
                   if (stale) {
                       // Changed on disk since it was read: the writer gets the table itself.
                       writer->rebase(this->doc.table(), this->doc.path(), this->doc.stamp());
                       writer->write();
                   } else {
-                      written(ok, cause);
+                      written(result);
                   }
               },
               Qt::QueuedConnection);
@@ -201,7 +201,8 @@ bool keeper::settle(int milliseconds) {
     return writer->settle(milliseconds);
 }
 
-void keeper::written(bool ok, const QString& cause) {
+void keeper::written(const handling::fileresult& result) {
+    const bool ok = result.ok;
     if (ok && !adopted.isEmpty() && keptfor == doc.path()) {
         // The restored edits are in this program's copy now.
         handling::recoverycopy left;
@@ -212,7 +213,10 @@ void keeper::written(bool ok, const QString& cause) {
     if (ok == !failing)
         return;
     failing = !ok;
-    emit keptchanged(ok, cause);
+    if (ok)
+        emit copyworks();
+    else
+        emit copyfailed(result);
 }
 
 void keeper::adopt(const QString& copyfile) {

@@ -10,6 +10,7 @@
 // a second program on it can say so, and ends the program on SIGTERM, SIGHUP and SIGINT with the
 // copy written at once.
 
+#include "handling/fileio.h"
 #include "handling/filestamp.h"
 
 #include <QObject>
@@ -55,15 +56,16 @@ public:
     static void endonsignals();
 
 signals:
-    // The copy could not be written (ok false, with why), or can again after it could not.
-    void keptchanged(bool ok, const QString& cause);
+    // The copy could not be written, said once until it can again.
+    void copyfailed(const handling::fileresult& why);
+    void copyworks();
 
 private:
     void statechanged();
     void edited();
     void rowschanged(int row);
     void rebase();
-    void written(bool ok, const QString& cause);
+    void written(const handling::fileresult& result);
 
     document& doc;
     std::unique_ptr<copywriter> writer;

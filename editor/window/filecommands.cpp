@@ -34,6 +34,10 @@ filecommands::filecommands(document& doc, QWidget* window)
       copies(new keeper(doc, this)) {
     files->setObjectName(QStringLiteral("dialog"));
     files->setfolder(recentmenu::lastfolder());
+    connect(copies, &keeper::copyfailed, this, [this](const handling::fileresult& why) {
+        emit copystate(nocopymessage(handling::recoveryfolder(), why));
+    });
+    connect(copies, &keeper::copyworks, this, [this] { emit copystate(copyagainmessage()); });
     // The dialog's path is the file held, also after a Save whose bytes are in place unconfirmed.
     connect(&held, &document::statechanged, this, [this] { files->setpath(held.path()); });
     // The session ends: asked where the session manager lets us, else the copy keeps the edits.

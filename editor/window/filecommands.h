@@ -45,6 +45,8 @@ public:
 signals:
     // path was opened, as the recent files keep it.
     void opened(const QString& path);
+    // A line for the window's status line: the recovery copy cannot be written, or can again.
+    void copystate(const QString& message);
 
 private:
     // Writes the file to path, asking first when the held file changed on disk or the Save would

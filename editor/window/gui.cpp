@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -80,6 +81,9 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
 
     files = new filecommands(held, this);
     connect(files, &filecommands::opened, recentfiles, &recentmenu::add);
+    // Made only when there is something to say: the window keeps its size until then.
+    connect(files, &filecommands::copystate, this,
+            [this](const QString& message) { statusBar()->showMessage(message); });
 
     // An undo or redo of another vehicle's edit shows that vehicle first.
     connect(&held, &document::stepped, this, [this](int row, int) {

@@ -250,14 +250,16 @@ question heldelsewherequestion(const QString& filename) {
             {QStringLiteral("&Trotzdem öffnen"), QStringLiteral("Abbrechen")}};
 }
 
-QString nocopymessage(const QString& cause) {
-    return QStringLiteral("Keine Sicherungskopie möglich: Die nicht gespeicherten Änderungen gehen bei einem "
-                          "Absturz verloren, %1")
-        .arg(cause);
+QString nocopymessage(const QString& folder, const handling::fileresult& why) {
+    return withcause(
+        QStringLiteral("Keine Sicherungskopie möglich: %1 lässt sich nicht beschreiben; bei einem "
+                       "Absturz gehen die nicht gespeicherten Änderungen verloren.")
+            .arg(folder),
+        why, true);
 }
 
 QString copyagainmessage() {
-    return QStringLiteral("Die Sicherungskopie wird wieder geschrieben.");
+    return QStringLiteral("Die Sicherungskopie ist wieder möglich.");
 }
 
 QString restoredoverchange(const QString& filename) {

@@ -62,8 +62,9 @@ question recoveryquestion(const QString& filename, const QDateTime& written);
 QString restoredoverchange(const QString& filename);
 // Before a file is opened that another running Quorvel holds: 0 opens it anyway.
 question heldelsewherequestion(const QString& filename);
-// In the window's status line: the recovery copy cannot be written, and why; or it can again.
-QString nocopymessage(const QString& cause);
+// In the window's status line: the recovery copy cannot be written into folder, and why; or it
+// can again.
+QString nocopymessage(const QString& folder, const handling::fileresult& why);
 QString copyagainmessage();
 
 // The error of a wrong command line, with the line that says how to call the program; unknown

@@ -14,6 +14,8 @@
 //   sessionhelper --typing FILE  types a digit into the first vehicle's mass every 1.5 seconds;
 //                              prints "typing" once it began
 //   sessionhelper --busy FILE MASS  types MASS, prints "busy" and blocks the window's thread
+//   sessionhelper --status FILE MASS  types MASS, prints what the status line says within six
+//                              seconds ("none" for nothing) and ends
 // Exit code 3: the set-up failed.
 #include "editor/recovery/keeper.h"
 #include "editor/window/gui.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <cstdio>
@@ -126,6 +129,23 @@ int busy(const QString& path, const QString& mass) {
     return qApp->exec();
 }
 
+int status(const QString& path, const QString& mass) {
+    toolkit::questionscript questions;
+    questions.answer(1);
+    editor::gui window;
+    if (!window.openpath(path))
+        return 3;
+    window.show();
+    typemass(window, mass);
+    QElapsedTimer clock;
+    clock.start();
+    QStatusBar* line = nullptr;
+    while (!(line = window.findChild<QStatusBar*>()) && clock.elapsed() < 6000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    std::printf("%s\n", line ? qPrintable(line->currentMessage()) : "none");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -148,6 +168,8 @@ int main(int argc, char* argv[]) {
                          QString::fromLocal8Bit(argv[4]));
     if (argc == 3 && QByteArray(argv[1]) == "--typing")
         return typing(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && QByteArray(argv[1]) == "--status")
+        return status(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc == 4 && QByteArray(argv[1]) == "--busy")
         return busy(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc != 3)

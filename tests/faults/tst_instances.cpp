@@ -6,11 +6,14 @@
 #include "../editor/fixture.h"
 
 #include "handling/recovery.h"
+#include "tests/support/unprivileged.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStatusBar>
 
 #include <csignal>
+#include <sys/stat.h>
 
 using fixture::editorwindow;
 
@@ -74,6 +77,8 @@ private slots:
     void twoprograms();
     void steadytyping();
     void busywindow();
+    void unwritable();
+    void unwritableasanother();
 };
 
 void tst_instances::leftandown_data() {
@@ -199,6 +204,55 @@ void tst_instances::busywindow() {
     w.window->openpath(s.path);
     QCOMPARE(w.questions.asked().size(), 1);
     QCOMPARE(w.text(2)->text(), QStringLiteral("1778.0"));
+}
+
+// A file where the folder of the copies belongs: the status line says so once, and again when
+// the copy can be written again.
+void tst_instances::unwritable() {
+    session s;
+    const QString folder = handling::recoveryfolder();
+    QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+    {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    editorwindow w;
+    w.window->openpath(s.path);
+    w.retype(w.text(2), QStringLiteral("1779.0"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.window->findChild<QStatusBar*>(), 5000);
+    QStatusBar* line = w.window->findChild<QStatusBar*>();
+    QVERIFY2(line->currentMessage().startsWith(QStringLiteral("Keine Sicherungskopie möglich: ") + folder),
+             qPrintable(line->currentMessage()));
+    // Said once: another failed copy leaves the line as it is.
+    line->clearMessage();
+    w.retype(w.text(2), QStringLiteral("1780.0"));
+    QTest::qWait(2500);
+    QCOMPARE(line->currentMessage(), QString());
+    QVERIFY(QFile::remove(folder));
+    w.retype(w.text(2), QStringLiteral("1781.0"));
+    QTRY_COMPARE_WITH_TIMEOUT(line->currentMessage(),
+                              QStringLiteral("Die Sicherungskopie ist wieder möglich."), 5000);
+    QCOMPARE(s.copies().size(), 1);
+    w.questions.answer(1);
+}
+
+// The folder of the copies without write permission for the user: the window says so.
+void tst_instances::unwritableasanother() {
+    if (!isroot() || !canrununprivileged())
+        QSKIP("needs root and setpriv, to run the editor as a user the folder's permissions apply to");
+    session s;
+    const QString folder = handling::recoveryfolder();
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString& open : {s.dir.path(), QFileInfo(folder).path(), folder})
+        QVERIFY(::chmod(QFile::encodeName(open).constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(s.path).constData(), 0644) == 0);
+    const programresult result =
+        runprogram(QStringLiteral(QUORVEL_SESSIONHELPER),
+                   {QStringLiteral("--status"), s.path, QStringLiteral("1782.0")}, true);
+    QCOMPARE(result.exitcode, 0);
+    QVERIFY2(result.output.startsWith(QStringLiteral("Keine Sicherungskopie möglich: ") + folder),
+             qPrintable(result.output));
+    QVERIFY(s.copies().isEmpty());
 }
 
 QTEST_MAIN(tst_instances)
