@@ -105,7 +105,8 @@ document::saveresult document::save(const QString& path) {
 }
 
 void document::undo() {
-    if (refuses("undo"))
+    // Nothing to undo leaves an open editor as it is.
+    if (refuses("undo") || !steps->canUndo())
         return;
     emit abouttostep();
     const running step(busy);
@@ -113,7 +114,7 @@ void document::undo() {
 }
 
 void document::redo() {
-    if (refuses("redo"))
+    if (refuses("redo") || !steps->canRedo())
         return;
     emit abouttostep();
     const running step(busy);
