@@ -5,6 +5,8 @@
 #include "editor/recovery/keeper.h"
 #include "editor/settings/recent.h"
 #include "editor/words/messages.h"
+#include "handling/compare.h"
+#include "handling/load.h"
 #include "handling/recovery.h"
 #include "toolkit/toolkit.h"
 
@@ -103,7 +105,14 @@ bool filecommands::offerrecovery() {
             handling::removecopy(copy);
             continue;
         }
-        const question offer = recoveryquestion(filename(path), copy.written);
+        // Saved since the copy was written: taken, it would undo that Save's edits too.
+        const bool older = copy.stamp != held.stamp() && QFileInfo(path).lastModified() > copy.written;
+        handling::handlingdata kept;
+        int differing = 0;
+        if (older && handling::loadbytes(kept, copy.bytes()))
+            differing = int(handling::comparetables(held.table(), kept).fields.size());
+        const question offer = older ? olderrecoveryquestion(filename(path), copy.written, differing)
+                                     : recoveryquestion(filename(path), copy.written);
         const int answer = toolkit::ask(window, offer.text, offer.buttons);
         if (answer == 0) {
             if (!held.restore(copy.bytes()))
@@ -113,6 +122,9 @@ bool filecommands::offerrecovery() {
                 toolkit::shownotice(window, restoredoverchange(filename(path)));
             return true;
         }
+        // Shown in the comparison, whose values can be taken one by one; the copy stays.
+        if (answer == 3)
+            emit showchanges(kept, copyname(copy.written));
         // Verwerfen drops this copy; Später leaves it as it is, for the next start.
         if (answer == 1)
             handling::removecopy(copy);

@@ -9,6 +9,10 @@
 
 class QWidget;
 
+namespace handling {
+class handlingdata;
+}
+
 namespace toolkit {
 class filedialog;
 }
@@ -45,6 +49,9 @@ public:
 signals:
     // path was opened, as the recent files keep it.
     void opened(const QString& path);
+    // The user asks to see how a recovery copy, read as copy and named name, differs from the
+    // file held.
+    void showchanges(const handling::handlingdata& copy, const QString& name);
     // A line for the window's status line: the recovery copy cannot be written, or can again.
     void copystate(const QString& message);
 

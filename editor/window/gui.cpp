@@ -81,6 +81,13 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
 
     files = new filecommands(held, this);
     connect(files, &filecommands::opened, recentfiles, &recentmenu::add);
+    connect(files, &filecommands::showchanges, this,
+            [this](const handling::handlingdata& copy, const QString& name) {
+                if (!comparison)
+                    comparison = new comparewindow(this, held, files->dialog());
+                comparison->setother(copy, name);
+                toolkit::present(comparison, this);
+            });
     // Made only when there is something to say: the window keeps its size until then.
     connect(files, &filecommands::copystate, this,
             [this](const QString& message) { statusBar()->showMessage(message); });

@@ -262,6 +262,20 @@ QString copyagainmessage() {
     return QStringLiteral("Die Sicherungskopie ist wieder möglich.");
 }
 
+question olderrecoveryquestion(const QString& filename, const QDateTime& written, int differing) {
+    question q = recoveryquestion(filename, written);
+    q.text += QStringLiteral(" Die Sicherung ist älter als die zuletzt gespeicherte Datei und unterscheidet "
+                             "sich von ihr in %1.")
+                  .arg(counted(differing, "Feld", "Feldern"));
+    q.buttons.append(QStringLiteral("Änderungen &anzeigen…"));
+    return q;
+}
+
+QString copyname(const QDateTime& written) {
+    return QStringLiteral("Sicherung vom %1")
+        .arg(written.toLocalTime().toString(QStringLiteral("dd.MM.yyyy, HH:mm")));
+}
+
 QString restoredoverchange(const QString& filename) {
     return QStringLiteral("%1 wurde geändert, nachdem die nicht gespeicherten Änderungen gesichert wurden. "
                           "Wiederhergestellt ist der Stand der Sicherung; die Datei selbst bleibt, wie sie "

@@ -5,6 +5,7 @@
 #include "../editor/editing.h"
 #include "../editor/fixture.h"
 
+#include "editor/compare/comparewindow.h"
 #include "handling/recovery.h"
 #include "tests/support/unprivileged.h"
 
@@ -77,6 +78,8 @@ private slots:
     void twoprograms();
     void steadytyping();
     void busywindow();
+    void olderthansave_data();
+    void olderthansave();
     void unwritable();
     void unwritableasanother();
 };
@@ -204,6 +207,52 @@ void tst_instances::busywindow() {
     w.window->openpath(s.path);
     QCOMPARE(w.questions.asked().size(), 1);
     QCOMPARE(w.text(2)->text(), QStringLiteral("1778.0"));
+}
+
+void tst_instances::olderthansave_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Wiederherstellen") << 0;
+    QTest::newRow("Änderungen anzeigen") << 3;
+}
+
+// A copy older than the file's last Save says so, and how many fields differ, before anything
+// is taken; its differences can be looked at in the comparison, the copy staying.
+void tst_instances::olderthansave() {
+    QFETCH(int, answer);
+    session s;
+    {
+        helper first({s.path, QStringLiteral("1702.0")});
+        QVERIFY(first.until("kept").endsWith("kept\n"));
+        first.end(SIGKILL);
+    }
+    QTest::qWait(20);
+    {
+        // Saved since, by another window: another mass and a second field.
+        QFile file(s.path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(editing::coresave(s.original, {{{1, 2}, "1600.0"}, {{1, 3}, "2.5"}}));
+    }
+    editorwindow w;
+    w.questions.answer(answer);
+    w.window->openpath(s.path);
+    QCOMPARE(w.questions.asked().size(), 1);
+    QVERIFY2(
+        w.questions.asked().front().contains(QStringLiteral(
+            "Die Sicherung ist älter als die zuletzt gespeicherte Datei und unterscheidet sich von ihr in "
+            "2 Feldern.")),
+        qPrintable(w.questions.asked().front()));
+    if (answer == 0) {
+        QCOMPARE(w.text(2)->text(), QStringLiteral("1702.0"));
+        QCOMPARE(w.text(3)->text(), QStringLiteral("2.2"));
+        QVERIFY(w.window->isWindowModified());
+        return;
+    }
+    auto* comparison = w.named<editor::comparewindow>(QStringLiteral("comparewindow"));
+    QVERIFY(comparison && comparison->isVisible());
+    QTRY_COMPARE(comparison->entries().size(), std::size_t(2));
+    QCOMPARE(w.text(2)->text(), QStringLiteral("1600.0"));
+    QVERIFY(!w.window->isWindowModified());
+    QCOMPARE(s.copies().size(), 1);
 }
 
 // A file where the folder of the copies belongs: the status line says so once, and again when
