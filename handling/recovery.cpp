@@ -123,16 +123,17 @@ fileresult makefolder() {
     return {};
 }
 
+std::mutex lockguard;
+int lockfd = -1;
+QString lockedin; // the lock file held
+
 // Takes this program's lock in the folder, once it can be made; held until the program ends,
 // also when it is killed, and through the copy's writer thread as well.
 void claiminstance() {
-    static std::mutex guard;
-    static int held = -1;
-    static QString heldin;
-    const std::lock_guard<std::mutex> hold(guard);
+    const std::lock_guard<std::mutex> hold(lockguard);
     const QString file = lockfile(thisinstance());
     // Another folder (a test sets XDG_STATE_HOME anew): a lock there too.
-    if (held >= 0 && heldin == file)
+    if (lockfd >= 0 && lockedin == file)
         return;
     const int fd = ::open(pathbytes(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
@@ -141,10 +142,10 @@ void claiminstance() {
         ::close(fd);
         return;
     }
-    if (held >= 0)
-        ::close(held);
-    held = fd;
-    heldin = file;
+    if (lockfd >= 0)
+        ::close(lockfd);
+    lockfd = fd;
+    lockedin = file;
 }
 
 } // namespace
@@ -160,6 +161,16 @@ QString thisinstance() {
                (host.isEmpty() ? QStringLiteral("host") : host);
     }();
     return name;
+}
+
+void releaseinstance() {
+    const std::lock_guard<std::mutex> hold(lockguard);
+    if (lockfd < 0)
+        return;
+    ::unlink(pathbytes(lockedin).constData());
+    ::close(lockfd);
+    lockfd = -1;
+    lockedin.clear();
 }
 
 bool instanceruns(const QString& instance) {

@@ -37,6 +37,8 @@ struct recoverycopy {
 QString recoveryfolder();
 // This program among those that keep copies: "pid@host".
 QString thisinstance();
+// This program ends well: its lock goes, and copies it leaves are left ones.
+void releaseinstance();
 // Whether the program named instance runs: this one, or one that holds its lock.
 bool instanceruns(const QString& instance);
 // Where this program's copy for the held path lies.

@@ -109,14 +109,18 @@ keeper::keeper(document& doc, QObject* parent)
 }
 
 keeper::~keeper() {
+    bool last = false;
     {
         const std::lock_guard<std::mutex> hold(keepersguard);
         keepers.erase(std::remove(keepers.begin(), keepers.end(), this), keepers.end());
+        last = keepers.empty();
     }
     if (!heldfor.isEmpty())
         handling::holdpath({});
     // The writer's thread ends with what it was asked to do done.
     writer.reset();
+    if (last)
+        handling::releaseinstance();
 }
 
 void keeper::rebase() {
