@@ -224,7 +224,11 @@ void keeper::written(const handling::fileresult& result) {
 }
 
 void keeper::adopt(const QString& copyfile) {
-    adopted = copyfile;
+    // This program's own, left by an earlier window: kept up from now on.
+    if (copyfile == handling::recoveryfile(doc.path()))
+        keptfor = doc.path();
+    else
+        adopted = copyfile;
 }
 
 void keeper::discard() {

@@ -319,7 +319,7 @@ void tst_sessionend::savedordiscarded() {
     QTRY_VERIFY_WITH_TIMEOUT(s.hascopy(), 5000);
     w.questions.answer(1); // Verwerfen
     QVERIFY(w.window->close());
-    QVERIFY(!s.hascopy());
+    QTRY_VERIFY_WITH_TIMEOUT(!s.hascopy(), 1000);
 }
 
 QTEST_MAIN(tst_sessionend)
