@@ -91,9 +91,16 @@ public:
     // undo step named name; undo removes it again. Returns its row, 0 when line is no vehicle line.
     int addcar(const std::string& line, const QString& name);
 
+    // Puts every vehicle line into the writer's fixed layout (handling::rebuiltline) as one undo
+    // step named name: no value changes and the line ends stay; undo brings each line back as it
+    // stood. Nothing happens when every line stands so already.
+    void aligncolumns(const QString& name);
+
 signals:
     // An undo or redo comes: views cancel their open editors, as Escape would.
     void abouttostep();
+    // A step put the lines of these rows (column 0) anew: their cells stay.
+    void linesput(const std::vector<std::pair<int, std::string>>& lines);
     // A cell changed, by an edit, an undo or a redo.
     void cellchanged(int row, int column);
     // An undo or redo changed this cell: the views bring it into sight.
@@ -108,11 +115,14 @@ signals:
 private:
     friend class cellstep;
     friend class carstep;
+    friend class linestep;
     // Adds or removes a vehicle for a step; revisit when a redo adds it again.
     int putcar(int slot, const std::string& line, bool revisit);
     void dropcar(int row);
     // Sets a cell for a step; revisit when an undo or redo does it.
     void putcell(int row, int column, std::string_view text, bool revisit);
+    // Sets the lines of rows (column 0) for a step.
+    void putlines(const std::vector<std::pair<int, std::string>>& lines);
     // True, with a warning, when an edit comes while a step runs.
     bool refuses(const char* what) const;
 

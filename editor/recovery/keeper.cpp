@@ -101,6 +101,11 @@ keeper::keeper(document& doc, QObject* parent)
         writer->setcell(row, column, std::string(this->doc.cell(row, column)));
         edited();
     });
+    connect(&doc, &document::linesput, this, [this](const std::vector<std::pair<int, std::string>>& lines) {
+        for (const auto& [row, text] : lines)
+            writer->setcell(row, 0, text);
+        edited();
+    });
     connect(&doc, &document::rowschanged, this, &keeper::rowschanged);
     connect(&doc, &document::reloaded, this, &keeper::rebase);
     connect(&doc, &document::statechanged, this, &keeper::statechanged);

@@ -1,6 +1,6 @@
 // The recovery copy written off the window's thread: whatever the edits (cells, vehicles added,
-// undone and redone) and however the writes overlap them, the copy on disk is what a Save of the
-// document would write; also when the file changed on disk before the writer read it.
+// lines aligned, undone and redone) and however the writes overlap them, the copy on disk is what a Save of
+// the document would write; also when the file changed on disk before the writer read it.
 #include "editor/document/document.h"
 #include "editor/recovery/keeper.h"
 #include "handling/recovery.h"
@@ -74,6 +74,9 @@ void tst_copywriter::followsedits() {
         default:
             doc.setcell(row, 2 + int(random.bounded(20)), std::to_string(random.bounded(9000)) + ".5");
         }
+        // Every line put anew once, as Spalten ausrichten does.
+        if (step == 150)
+            doc.aligncolumns(QStringLiteral("Spalten ausrichten"));
         // Writes asked for while others still run.
         if (random.bounded(10) == 0)
             copies.keepnow();
