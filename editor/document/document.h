@@ -64,6 +64,13 @@ public:
     bool changedondisk() const;
 
     QUndoStack* undostack() const { return steps; }
+    // Undo and redo as the user asks for them: abouttostep first, so that a view drops what it
+    // holds unfinished (a cell editor's typing) before the step changes what it shows.
+    void undo();
+    void redo();
+    // Whether a step's undo or redo (or its first redo, on a push) is changing the document now.
+    // No edit is taken then: it would be pushed into the stack that is running the step.
+    bool stepping() const { return busy != 0; }
 
     // Reads path. When it cannot be read the document stays as it was; the result says why.
     handling::fileresult open(const QString& path);
@@ -111,6 +118,10 @@ public:
     void aligncolumns(const QString& name);
 
 signals:
+    // An undo or redo comes: views cancel their open editors, as Escape would.
+    void abouttostep();
+    // A step put the lines of these rows (column 0) anew: their cells stay.
+    void linesput(const std::vector<std::pair<int, std::string>>& lines);
     // A cell changed, by an edit, an undo or a redo.
     void cellchanged(int row, int column);
     // An undo or redo changed this cell: the views bring it into sight.
@@ -129,13 +140,15 @@ private:
     friend class kindlinestep;
     // Adds a kind line at slot for a step, or removes it again for an empty line.
     void putkindline(int slot, const std::string& line);
-    // Adds or removes a vehicle for a step.
-    int putcar(int slot, const std::string& line);
+    // Adds or removes a vehicle for a step; revisit when a redo adds it again.
+    int putcar(int slot, const std::string& line, bool revisit);
     void dropcar(int row);
     // Sets a cell for a step; revisit when an undo or redo does it.
     void putcell(int row, int column, std::string_view text, bool revisit);
     // Sets the lines of rows (column 0) for a step.
     void putlines(const std::vector<std::pair<int, std::string>>& lines);
+    // True, with a warning, when an edit comes while a step runs.
+    bool refuses(const char* what) const;
 
     handling::handlingdata data;
     QString heldpath;
@@ -150,6 +163,7 @@ private:
     // The slots of each kind's lines, found at the first look after a read or a line added.
     const std::vector<int>& kindslots(handling::linekind kind) const;
     mutable std::optional<std::array<std::vector<int>, handling::linekindcount>> kindlines;
+    int busy = 0; // steps running, nested
 };
 
 } // namespace editor
