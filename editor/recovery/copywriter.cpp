@@ -70,6 +70,10 @@ void copywriter::setcell(int row, int column, std::string text) {
     ask({change::cell, row, column, std::move(text)});
 }
 
+void copywriter::setline(int slot, std::string text) {
+    ask({change::line, slot, 0, std::move(text)});
+}
+
 void copywriter::insertcar(int slot, std::string line) {
     ask({change::insert, slot, 0, std::move(line)});
 }
@@ -132,6 +136,8 @@ void copywriter::run() {
             for (const change& c : taken) {
                 if (c.what == change::cell)
                     table->setcell(c.row, c.column, c.text);
+                else if (c.what == change::line)
+                    table->setfileline(c.row, c.text);
                 else if (c.what == change::insert)
                     table->insertcar(c.row, c.text);
                 else

@@ -39,6 +39,8 @@ public:
     // A change of the table since: one cell's new text, a vehicle line put into slot, a vehicle
     // row removed.
     void setcell(int row, int column, std::string text);
+    // A line no vehicle row holds, as the document holds it now (a bike, boat or aircraft line).
+    void setline(int slot, std::string text);
     void insertcar(int slot, std::string line);
     void removecar(int row);
 
@@ -51,7 +53,7 @@ public:
 
 private:
     struct change {
-        enum { cell, insert, drop } what;
+        enum { cell, line, insert, drop } what;
         int row; // the row, or the slot of an insert
         int column;
         std::string text;

@@ -1,6 +1,7 @@
 #include "editor/recovery/keeper.h"
 
 #include "editor/document/document.h"
+#include "editor/document/kindfields.h"
 #include "editor/recovery/copywriter.h"
 #include "handling/recovery.h"
 
@@ -98,7 +99,13 @@ keeper::keeper(document& doc, QObject* parent)
     connect(tick, &QTimer::timeout, this, &keeper::keepnow);
     connect(deadline, &QTimer::timeout, this, &keeper::keepnow);
     connect(&doc, &document::cellchanged, this, [this](int row, int column) {
-        writer->setcell(row, column, std::string(this->doc.cell(row, column)));
+        // A bike, boat or aircraft value lives in its line, which goes over whole.
+        if (const auto kind = kindofcolumn(column)) {
+            const int slot = this->doc.kindslot(*kind, row);
+            writer->setline(slot, std::string(this->doc.table().fileline(slot)));
+        } else {
+            writer->setcell(row, column, std::string(this->doc.cell(row, column)));
+        }
         edited();
     });
     connect(&doc, &document::linesput, this, [this](const std::vector<std::pair<int, std::string>>& lines) {
@@ -146,6 +153,12 @@ void keeper::edited() {
 }
 
 void keeper::rowschanged(int row) {
+    // A bike, boat or aircraft line came or went: rare enough to hand the table over whole.
+    if (doc.carcount() == cars) {
+        writer->rebase(doc.table(), doc.path(), doc.stamp());
+        edited();
+        return;
+    }
     // One vehicle came or went, at row.
     if (doc.carcount() > cars) {
         const int slot = doc.table().carline(row);

@@ -2,6 +2,7 @@
 // lines aligned, undone and redone) and however the writes overlap them, the copy on disk is what a Save of
 // the document would write; also when the file changed on disk before the writer read it.
 #include "editor/document/document.h"
+#include "editor/document/kindfields.h"
 #include "editor/recovery/keeper.h"
 #include "handling/recovery.h"
 #include "handling/save.h"
@@ -34,6 +35,7 @@ private slots:
     void followsedits_data();
     void followsedits();
     void changedondisk();
+    void kindlines();
 };
 
 void tst_copywriter::init() {
@@ -93,6 +95,32 @@ void tst_copywriter::followsedits() {
     copies.keepnow();
     QVERIFY(copies.settle(10000));
     QCOMPARE(copyof(path), handling::savedbytes(doc.table()));
+}
+
+// A bike, boat or aircraft value edited and a line of one added go into the copy as a Save
+// would write them.
+void tst_copywriter::kindlines() {
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(generatedfile(50) + "%\tRIO\t0.6  2.0\r\n! PCJ600 0.1 1.0\r\n; end\r\n");
+    }
+    editor::document doc;
+    editor::keeper copies(doc);
+    QVERIFY(doc.open(path).ok);
+    doc.setcell(doc.kindcount(handling::linekind::boat), editor::kindcolumn(handling::linekind::boat, 2),
+                "2.5");
+    QVERIFY(doc.addkindline("$ DODO 0.6 0.8", QStringLiteral("Hinzufügen")));
+    doc.setcell(doc.kindcount(handling::linekind::bike), editor::kindcolumn(handling::linekind::bike, 1),
+                "0.25");
+    copies.keepnow();
+    QVERIFY(copies.settle(10000));
+    QCOMPARE(copyof(path), handling::savedbytes(doc.table()));
+    QCOMPARE(
+        doc.cell(doc.kindcount(handling::linekind::boat), editor::kindcolumn(handling::linekind::boat, 0)),
+        std::string_view("RIO"));
+    QVERIFY(copyof(path).find("RIO\t0.6  2.5\r\n") != std::string::npos);
+    QVERIFY(copyof(path).find("\r\n$ DODO 0.6 0.8\r\n") != std::string::npos);
 }
 
 void tst_copywriter::changedondisk() {
