@@ -80,6 +80,12 @@ int document::kindrowofslot(handling::linekind kind, int slot) const {
     return at != held.end() && *at == slot ? static_cast<int>(at - held.begin()) + 1 : 0;
 }
 
+bool document::fits(int row, int column, std::string_view text) const {
+    const auto kind = kindofcolumn(column);
+    return !kind ||
+           handling::puttoken(data.fileline(kindslot(*kind, row)), kindvalue(column) + 1, text).has_value();
+}
+
 int document::rowcount(int column) const {
     const auto kind = kindofcolumn(column);
     return kind ? kindcount(*kind) : data.carcount();
@@ -199,7 +205,7 @@ bool document::refuses(const char* what) const {
 void document::setcell(int row, int column, std::string_view text, bool merges, const QString& name) {
     if (refuses("edit"))
         return;
-    if (row < 1 || row > rowcount(column) || cell(row, column) == text)
+    if (row < 1 || row > rowcount(column) || cell(row, column) == text || !fits(row, column, text))
         return;
     auto* step = new cellstep(*this, row, column, std::string(cell(row, column)), std::string(text), merges);
     const int id = kindofcolumn(column) ? kindidentifier(column) : handling::col::identifier;
@@ -213,7 +219,8 @@ void document::setcells(const std::vector<celledit>& edits, const QString& name)
         return;
     std::vector<const celledit*> changing;
     for (const celledit& edit : edits)
-        if (edit.row >= 1 && edit.row <= rowcount(edit.column) && cell(edit.row, edit.column) != edit.text)
+        if (edit.row >= 1 && edit.row <= rowcount(edit.column) && cell(edit.row, edit.column) != edit.text &&
+            fits(edit.row, edit.column, edit.text))
             changing.push_back(&edit);
     if (changing.empty())
         return;

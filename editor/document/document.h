@@ -47,6 +47,9 @@ public:
     int kindrowofslot(handling::linekind kind, int slot) const;
     // The rows that column's cells have: the vehicles, or the lines of its kind.
     int rowcount(int column) const;
+    // Whether text can go into the cell: a kind line's value only where its token can stand
+    // (handling::puttoken); setcell and setcells leave out any other.
+    bool fits(int row, int column, std::string_view text) const;
     // The first line of the kind with the vehicle row's identifier, 0 for none; and the first
     // vehicle row with the identifier of the kind's row, 0 for none.
     int kindrowof(handling::linekind kind, int car) const;

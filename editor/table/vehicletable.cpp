@@ -128,7 +128,10 @@ Qt::ItemFlags vehicletable::flags(const QModelIndex& index) const {
     const int column = columnof(index.column());
     if (column == handling::col::abs)
         return flags | Qt::ItemIsUserCheckable;
-    return kindof(column) == fieldkind::identifier ? flags : flags | Qt::ItemIsEditable;
+    if (kindof(column) == fieldkind::identifier)
+        return flags;
+    // A short line takes a value only right behind its last one.
+    return held.fits(rowof(index), column, "0") ? flags | Qt::ItemIsEditable : flags;
 }
 
 bool vehicletable::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -52,6 +52,10 @@ void tst_kindrows::editundosave() {
     const int lacking = kindcolumn(linekind::boat, 3);
     QCOMPARE(doc.cell(1, lacking), std::string_view());
 
+    // A value two past the short line's last would shift the tokens between: no step.
+    doc.setcell(1, kindcolumn(linekind::boat, 4), "1.0");
+    QCOMPARE(doc.undostack()->count(), 0);
+    QVERIFY(!doc.ismodified());
     doc.setcell(1, maxlean, "50");
     QCOMPARE(doc.undostack()->text(0), QStringLiteral("Größte Neigung von PCJ600"));
     doc.setcell(1, lacking, "0.3");
