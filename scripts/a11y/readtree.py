@@ -1,7 +1,8 @@
 """Reads the running program's windows through the accessibility bus, as a screen reader does:
 every focusable control has a name unique in its window and a role, text boxes are labelled by
 their labels and the labels label them back, their whole value is the line at the caret, and a
-value typed out of range is announced with its words."""
+value typed out of range is announced with its words; the table names its choice of values and
+the cells of a bike line by their column and vehicle."""
 import subprocess
 import sys
 import time
@@ -185,6 +186,30 @@ def main():
             fail(f"kein Ereignis mit „Außerhalb des Bereichs“, gehört: {heard}")
         else:
             print("Außerhalb des Bereichs: als Text-Ereignis gehört:", [h for h in heard if "Bereich" in h])
+
+        # Last, as the table may cover the editor: its choice of values, and a bike line's cells
+        # named by their column and vehicle.
+        activate(editor)
+        key("t", CONTROL)
+        table = wait(lambda: window(app, "Alle Fahrzeuge"))
+        if table is None:
+            fail("Strg+T öffnet die Tabelle aller Fahrzeuge nicht")
+        elif not any(
+            t.name == "Werte:"
+            for n in walk(table)
+            if n.getRole() == pyatspi.ROLE_COMBO_BOX
+            for t in targets(n, pyatspi.RELATION_LABELLED_BY)
+        ):
+            # On Linux a combo box says its label by relation, its current text as its name.
+            fail("die Tabelle hat keine Auswahl, die „Werte:“ beschriftet")
+        else:
+            key("w", ALT)
+            key("Down")  # Motorräder
+            time.sleep(0.5)
+            cell = "Schwerpunkt vorgebeugt, BIKE: 0.1"
+            if not wait(lambda: byname(table, cell, pyatspi.ROLE_TABLE_CELL)):
+                names = [n.name for n in walk(table) if n.getRole() == pyatspi.ROLE_TABLE_CELL][:5]
+                fail(f"keine Zelle „{cell}“ in den Werten der Motorräder, gelesen: {names}")
     finally:
         child.kill()
         child.wait()
