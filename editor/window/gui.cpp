@@ -11,6 +11,7 @@
 #include "editor/window/filecommands.h"
 #include "editor/window/flagpanel.h"
 #include "editor/window/form.h"
+#include "editor/window/kindsitem.h"
 #include "editor/window/menus.h"
 #include "editor/window/vehiclelist.h"
 #include "editor/words/messages.h"
@@ -95,12 +96,9 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
     connect(files, &filecommands::copystate, this,
             [this](const QString& message) { statusBar()->showMessage(message); });
 
-    // An undo or redo of another vehicle's edit shows that vehicle first.
+    // An undo or redo of another vehicle's edit shows that vehicle first (a kind line is none).
     connect(&held, &document::stepped, this, [this](int row, int column) {
-        // A kind line's row is no vehicle row: the table brings its cell into sight.
-        if (kindofcolumn(column))
-            return;
-        if (row != currentcar)
+        if (row != currentcar && !kindofcolumn(column))
             showcar(row);
     });
     connect(&held, &document::statechanged, this, &gui::showcaption);
@@ -153,14 +151,7 @@ void gui::buildmenus() {
     bind("menucheck", &gui::menucheckclick);
     bind("menucompare", &gui::menucompareclick);
     bind("menutable", &gui::menutableclick);
-    bind("menutablekinds", &gui::menutablekindsclick);
-    // Only a vehicle with a bike, boat or aircraft line has values beside its form.
-    QAction* kinds = findChild<QAction*>(QStringLiteral("menutablekinds"));
-    kinds->setEnabled(false);
-    const auto enablekinds = [this, kinds] { kinds->setEnabled(held.kindwithline(currentcar).has_value()); };
-    connect(&held, &document::reloaded, this, enablekinds);
-    connect(&held, &document::rowschanged, this, enablekinds);
-    connect(this, &gui::vehicleshown, this, enablekinds);
+    bindkindsitem(*this, held);
     bind("menualign", [this] { held.aligncolumns(QStringLiteral("Spalten ausrichten")); });
     // As the close box does.
     bind(quititem, [this] { close(); });
@@ -275,14 +266,6 @@ void gui::menutableclick() {
         allvehicles->showrow(currentcar);
     }
     toolkit::present(allvehicles, this);
-}
-
-void gui::menutablekindsclick() {
-    const auto kind = held.kindwithline(currentcar);
-    if (!kind)
-        return;
-    menutableclick();
-    allvehicles->showkind(*kind);
 }
 
 void gui::menupreviewclick() {

@@ -77,7 +77,6 @@ private:
     void menucheckclick();
     void menucompareclick();
     void menutableclick();
-    void menutablekindsclick();
     void menuaboutclick();
     void showboatinfoclick();
 

@@ -1,0 +1,15 @@
+#pragma once
+
+// Ansicht > Zusatzwerte dieses Fahrzeugs: the table on the bike, boat or aircraft line of the
+// vehicle the form shows.
+
+namespace editor {
+
+class document;
+class gui;
+
+// Enables the item while the form's vehicle has such a line, and on a trigger opens the table
+// of every vehicle (as Ansicht > Alle Fahrzeuge) on it.
+void bindkindsitem(gui& window, document& doc);
+
+} // namespace editor
