@@ -94,7 +94,7 @@ comparewindow::comparewindow(QWidget* editor, document& doc, toolkit::filedialog
     later->setInterval(0);
     connect(later, &QTimer::timeout, this, &comparewindow::refresh);
     const auto soon = [this] { later->start(); };
-    connect(&doc, &document::cellchanged, this, soon);
+    connect(&doc, &document::cellschanged, this, soon);
     connect(&doc, &document::rowschanged, this, soon);
     // Saved under another name: the line names the file held.
     connect(&doc, &document::statechanged, this, &comparewindow::showheading);

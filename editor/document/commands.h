@@ -1,7 +1,7 @@
 #pragma once
 
-// The undo steps of the document: one edit of one cell, and a vehicle added. Each changes the
-// document through its private setters, which send the signals the views follow.
+// The undo steps of the document: one edit of one cell, many cells at once, and a vehicle added. Each changes
+// the document through its private setters, which send the signals the views follow.
 
 #include <QUndoCommand>
 
@@ -31,6 +31,19 @@ private:
     std::string before;
     std::string after;
     bool merges;
+    bool first = true;
+};
+
+// Many cells as one step (its children are cellsteps): the views hear of them once, at its end,
+// and an undo or a later redo brings the first of them into sight.
+class manystep : public QUndoCommand {
+public:
+    manystep(document& doc, const QString& name);
+    void undo() override;
+    void redo() override;
+
+private:
+    document& doc;
     bool first = true;
 };
 

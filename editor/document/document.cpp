@@ -9,6 +9,8 @@
 
 #include <QUndoStack>
 
+#include <algorithm>
+
 namespace editor {
 
 document::document(QObject* parent) : QObject(parent), steps(new QUndoStack(this)) {}
@@ -108,7 +110,7 @@ void document::setcells(const std::vector<celledit>& edits, const QString& name)
             changing.push_back(&edit);
     if (changing.empty())
         return;
-    auto* step = new QUndoCommand(name);
+    auto* step = new manystep(*this, name);
     for (const celledit* edit : changing)
         new cellstep(*this, edit->row, edit->column, std::string(data.cell(edit->row, edit->column)),
                      edit->text, false, step);
@@ -161,9 +163,36 @@ void document::putcell(int row, int column, std::string_view text, bool revisit)
         savedcells.erase(saved);
     data.setcell(row, column, text);
     emit cellchanged(row, column);
+    if (many) {
+        manycells.emplace_back(row, column);
+        return;
+    }
+    emit cellschanged({{row, column}});
     if (revisit)
         emit stepped(row, column);
     if (ismodified() != wasmodified)
+        emit statechanged();
+}
+
+void document::beginmany() {
+    many = true;
+    modifiedbefore = ismodified();
+    manycells.clear();
+}
+
+void document::endmany(bool revisit) {
+    many = false;
+    std::vector<std::pair<int, int>> cells;
+    cells.swap(manycells);
+    if (cells.empty())
+        return;
+    emit cellschanged(cells);
+    // An undo walks the cells backwards: the first of the step is the first in the file.
+    if (revisit) {
+        const std::pair<int, int> first = *std::min_element(cells.begin(), cells.end());
+        emit stepped(first.first, first.second);
+    }
+    if (ismodified() != modifiedbefore)
         emit statechanged();
 }
 

@@ -85,9 +85,12 @@ public:
     int addcar(const std::string& line, const QString& name);
 
 signals:
-    // A cell changed, by an edit, an undo or a redo.
+    // A cell changed, by an edit, an undo or a redo; sent for each cell of a step as it changes.
     void cellchanged(int row, int column);
-    // An undo or redo changed this cell: the views bring it into sight.
+    // The cells (row, column) a step changed, once at its end: one for a single edit, all of a paste or a
+    // take. Views that do more than look at one vehicle follow this one.
+    void cellschanged(const std::vector<std::pair<int, int>>& cells);
+    // An undo or redo changed this cell, the first of its step: the views bring it into sight.
     void stepped(int row, int column);
     // A file was read: every row may differ, and the rows' number too.
     void reloaded();
@@ -99,6 +102,10 @@ signals:
 private:
     friend class cellstep;
     friend class carstep;
+    friend class manystep;
+    // A step over many cells: the cells set between are told once, at its end.
+    void beginmany();
+    void endmany(bool revisit);
     // Adds or removes a vehicle for a step.
     int putcar(int slot, const std::string& line);
     void dropcar(int row);
@@ -115,6 +122,10 @@ private:
     // Vehicles added since the last read or save, less those removed by undo.
     int addedcars = 0;
     mutable std::optional<std::vector<handling::finding>> storedfound;
+    // The cells a step over many cells has set so far, and whether the file was modified before.
+    bool many = false;
+    bool modifiedbefore = false;
+    std::vector<std::pair<int, int>> manycells;
 };
 
 } // namespace editor

@@ -7,6 +7,7 @@
 #include <QSortFilterProxyModel>
 
 #include <string>
+#include <vector>
 
 namespace editor {
 
@@ -32,8 +33,21 @@ protected:
     bool filterAcceptsRow(int sourcerow, const QModelIndex& sourceparent) const override;
 
 private:
+    // What a row sorts by in a column: its number, or its text folded to one case (a code's
+    // words); made once per sort, not for every comparison.
+    struct sortkey {
+        double value = 0;
+        bool isnumber = false;
+        std::string text;
+    };
+    sortkey keyof(int row, int column) const;
+    // Makes a changed row's key anew; runs before the sort sees the change.
+    void rekey(const QModelIndex& topleft, const QModelIndex& bottomright);
+
     vehicletable& table;
-    std::string identifierpart; // folded to one case
+    mutable std::vector<sortkey> keys; // by the table's row
+    mutable int keyed = 0;             // the document's column of keys, 0 for none
+    std::string identifierpart;        // folded to one case
     std::string classcode;
 };
 
