@@ -186,6 +186,22 @@ void row(const char* what, const times& ours, const times& floor, verdict target
                 target.ratio > 0 || target.ms > 0 ? (ok ? "ok" : "OVER") : "", note);
 }
 
+// The rows of steps over many cells and of one key typed with every window open.
+int stepsrows(const QDir& here, const QString& big, const QString& middle) {
+    const QString other = differentcopy(big, here.filePath(QStringLiteral("other.cfg")));
+    const manysteps all = takeall(big, other, 2);
+    const manysteps pasted = paste(big, 5), pasted20000 = paste(middle, 5);
+    const times alone = keytyped(big, other, false, 30), open = keytyped(big, other, true, 30);
+    std::printf("\n%-40s %-28s %-20s %-20s\n", "steps and windows", "Quorvel", "against, ratio", "target");
+    row("undo of Alle übernehmen, table open", all.undo, all.step, {2, 1000}, "against the take");
+    row("redo of Alle übernehmen, table open", all.redo, all.step, {2, 1000}, "against the take");
+    row("undo of a 10000-cell paste, 200000", pasted.undo, pasted.step, {2, 100}, "against the paste");
+    row("undo of a 10000-cell paste, 20000", pasted20000.undo, pasted20000.step, {2, 100},
+        "against the paste");
+    row("one key, all windows open", open, alone, {2, 16}, "against the key with nothing open");
+    return 0;
+}
+
 } // namespace
 
 } // namespace bench
@@ -197,6 +213,8 @@ int main(int argc, char* argv[]) {
         return startchild(argc, argv);
     QApplication app(argc, argv);
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    // --steps: the rows of steps over many cells and of typing with every window open alone.
+    const bool stepsonly = argc > 1 && std::strcmp(argv[1], "--steps") == 0;
     const int rounds = quick ? 5 : 30;
     QTemporaryDir dir;
     const QDir here(dir.path());
@@ -206,6 +224,8 @@ int main(int argc, char* argv[]) {
     const QString floorcopy = writefile(here, QStringLiteral("floor.cfg"), feelfile(200000));
     const QString platform = QGuiApplication::platformName();
     std::printf("window bench on %s, %d rounds each\n", qPrintable(platform), rounds);
+    if (stepsonly)
+        return stepsrows(here, big, middle);
 
     const times start = starttofilled(big, false, quick ? 3 : 7);
     const times startfloor = starttofilled(big, true, quick ? 3 : 7);
