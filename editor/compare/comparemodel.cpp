@@ -22,6 +22,23 @@ void comparemodel::setentries(std::vector<compareentry> next, bool base,
     endResetModel();
 }
 
+void comparemodel::changeentry(int at, const compareentry& e) {
+    list[static_cast<std::size_t>(at)] = e;
+    emit dataChanged(index(at, 0), index(at, columns - 1));
+}
+
+void comparemodel::insertentry(int at, const compareentry& e) {
+    beginInsertRows({}, at, at);
+    list.insert(list.begin() + at, e);
+    endInsertRows();
+}
+
+void comparemodel::removeentry(int at) {
+    beginRemoveRows({}, at, at);
+    list.erase(list.begin() + at);
+    endRemoveRows();
+}
+
 int comparemodel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(list.size());
 }
