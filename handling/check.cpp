@@ -186,7 +186,7 @@ struct checkrun {
 };
 
 void checklines(const handlingdata& data, checkbasis basis, checkscope scope,
-                const std::vector<int>& namesakes, const std::array<cellcheck, fieldcount + 1>& rules,
+                const std::vector<int>* namesakes, const std::array<cellcheck, fieldcount + 1>& rules,
                 checkrun& run) {
     int row = run.firstrow, before = run.before;
     std::string reads;
@@ -214,9 +214,9 @@ void checklines(const handlingdata& data, checkbasis basis, checkscope scope,
             continue;
         }
         before = at;
-        if (namesakes[at] != at) {
+        if (namesakes && (*namesakes)[at] != at) {
             finding f = linefinding(slot, at, findingrule::repeated, data);
-            f.other = data.carline(namesakes[at]);
+            f.other = data.carline((*namesakes)[at]);
             run.found.add(std::move(f));
         }
         if (scope == checkscope::errors)
@@ -252,12 +252,25 @@ int firstrowfrom(const handlingdata& data, int slot) {
     return low;
 }
 
-} // namespace
-
-std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, checkscope scope) {
+std::array<cellcheck, fieldcount + 1> cellrules() {
     std::array<cellcheck, fieldcount + 1> rules{};
     for (int column = 2; column <= fieldcount; ++column)
         rules[column] = {readerof(column), rangeof(column)};
+    return rules;
+}
+
+} // namespace
+
+std::vector<finding> checkrow(const handlingdata& data, int row, checkbasis basis, checkscope scope) {
+    checkrun run;
+    run.first = run.last = data.carline(row);
+    run.firstrow = row;
+    checklines(data, basis, scope, nullptr, cellrules(), run);
+    return std::move(run.found.list);
+}
+
+std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, checkscope scope) {
+    const std::array<cellcheck, fieldcount + 1> rules = cellrules();
 
     int endslot = 0;
     for (int slot = 1; slot <= data.linecount() && endslot == 0; ++slot)
@@ -284,7 +297,7 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, check
         }
     }
     inruns(count, [&](int k) {
-        checklines(data, basis, scope, namesakes, rules, runs[static_cast<std::size_t>(k)]);
+        checklines(data, basis, scope, &namesakes, rules, runs[static_cast<std::size_t>(k)]);
     });
 
     collector all;

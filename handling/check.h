@@ -75,6 +75,12 @@ constexpr std::size_t maxfindings = 100'000;
 std::vector<finding> checkfile(const handlingdata& data, checkbasis basis = checkbasis::stored,
                                checkscope scope = checkscope::all);
 
+// The findings checkfile gives for the line of row, a vehicle row the game reads whose
+// identifier is not empty, but for repeated, which only identifiers change: what an edit of the
+// row's values can change.
+std::vector<finding> checkrow(const handlingdata& data, int row, checkbasis basis = checkbasis::stored,
+                              checkscope scope = checkscope::all);
+
 // Whether one of the findings is an error.
 bool haserror(const std::vector<finding>& findings);
 

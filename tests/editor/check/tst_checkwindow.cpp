@@ -3,11 +3,15 @@
 // would make the file unreadable for the game.
 #include "fixture.h"
 
+#include "editor/check/checkwindow.h"
+
 #include "tests/support/texts.h"
 
 #include <QDialog>
 #include <QSignalSpy>
 #include <QTableView>
+
+#include <random>
 
 using fixture::editorwindow;
 using fixture::lines;
@@ -71,6 +75,7 @@ private slots:
     void doubleclick_data();
     void doubleclick();
     void followsedits();
+    void followsrandomedits();
     void savequestion_data();
     void savequestion();
     void marks();
@@ -168,8 +173,8 @@ void tst_checkwindow::followsedits() {
     w.trigger("menuredo");
     QTRY_COMPARE(shownrows(w), (QStringList{mass, speed}));
 
-    // Many changes in one turn of the event loop are checked once: one mends a finding, one
-    // makes another.
+    // Many changes in one turn of the event loop: one mends a finding, one makes another. The
+    // list follows them in place, not made anew.
     QSignalSpy resets(checklist(w)->model(), &QAbstractItemModel::modelReset);
     w.text(14)->selectAll();
     w.text(14)->insert(QStringLiteral("165.0"));
@@ -178,7 +183,7 @@ void tst_checkwindow::followsedits() {
     const QString loss =
         QStringLiteral("1 | ADMIRAL | Verlust | 1.5 | 1.5 (außerhalb von 0.0 bis 1.0) | Hinweis");
     QTRY_COMPARE(shownrows(w), (QStringList{mass, loss}));
-    QCOMPARE(resets.size(), 1);
+    QCOMPARE(resets.size(), 0);
 
     // Closed, it checks nothing; shown again, it lists the document as it stands.
     checkwindowof(w)->close();
@@ -187,6 +192,42 @@ void tst_checkwindow::followsedits() {
     QCOMPARE(shownrows(w), (QStringList{mass, loss}));
     opencheck(w);
     QCOMPARE(shownrows(w), QStringList{loss});
+}
+
+// Edits of values, their undo and redo, followed row by row, list exactly what a whole check
+// lists: over namesakes, a blank line, a boat, long lines and a vehicle behind the end.
+void tst_checkwindow::followsrandomedits() {
+    editorwindow w;
+    w.openbytes(lines({vehicle("ADMIRAL"), vehicle("KESTREL", {{14, "165.0km"}}), "", vehicle("ADMIRAL"),
+                       vehicle("SPEEDER", {{2, "90000.0"}, {34, "BOAT"}}), theend, vehicle("LATE")}));
+    opencheck(w);
+    auto* check = static_cast<editor::checkwindow*>(checkwindowof(w));
+    const int columns[] = {2, 3, 11, 14};
+    const QString pool[] = {QStringLiteral("1650.0"),      QStringLiteral("1,5"), QStringLiteral("1.5"),
+                            QStringLiteral("99999"),       QStringLiteral("0.5"), QStringLiteral("165.0km"),
+                            QString(190, QLatin1Char('1'))};
+    std::mt19937 random(28);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 120; ++round) {
+        const int action = pick(4);
+        QString did;
+        if (action < 2) {
+            const int row = 1 + pick(w.data.carcount()), column = columns[pick(4)];
+            const QString value = pool[pick(7)];
+            w.window->showcar(row);
+            w.retype(w.text(column), value);
+            did = QStringLiteral("typed %1 into row %2, column %3").arg(value).arg(row).arg(column);
+        } else {
+            w.trigger(action == 2 ? "menuundo" : "menuredo");
+            did = action == 2 ? QStringLiteral("undo") : QStringLiteral("redo");
+        }
+        QCoreApplication::processEvents();
+        const QStringList followed = shownrows(w);
+        const QString said = summary(w);
+        check->refresh();
+        QVERIFY2(shownrows(w) == followed, qPrintable(did));
+        QCOMPARE(summary(w), said);
+    }
 }
 
 void tst_checkwindow::savequestion_data() {
