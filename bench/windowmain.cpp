@@ -19,6 +19,7 @@
 #include <QUndoStack>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -187,11 +188,16 @@ void row(const char* what, const times& ours, const times& floor, verdict target
 }
 
 // The rows of steps over many cells and of one key typed with every window open.
-int stepsrows(const QDir& here, const QString& big, const QString& middle) {
+// only names one of take, paste and key to measure that alone; takerounds how often to take all.
+int stepsrows(const QDir& here, const QString& big, const QString& middle, const std::string& only,
+              int takerounds) {
     const QString other = differentcopy(big, here.filePath(QStringLiteral("other.cfg")));
-    const manysteps all = takeall(big, other, 2);
-    const manysteps pasted = paste(big, 5), pasted20000 = paste(middle, 5);
-    const times alone = keytyped(big, other, false, 30), open = keytyped(big, other, true, 30);
+    const auto wanted = [&](const char* name) { return only.empty() || only == name; };
+    const manysteps all = wanted("take") ? takeall(big, other, takerounds) : manysteps();
+    const manysteps pasted = wanted("paste") ? paste(big, 5) : manysteps();
+    const manysteps pasted20000 = wanted("paste") ? paste(middle, 5) : manysteps();
+    const times alone = wanted("key") ? keytyped(big, other, false, 30) : times();
+    const times open = wanted("key") ? keytyped(big, other, true, 30) : times();
     std::printf("\n%-40s %-28s %-20s %-20s\n", "steps and windows", "Quorvel", "against, ratio", "target");
     row("undo of Alle übernehmen, table open", all.undo, all.step, {2, 1000}, "against the take");
     row("redo of Alle übernehmen, table open", all.redo, all.step, {2, 1000}, "against the take");
@@ -213,7 +219,8 @@ int main(int argc, char* argv[]) {
         return startchild(argc, argv);
     QApplication app(argc, argv);
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-    // --steps: the rows of steps over many cells and of typing with every window open alone.
+    // --steps [take|paste|key [rounds]]: the rows of steps over many cells and of typing with
+    // every window open alone.
     const bool stepsonly = argc > 1 && std::strcmp(argv[1], "--steps") == 0;
     const int rounds = quick ? 5 : 30;
     QTemporaryDir dir;
@@ -225,7 +232,7 @@ int main(int argc, char* argv[]) {
     const QString platform = QGuiApplication::platformName();
     std::printf("window bench on %s, %d rounds each\n", qPrintable(platform), rounds);
     if (stepsonly)
-        return stepsrows(here, big, middle);
+        return stepsrows(here, big, middle, argc > 2 ? argv[2] : "", argc > 3 ? std::atoi(argv[3]) : 2);
 
     const times start = starttofilled(big, false, quick ? 3 : 7);
     const times startfloor = starttofilled(big, true, quick ? 3 : 7);
