@@ -216,6 +216,25 @@ int main(int argc, char* argv[]) {
     const double memory = bench::memoryratio(editoronly);
     const double tablememory = bench::addedmemoryratio(
         "the table", editoronly, bench::measurepeak({bench::bigfile(), QStringLiteral("table")}));
+    // Table, comparison and findings open, and after 1000 keys typed with them: over the two
+    // files' bytes.
+    double allopen = -1, alltyped = -1;
+    {
+        QProcess child;
+        child.start(QStringLiteral(QUORVEL_BENCHMEMEDITOR),
+                    {bench::bigfile(), QStringLiteral("all"), bench::otherfile()});
+        long long bytes = 0, otherbytes = 0;
+        long empty = 0, open = 0, typed = 0;
+        if (child.waitForFinished(300000) &&
+            std::sscanf(child.readAllStandardOutput().constData(), "%lld %lld %ld %ld %ld", &bytes,
+                        &otherbytes, &empty, &open, &typed) == 5 &&
+            bytes > 0) {
+            allopen = double(open - empty) * 1024 / double(bytes + otherbytes);
+            alltyped = double(typed - empty) * 1024 / double(bytes + otherbytes);
+        } else {
+            std::printf("memory, all windows open: the measuring process failed\n");
+        }
+    }
     const QString changed = bench::previewcopy(QStringLiteral("previewchanged.cfg"));
     bench::replacebychanged(changed);
     const double previewmemory =
@@ -250,6 +269,8 @@ int main(int argc, char* argv[]) {
                sorted > 0 && sorted20000 > 0 ? sorted / sorted20000 : -1, "x", 12, "n log n: 11.6 x");
     bench::row("table: scroll a page, with its repaint", reporter.ms("tablescroll"), "ms", 16);
     bench::row("table: added peak memory / file", tablememory, "x", 1);
+    bench::row("memory, all windows open / both files", allopen, "x", 4, "table, comparison, findings");
+    bench::row("memory, all windows open, 1000 keys typed", alltyped, "x", 4);
     bench::row("preview, 200000 lines all changed", reporter.ms("previewall"), "ms", 2000,
                "10000 listed, the rest counted");
     bench::row("preview: added peak memory / file", previewmemory, "x", 4);

@@ -199,12 +199,17 @@ int stepsrows(const QDir& here, const QString& big, const QString& middle, const
     const times alone = wanted("key") ? keytyped(big, other, false, 30) : times();
     const times open = wanted("key") ? keytyped(big, other, true, 30) : times();
     std::printf("\n%-40s %-28s %-20s %-20s\n", "steps and windows", "Quorvel", "against, ratio", "target");
-    row("undo of Alle übernehmen, table open", all.undo, all.step, {2, 1000}, "against the take");
-    row("redo of Alle übernehmen, table open", all.redo, all.step, {2, 1000}, "against the take");
-    row("undo of a 10000-cell paste, 200000", pasted.undo, pasted.step, {2, 100}, "against the paste");
-    row("undo of a 10000-cell paste, 20000", pasted20000.undo, pasted20000.step, {2, 100},
-        "against the paste");
-    row("one key, all windows open", open, alone, {2, 16}, "against the key with nothing open");
+    if (wanted("take")) {
+        row("undo of Alle übernehmen, table open", all.undo, all.step, {2, 1000}, "against the take");
+        row("redo of Alle übernehmen, table open", all.redo, all.step, {2, 1000}, "against the take");
+    }
+    if (wanted("paste")) {
+        row("undo of a 10000-cell paste, 200000", pasted.undo, pasted.step, {2, 100}, "against the paste");
+        row("undo of a 10000-cell paste, 20000", pasted20000.undo, pasted20000.step, {2, 100},
+            "against the paste");
+    }
+    if (wanted("key"))
+        row("one key, all windows open", open, alone, {2, 16}, "against the key with nothing open");
     return 0;
 }
 
@@ -308,7 +313,6 @@ int main(int argc, char* argv[]) {
         std::printf("%-40s %8.2f x from 20000 to 200000 lines (flat: <= 1.3 x) %s\n", "undo grows",
                     undo / undo20000, undo / undo20000 <= 1.3 ? "ok" : "OVER");
     row("preview after 1000 edits, to painted", previewed, {}, {0, 250});
-    row("Save with one edit", saved, savedfloor, {0, 0},
-        "floor: QSaveFile of the bytes; no target of its own");
+    row("Save with one edit", saved, savedfloor, {1.5, 0}, "floor: QSaveFile of the same bytes");
     return 0;
 }
