@@ -266,7 +266,7 @@ int main(int argc, char* argv[]) {
     const double sorted = reporter.ms("tablesort/200000"), sorted20000 = reporter.ms("tablesort/20000");
     bench::row("table: sort by mass, 200000 rows", sorted, "ms", 150);
     bench::row("table: sort by mass, growth from 20000 rows",
-               sorted > 0 && sorted20000 > 0 ? sorted / sorted20000 : -1, "x", 12, "n log n: 11.6 x");
+               sorted > 0 && sorted20000 > 0 ? sorted / sorted20000 : -1, "x", 12, "n log n alone: 12.3 x");
     bench::row("table: scroll a page, with its repaint", reporter.ms("tablescroll"), "ms", 16);
     bench::row("table: added peak memory / file", tablememory, "x", 1);
     bench::row("memory, all windows open / both files", allopen, "x", 4, "table, comparison, findings");

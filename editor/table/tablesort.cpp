@@ -61,6 +61,7 @@ tablesort::tablesort(vehicletable& table, QObject* parent) : QSortFilterProxyMod
     connect(&table, &QAbstractItemModel::dataChanged, this, &tablesort::rekey);
     const auto drop = [this] {
         keys.clear();
+        texts.clear();
         keyed = 0;
     };
     connect(&table, &QAbstractItemModel::modelAboutToBeReset, this, drop);
@@ -70,15 +71,11 @@ tablesort::tablesort(vehicletable& table, QObject* parent) : QSortFilterProxyMod
 
 tablesort::sortkey tablesort::keyof(int row, int column) const {
     const std::string_view cell = table.doc().cell(row, column);
-    sortkey key;
     if (numeric(column))
-        if (const std::optional<double> value = number(cell)) {
-            key.value = *value;
-            key.isnumber = true;
-            return key;
-        }
-    key.text = codes(column) ? foldedtext(toolkit::tobytes(celltext(column, cell))) : foldedtext(cell);
-    return key;
+        if (const std::optional<double> value = number(cell))
+            return {*value, -1};
+    texts.push_back(codes(column) ? foldedtext(toolkit::tobytes(celltext(column, cell))) : foldedtext(cell));
+    return {0, static_cast<int>(texts.size()) - 1};
 }
 
 void tablesort::rekey(const QModelIndex& topleft, const QModelIndex& bottomright) {
@@ -117,6 +114,7 @@ bool tablesort::lessThan(const QModelIndex& left, const QModelIndex& right) cons
     const int count = table.doc().carcount();
     if (keyed != column || static_cast<int>(keys.size()) != count) {
         keys.clear();
+        texts.clear();
         keys.reserve(static_cast<std::size_t>(count));
         for (int row = 1; row <= count; ++row)
             keys.push_back(keyof(row, column));
@@ -126,12 +124,12 @@ bool tablesort::lessThan(const QModelIndex& left, const QModelIndex& right) cons
     const sortkey& a = keys[static_cast<std::size_t>(left.row())];
     const sortkey& b = keys[static_cast<std::size_t>(right.row())];
     int order = 0;
-    if (a.isnumber && b.isnumber)
+    if (a.text < 0 && b.text < 0)
         order = a.value < b.value ? -1 : (b.value < a.value ? 1 : 0);
-    else if (a.isnumber || b.isnumber)
-        order = a.isnumber ? -1 : 1;
+    else if (a.text < 0 || b.text < 0)
+        order = a.text < 0 ? -1 : 1;
     else
-        order = a.text.compare(b.text);
+        order = texts[static_cast<std::size_t>(a.text)].compare(texts[static_cast<std::size_t>(b.text)]);
     if (order != 0)
         return order < 0;
     // Equals stand in the file's order, descending too: Qt asks lessThan(right, left) then.

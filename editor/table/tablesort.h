@@ -34,11 +34,11 @@ protected:
 
 private:
     // What a row sorts by in a column: its number, or its text folded to one case (a code's
-    // words); made once per sort, not for every comparison.
+    // words) in texts; made once per sort, not for every comparison, and small, so that a sort
+    // of many rows finds them in the cache.
     struct sortkey {
         double value = 0;
-        bool isnumber = false;
-        std::string text;
+        int text = -1; // the index of its text, -1 for a number
     };
     sortkey keyof(int row, int column) const;
     // Makes a changed row's key anew; runs before the sort sees the change.
@@ -46,8 +46,9 @@ private:
 
     vehicletable& table;
     mutable std::vector<sortkey> keys; // by the table's row
-    mutable int keyed = 0;             // the document's column of keys, 0 for none
-    std::string identifierpart;        // folded to one case
+    mutable std::vector<std::string> texts;
+    mutable int keyed = 0;      // the document's column of keys, 0 for none
+    std::string identifierpart; // folded to one case
     std::string classcode;
 };
 
