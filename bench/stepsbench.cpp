@@ -38,10 +38,13 @@ struct windows {
         settle(100);
     }
     QAction* action(const char* name) const { return window->findChild<QAction*>(QLatin1String(name)); }
+    // The table in the file's order, whatever order an earlier run left in the settings.
     QTableView* opentable() {
         action("menutable")->trigger();
         settle(100);
-        return window->findChild<editor::tablewindow*>()->view();
+        QTableView* view = window->findChild<editor::tablewindow*>()->view();
+        view->sortByColumn(-1, Qt::AscendingOrder);
+        return view;
     }
     editor::comparewindow* opencompare(const QString& other) {
         dialogs.answer(other);

@@ -314,5 +314,7 @@ int main(int argc, char* argv[]) {
                     undo / undo20000, undo / undo20000 <= 1.3 ? "ok" : "OVER");
     row("preview after 1000 edits, to painted", previewed, {}, {0, 250});
     row("Save with one edit", saved, savedfloor, {1.5, 0}, "floor: QSaveFile of the same bytes");
-    return 0;
+    q.reset();
+    floor.reset();
+    return stepsrows(here, big, middle, "", quick ? 1 : 2);
 }

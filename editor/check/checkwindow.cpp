@@ -90,6 +90,9 @@ void findingmodel::replacefindings(int first, int last, std::vector<handling::fi
             endRemoveRows();
             --last;
         } else {
+            // A long list grows by a little: doubling it for one finding would hold two at once.
+            if (list.size() == list.capacity())
+                list.reserve(list.size() + list.size() / 64 + 16);
             beginInsertRows({}, at, at);
             list.insert(list.begin() + at, std::move(*next));
             endInsertRows();

@@ -28,6 +28,9 @@ void comparemodel::changeentry(int at, const compareentry& e) {
 }
 
 void comparemodel::insertentry(int at, const compareentry& e) {
+    // A long list grows by a little: doubling it for one entry would hold two lists at once.
+    if (list.size() == list.capacity())
+        list.reserve(list.size() + list.size() / 64 + 16);
     beginInsertRows({}, at, at);
     list.insert(list.begin() + at, e);
     endInsertRows();
