@@ -69,20 +69,26 @@ tablesort::tablesort(vehicletable& table, QObject* parent) : QSortFilterProxyMod
     setSourceModel(&table);
 }
 
-tablesort::sortkey tablesort::keyof(int row, int column) const {
+tablesort::sortkey tablesort::keyof(int row, int column, int text) const {
     const std::string_view cell = table.doc().cell(row, column);
     if (numeric(column))
         if (const std::optional<double> value = number(cell))
             return {*value, -1};
-    texts.push_back(codes(column) ? foldedtext(toolkit::tobytes(celltext(column, cell))) : foldedtext(cell));
-    return {0, static_cast<int>(texts.size()) - 1};
+    std::string words =
+        codes(column) ? foldedtext(toolkit::tobytes(celltext(column, cell))) : foldedtext(cell);
+    if (text < 0) {
+        text = static_cast<int>(texts.size());
+        texts.emplace_back();
+    }
+    texts[static_cast<std::size_t>(text)] = std::move(words);
+    return {0, text};
 }
 
 void tablesort::rekey(const QModelIndex& topleft, const QModelIndex& bottomright) {
     if (keyed == 0 || topleft.column() > tablecolumn(keyed) || bottomright.column() < tablecolumn(keyed))
         return;
     for (int r = topleft.row(); r <= bottomright.row() && r < static_cast<int>(keys.size()); ++r)
-        keys[static_cast<std::size_t>(r)] = keyof(r + 1, keyed);
+        keys[static_cast<std::size_t>(r)] = keyof(r + 1, keyed, keys[static_cast<std::size_t>(r)].text);
 }
 
 void tablesort::setidentifierfilter(const QString& text) {

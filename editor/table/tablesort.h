@@ -40,7 +40,8 @@ private:
         double value = 0;
         int text = -1; // the index of its text, -1 for a number
     };
-    sortkey keyof(int row, int column) const;
+    // A row's key; its text, if it has one, goes into texts at text (at the end for -1).
+    sortkey keyof(int row, int column, int text = -1) const;
     // Makes a changed row's key anew; runs before the sort sees the change.
     void rekey(const QModelIndex& topleft, const QModelIndex& bottomright);
 
