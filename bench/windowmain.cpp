@@ -291,7 +291,7 @@ int main(int argc, char* argv[]) {
 
     std::printf("\n%-40s %-28s %-20s %-20s\n", ("window, " + platform.toStdString()).c_str(), "Quorvel",
                 "floor, ratio", "target");
-    row("start to filled window, 200000 lines", start, startfloor, {1.3, 0});
+    row("start to filled window, 200000 lines", start, startfloor, {1.2, 0});
     row("start to filled window, 500 lines", startsmall, startsmallfloor, {1.2, 0});
     const char* kinds[] = {"switch to the first entry", "switch to the middle entry",
                            "switch to the last entry"};
