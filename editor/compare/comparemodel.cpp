@@ -130,8 +130,11 @@ QVariant comparemodel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 Qt::ItemFlags comparemodel::flags(const QModelIndex& index) const {
-    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() == choice && isconflict(index.row()))
+    // The tree asks every row's flags whenever it lays its rows out: the index is one of ours.
+    if (!index.isValid())
+        return QAbstractTableModel::flags(index);
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    if (index.column() == choice && isconflict(index.row()))
         flags |= Qt::ItemIsEditable;
     return flags;
 }
