@@ -65,44 +65,6 @@ bool findingmodel::setfindings(std::vector<handling::finding> found) {
     return true;
 }
 
-void findingmodel::replacefindings(int first, int last, std::vector<handling::finding> with) {
-    // Findings of one line by column, a long line and a namesake before the values: those that
-    // stay keep their rows, so that the current one stays current.
-    const auto key = [](const finding& f) {
-        return std::make_pair(f.column, f.rule == findingrule::longline   ? 0
-                                        : f.rule == findingrule::repeated ? 1
-                                                                          : 2);
-    };
-    int at = first;
-    auto next = with.begin();
-    while (at < last || next != with.end()) {
-        const finding* old = at < last ? &list[static_cast<std::size_t>(at)] : nullptr;
-        if (old && next != with.end() && key(*old) == key(*next) && old->rule == next->rule) {
-            if (fieldsof(*old) != fieldsof(*next)) {
-                list[static_cast<std::size_t>(at)] = std::move(*next);
-                emit dataChanged(index(at, 0), index(at, columns - 1));
-            }
-            ++at;
-            ++next;
-        } else if (old && (next == with.end() || key(*old) <= key(*next))) {
-            beginRemoveRows({}, at, at);
-            list.erase(list.begin() + at);
-            endRemoveRows();
-            --last;
-        } else {
-            // A long list grows by a little: doubling it for one finding would hold two at once.
-            if (list.size() == list.capacity())
-                list.reserve(list.size() + list.size() / 64 + 16);
-            beginInsertRows({}, at, at);
-            list.insert(list.begin() + at, std::move(*next));
-            endInsertRows();
-            ++at;
-            ++last;
-            ++next;
-        }
-    }
-}
-
 const handling::finding* findingmodel::findingat(const QModelIndex& index) const {
     if (!index.isValid() || index.model() != this || index.row() >= static_cast<int>(list.size()))
         return nullptr;
@@ -193,13 +155,9 @@ checkwindow::checkwindow(QWidget* editor, const document& doc) : QDialog(editor)
     layout->addWidget(summary);
     layout->addWidget(buttons);
 
-    connect(&doc, &document::cellschanged, this, &checkwindow::note);
-    const auto wholly = [this] {
-        whole = true;
-        schedule();
-    };
-    connect(&doc, &document::reloaded, this, wholly);
-    connect(&doc, &document::rowschanged, this, wholly);
+    connect(&doc, &document::cellschanged, this, &checkwindow::schedule);
+    connect(&doc, &document::reloaded, this, &checkwindow::schedule);
+    connect(&doc, &document::rowschanged, this, &checkwindow::schedule);
     refresh();
 }
 
@@ -211,14 +169,12 @@ void checkwindow::schedule() {
     QTimer::singleShot(0, this, [this] {
         pending = false;
         if (stale && isVisible())
-            catchup();
+            refresh();
     });
 }
 
 void checkwindow::refresh() {
     stale = false;
-    whole = false;
-    changedrows.clear();
     std::vector<handling::finding> found;
     // Before the first Open there is no file to check.
     try {
@@ -275,13 +231,19 @@ void checkwindow::showsummary() {
 
 void checkwindow::openfinding(const QModelIndex& index) {
     const finding* f = findings->findingat(index);
-    if (f && f->row >= 1 && f->row <= doc.carcount())
-        emit findingopened(f->row, f->column);
+    if (!f || f->row < 1 || f->row > doc.carcount())
+        return;
+    // The game skips an indented line's blanks; the window shows its fields one column on, and
+    // its last field behind the 33rd, where the vehicle alone is shown.
+    int column = f->column;
+    if (column != 0 && doc.cell(f->row, handling::col::identifier).empty())
+        column = column < handling::fieldcount ? column + 1 : 0;
+    emit findingopened(f->row, column);
 }
 
 void checkwindow::showEvent(QShowEvent* e) {
     if (stale)
-        catchup();
+        refresh();
     QDialog::showEvent(e);
 }
 

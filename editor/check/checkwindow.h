@@ -10,7 +10,6 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 
-#include <utility>
 #include <vector>
 
 class QLabel;
@@ -31,8 +30,6 @@ public:
 
     // Takes found as the new rows; false, and the rows untouched, when they are the same.
     bool setfindings(std::vector<handling::finding> found);
-    // Puts with in the place of the rows from first to before last.
-    void replacefindings(int first, int last, std::vector<handling::finding> with);
     const std::vector<handling::finding>& findings() const { return list; }
     // The finding of a row, nullptr for an index outside the table.
     const handling::finding* findingat(const QModelIndex& index) const;
@@ -69,13 +66,6 @@ protected:
 
 private:
     void schedule();
-    // The cells of a step: their rows are checked anew, or for a change other than values or
-    // of many rows, the whole file.
-    void note(const std::vector<std::pair<int, int>>& cells);
-    void catchup();
-    // Checks rows anew and puts their findings where the whole check has them; where only a
-    // whole check can say, it runs that.
-    void follow(std::vector<int> rows);
     void openfinding(const QModelIndex& index);
     void showsummary();
 
@@ -83,9 +73,7 @@ private:
     findingmodel* findings = nullptr;
     QTableView* list = nullptr;
     QLabel* summary = nullptr;
-    bool stale = true; // the document changed since the last refresh
-    bool whole = true; // in a way only a whole check follows
-    std::vector<int> changedrows;
+    bool stale = true;    // the document changed since the last refresh
     bool pending = false; // a refresh is posted
 };
 

@@ -40,44 +40,6 @@ const std::vector<handling::finding>& document::storederrors() const {
     return *storedfound;
 }
 
-std::vector<handling::finding> document::saveerrors() const {
-    using handling::checkbasis;
-    using handling::checkscope;
-    const bool values = std::all_of(savedcells.begin(), savedcells.end(), [](const auto& saved) {
-        return saved.first.second >= 2 && saved.first.second <= handling::fieldcount;
-    });
-    const auto whole = [this] {
-        return handling::newerrors(storederrors(),
-                                   handling::checkfile(data, checkbasis::saved, checkscope::errors));
-    };
-    // Lines added, a restored copy's or an identifier's edit change more than the rows' lines.
-    if (restored || addedcars != 0 || !values)
-        return whole();
-    // Values change a line's length only: a line the game reads comes to be too long.
-    int endslot = data.linecount() + 1;
-    for (int slot = 1; slot <= data.linecount(); ++slot)
-        if (data.fileline(slot) == handling::endline) {
-            endslot = slot;
-            break;
-        }
-    std::vector<handling::finding> added;
-    int last = 0;
-    for (const auto& [cell, was] : savedcells) {
-        const int row = cell.first;
-        if (row == last || data.carline(row) > endslot)
-            continue;
-        last = row;
-        // A row without identifier may come to be a blank line, which names the row before.
-        if (data.cell(row, handling::col::identifier).empty())
-            return whole();
-        if (data.fileline(data.carline(row)).size() > handling::gamelinesize)
-            continue;
-        for (handling::finding& f : handling::checkrow(data, row, checkbasis::saved, checkscope::errors))
-            added.push_back(std::move(f));
-    }
-    return added;
-}
-
 handling::fileresult document::open(const QString& path) {
     storedfound.reset();
     // Taken before the read: a write by another program during it shows as a change.

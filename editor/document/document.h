@@ -34,10 +34,6 @@ public:
     // The errors the game's reader finds in the lines as last read or saved. They change only
     // with a read, a Save or a vehicle added or removed, so they are looked for once between.
     const std::vector<handling::finding>& storederrors() const;
-    // The errors a Save now would add to those of the lines as last read or saved, in the order
-    // of the lines: what newerrors gives for the stored and the saved lines' errors. Where only
-    // values were edited, only the edited rows are looked at.
-    std::vector<handling::finding> saveerrors() const;
     std::string_view cell(int row, int column) const { return data.cell(row, column); }
     int carcount() const { return data.carcount(); }
 

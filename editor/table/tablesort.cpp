@@ -40,7 +40,7 @@ std::string foldedtext(std::string_view text) {
     return out;
 }
 
-// A decimal number as the range marks read one: an optional sign, digits with at most one point.
+// A decimal number as the file writes one: an optional sign, digits with at most one point.
 std::optional<double> number(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
     if (negative || (!text.empty() && text.front() == '+'))

@@ -3,15 +3,11 @@
 // would make the file unreadable for the game.
 #include "fixture.h"
 
-#include "editor/check/checkwindow.h"
-
 #include "tests/support/texts.h"
 
 #include <QDialog>
 #include <QSignalSpy>
 #include <QTableView>
-
-#include <random>
 
 using fixture::editorwindow;
 using fixture::lines;
@@ -74,8 +70,8 @@ private slots:
     void list();
     void doubleclick_data();
     void doubleclick();
+    void indented();
     void followsedits();
-    void followsrandomedits();
     void savequestion_data();
     void savequestion();
     void marks();
@@ -95,16 +91,17 @@ void tst_checkwindow::list() {
     QCOMPARE(headers, texts({"Zeile", "Fahrzeug", "Feld", "Text", "Das Spiel liest", "Art"}));
 
     // A tab behind an identifier and leading zeros read as meant; no ";the end" at the end.
-    w.openbytes("; cars\r\n" +
-                lines({"ADMIRAL\t" + vehicle("ADMIRAL", {{2, "1,5"}}).substr(8),
-                       vehicle("KESTREL", {{9, "075"}, {19, "2.5"}}), "", vehicle("ADMIRAL", {{16, "RW"}})}));
+    w.openbytes("; cars\r\n" + lines({"ADMIRAL\t" + vehicle("ADMIRAL", {{2, "1,5"}}).substr(8),
+                                      vehicle("STINGER", {{9, "075"}, {19, "2.5"}}), " ",
+                                      vehicle("ADMIRAL", {{16, "RW"}})}));
     QTRY_COMPARE(
         shownrows(w),
         texts(
             {"2 | ADMIRAL |  | steht später noch einmal – das Spiel nimmt die Werte aus Zeile 5 |  | Fehler",
              "2 | ADMIRAL | Gewicht | 1,5 | 1 | Hinweis",
-             "3 | KESTREL | Neigung (Bremsen) | 2.5 | 2.5 (außerhalb von 0.0 bis 1.0) | Hinweis",
-             "4 | KESTREL |  | leere Zeile – das Spiel rechnet die Werte von KESTREL ein zweites Mal um |  "
+             "3 | STINGER | Neigung (Bremsen) | 2.5 | 2.5 (außerhalb von 0.0 bis 1.0) | Hinweis",
+             "4 | STINGER |  | Zeile nur aus Leerzeichen – das Spiel rechnet die Werte von STINGER ein "
+             "zweites Mal um |  "
              "| Fehler",
              "5 | ADMIRAL | Antriebsräder | RW | R | Hinweis",
              "5 |  |  | die Zeile „;the end“ fehlt – das Spiel liest über das Ende der Datei hinaus |  | "
@@ -121,7 +118,7 @@ void tst_checkwindow::list() {
 void tst_checkwindow::doubleclick_data() {
     QTest::addColumn<int>("entry");
     QTest::addColumn<QString>("control");
-    // KESTREL's findings in the order of its columns; then STALLION's line that is too long.
+    // STINGER's findings in the order of its columns; then STALLION's line that is too long.
     QTest::newRow("text box") << 0 << QStringLiteral("Text(2)");
     QTest::newRow("combo box") << 1 << QStringLiteral("combo(16)");
     QTest::newRow("ABS") << 2 << QStringLiteral("Check(20)");
@@ -136,7 +133,7 @@ void tst_checkwindow::doubleclick() {
     QFETCH(QString, control);
     editorwindow w;
     w.openbytes(
-        lines({vehicle("ADMIRAL"), vehicle("KESTREL", {{2, "1,5"}, {16, "rw"}, {20, "1.5"}, {31, "G1"}}),
+        lines({vehicle("ADMIRAL"), vehicle("STINGER", {{2, "1,5"}, {16, "rw"}, {20, "1.5"}, {31, "G1"}}),
                vehicle("STALLION") + " " + std::string(200, 'x'), theend}));
     QCOMPARE(w.window->currentcarnr(), 1);
     opencheck(w);
@@ -154,11 +151,26 @@ void tst_checkwindow::doubleclick() {
     QCOMPARE(QApplication::activeWindow(), w.window.get());
 }
 
+// An indented line's fields stand one column on in the window: its mass in the box of X.
+void tst_checkwindow::indented() {
+    editorwindow w;
+    w.openbytes(lines({vehicle("ADMIRAL"), " " + vehicle("STINGER", {{2, "1,5"}}), theend}));
+    opencheck(w);
+    QCOMPARE(shownrows(w),
+             texts({"2 | STINGER |  | Zeile beginnt mit Leerzeichen – das Spiel liest sie wie jede "
+                    "andere, das Fenster zeigt ihre Felder um eins verschoben |  | Hinweis",
+                    "2 | STINGER | Gewicht | 1,5 | 1 | Hinweis"}));
+    doubleclickon(w, 1);
+    QTRY_COMPARE(w.window->currentcarnr(), 2);
+    QTRY_COMPARE(QApplication::focusWidget(), w.named<QWidget>(QStringLiteral("Text(3)")));
+    QCOMPARE(w.text(3)->text(), QStringLiteral("1,5"));
+}
+
 // The list follows the document: an edit that makes or mends a finding, its undo, and a change
 // while the list is closed; the finding the user was on stays the current one.
 void tst_checkwindow::followsedits() {
     editorwindow w;
-    w.openbytes(lines({vehicle("ADMIRAL", {{14, "165.0km"}}), vehicle("KESTREL"), theend}));
+    w.openbytes(lines({vehicle("ADMIRAL", {{14, "165.0km"}}), vehicle("STINGER"), theend}));
     opencheck(w);
     const QString speed = QStringLiteral("1 | ADMIRAL | Höchsgeschwindigkeit | 165.0km | 165 | Hinweis");
     QCOMPARE(shownrows(w), QStringList{speed});
@@ -173,8 +185,8 @@ void tst_checkwindow::followsedits() {
     w.trigger("menuredo");
     QTRY_COMPARE(shownrows(w), (QStringList{mass, speed}));
 
-    // Many changes in one turn of the event loop: one mends a finding, one makes another. The
-    // list follows them in place, not made anew.
+    // Many changes in one turn of the event loop are checked once: one mends a finding, one
+    // makes another.
     QSignalSpy resets(checklist(w)->model(), &QAbstractItemModel::modelReset);
     w.text(14)->selectAll();
     w.text(14)->insert(QStringLiteral("165.0"));
@@ -183,7 +195,7 @@ void tst_checkwindow::followsedits() {
     const QString loss =
         QStringLiteral("1 | ADMIRAL | Verlust | 1.5 | 1.5 (außerhalb von 0.0 bis 1.0) | Hinweis");
     QTRY_COMPARE(shownrows(w), (QStringList{mass, loss}));
-    QCOMPARE(resets.size(), 0);
+    QCOMPARE(resets.size(), 1);
 
     // Closed, it checks nothing; shown again, it lists the document as it stands.
     checkwindowof(w)->close();
@@ -192,42 +204,6 @@ void tst_checkwindow::followsedits() {
     QCOMPARE(shownrows(w), (QStringList{mass, loss}));
     opencheck(w);
     QCOMPARE(shownrows(w), QStringList{loss});
-}
-
-// Edits of values, their undo and redo, followed row by row, list exactly what a whole check
-// lists: over namesakes, a blank line, a boat, long lines and a vehicle behind the end.
-void tst_checkwindow::followsrandomedits() {
-    editorwindow w;
-    w.openbytes(lines({vehicle("ADMIRAL"), vehicle("KESTREL", {{14, "165.0km"}}), "", vehicle("ADMIRAL"),
-                       vehicle("SPEEDER", {{2, "90000.0"}, {34, "BOAT"}}), theend, vehicle("LATE")}));
-    opencheck(w);
-    auto* check = static_cast<editor::checkwindow*>(checkwindowof(w));
-    const int columns[] = {2, 3, 11, 14};
-    const QString pool[] = {QStringLiteral("1650.0"),      QStringLiteral("1,5"), QStringLiteral("1.5"),
-                            QStringLiteral("99999"),       QStringLiteral("0.5"), QStringLiteral("165.0km"),
-                            QString(190, QLatin1Char('1'))};
-    std::mt19937 random(28);
-    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    for (int round = 0; round < 120; ++round) {
-        const int action = pick(4);
-        QString did;
-        if (action < 2) {
-            const int row = 1 + pick(w.data.carcount()), column = columns[pick(4)];
-            const QString value = pool[pick(7)];
-            w.window->showcar(row);
-            w.retype(w.text(column), value);
-            did = QStringLiteral("typed %1 into row %2, column %3").arg(value).arg(row).arg(column);
-        } else {
-            w.trigger(action == 2 ? "menuundo" : "menuredo");
-            did = action == 2 ? QStringLiteral("undo") : QStringLiteral("redo");
-        }
-        QCoreApplication::processEvents();
-        const QStringList followed = shownrows(w);
-        const QString said = summary(w);
-        check->refresh();
-        QVERIFY2(shownrows(w) == followed, qPrintable(did));
-        QCOMPARE(summary(w), said);
-    }
 }
 
 void tst_checkwindow::savequestion_data() {
@@ -286,13 +262,13 @@ void tst_checkwindow::savequestion() {
 // end is no line the game reads, so it overwrites nothing.
 void tst_checkwindow::marks() {
     editorwindow w;
-    w.openbytes(lines({vehicle("ADMIRAL", {{2, "1600.0"}}), "KESTREL\t" + vehicle("KESTREL").substr(8),
+    w.openbytes(lines({vehicle("ADMIRAL", {{2, "1600.0"}}), "STINGER\t" + vehicle("STINGER").substr(8),
                        vehicle("ADMIRAL", {{2, "1700.0"}}), vehicle("ADMIRAL", {{2, "1800.0"}}), theend,
-                       vehicle("KESTREL", {{2, "1400.0"}})}));
+                       vehicle("STINGER", {{2, "1400.0"}})}));
     const QString first = QStringLiteral("ADMIRAL (Zeile 1, vom Spiel überschrieben)");
     const QString second = QStringLiteral("ADMIRAL (Zeile 3, vom Spiel überschrieben)");
     QCOMPARE(w.cardropdown()->entries(), (QStringList{QStringLiteral("ADMIRAL"), first, second,
-                                                      QStringLiteral("KESTREL"), QStringLiteral("KESTREL")}));
+                                                      QStringLiteral("STINGER"), QStringLiteral("STINGER")}));
     // The editor shows the first ADMIRAL, and the list says which it is.
     QCOMPARE(w.window->currentcarnr(), 1);
     QCOMPARE(w.cardropdown()->text(), first);
@@ -300,13 +276,13 @@ void tst_checkwindow::marks() {
     const struct {
         QString entry;
         int row;
-    } choices[] = {{second, 3}, {QStringLiteral("ADMIRAL"), 4}, {first, 1}, {QStringLiteral("KESTREL"), 2}};
+    } choices[] = {{second, 3}, {QStringLiteral("ADMIRAL"), 4}, {first, 1}, {QStringLiteral("STINGER"), 2}};
     for (const auto& choice : choices) {
         w.choose(choice.entry);
         QCOMPARE(w.window->currentcarnr(), choice.row);
         QCOMPARE(w.cardropdown()->text(), choice.entry);
     }
-    // The KESTREL behind the end, row 5.
+    // The STINGER behind the end, row 5.
     QTest::keyClick(w.cardropdown(), Qt::Key_Down);
     QCOMPARE(w.window->currentcarnr(), 5);
 
@@ -316,7 +292,7 @@ void tst_checkwindow::marks() {
         return w.window->currentcarnr();
     };
     QCOMPARE(typed(QStringLiteral("ADMIRAL")), 4);
-    QCOMPARE(typed(QStringLiteral("KESTREL")), 2);
+    QCOMPARE(typed(QStringLiteral("STINGER")), 2);
 
     // The check's finding leads to the entry it names, and the list shows it marked.
     opencheck(w);
