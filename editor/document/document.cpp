@@ -40,8 +40,17 @@ const std::vector<handling::finding>& document::storederrors() const {
     return *storedfound;
 }
 
+const std::vector<handling::finding>& document::saveerrors() const {
+    if (!savefound || savefoundat != revision) {
+        savefound = handling::checkfile(data, handling::checkbasis::saved, handling::checkscope::errors);
+        savefoundat = revision;
+    }
+    return *savefound;
+}
+
 handling::fileresult document::open(const QString& path) {
     storedfound.reset();
+    ++revision;
     // Taken before the read: a write by another program during it shows as a change.
     const handling::filestamp stamp = handling::stampof(path);
     const handling::fileresult result = read(path, data);
@@ -60,6 +69,7 @@ handling::fileresult document::open(const QString& path) {
 
 bool document::restore(std::string_view bytes) {
     storedfound.reset();
+    ++revision;
     if (!handling::loadbytes(data, bytes))
         return false;
     steps->clear();
@@ -73,6 +83,13 @@ bool document::restore(std::string_view bytes) {
 
 document::saveresult document::save(const QString& path) {
     storedfound.reset();
+    // What the look before this Save found in the lines it writes is what the stored lines hold
+    // once it is done.
+    std::optional<std::vector<handling::finding>> written;
+    if (savefound && savefoundat == revision)
+        written = std::move(savefound);
+    savefound.reset();
+    ++revision;
     saveresult outcome;
     if (!handling::savefile(data, path, outcome.file, outcome.refused)) {
         // Bytes in place whose last sync or close failed are the file now, and its stamp is
@@ -90,6 +107,7 @@ document::saveresult document::save(const QString& path) {
     savedcells.clear();
     restored = false;
     addedcars = 0;
+    storedfound = std::move(written);
     emit statechanged();
     return outcome;
 }
@@ -157,6 +175,7 @@ void document::putlines(const std::vector<std::pair<int, std::string>>& lines) {
         data.setcell(row, 0, text);
     }
     storedfound.reset();
+    ++revision;
     if (ismodified() != wasmodified)
         emit statechanged();
 }
@@ -167,6 +186,7 @@ int document::putcar(int slot, const std::string& line) {
     if (row == 0)
         return 0;
     storedfound.reset();
+    ++revision;
     ++addedcars;
     emit rowschanged(row);
     if (ismodified() != wasmodified)
@@ -180,6 +200,7 @@ void document::dropcar(int row) {
     const bool wasmodified = ismodified();
     data.removecar(row);
     storedfound.reset();
+    ++revision;
     --addedcars;
     emit rowschanged(row);
     if (ismodified() != wasmodified)
@@ -195,6 +216,7 @@ void document::putcell(int row, int column, std::string_view text, bool revisit)
     else if (saved->second == text)
         savedcells.erase(saved);
     data.setcell(row, column, text);
+    ++revision;
     emit cellchanged(row, column);
     if (many) {
         manycells.emplace_back(row, column);

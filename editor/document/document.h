@@ -34,6 +34,9 @@ public:
     // The errors the game's reader finds in the lines as last read or saved. They change only
     // with a read, a Save or a vehicle added or removed, so they are looked for once between.
     const std::vector<handling::finding>& storederrors() const;
+    // The errors of the lines a Save would write now. Looked for once per state of the table;
+    // after that Save they are the stored lines' errors, without a second look.
+    const std::vector<handling::finding>& saveerrors() const;
     std::string_view cell(int row, int column) const { return data.cell(row, column); }
     int carcount() const { return data.carcount(); }
 
@@ -130,6 +133,10 @@ private:
     // Vehicles added since the last read or save, less those removed by undo.
     int addedcars = 0;
     mutable std::optional<std::vector<handling::finding>> storedfound;
+    // saveerrors() as last looked for, at revision savedfoundat; revision counts every change.
+    mutable std::optional<std::vector<handling::finding>> savefound;
+    mutable long long savefoundat = 0;
+    long long revision = 0;
     // The cells a step over many cells has set so far, and whether the file was modified before.
     bool many = false;
     bool modifiedbefore = false;
