@@ -59,6 +59,9 @@ public:
     // Brings the list up to the document's changes since it was listed: the fields of the cells
     // edited alone where only values changed, else the whole comparison anew.
     void catchup();
+    // Ends a choice box left open: its pick taken when commit, else dropped. An undo or redo
+    // drops it by itself.
+    void settleeditor(bool commit);
 
 private:
     // A new comparison: no choices, no selection, the columns fitted to it.

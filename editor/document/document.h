@@ -50,6 +50,13 @@ public:
     bool changedondisk() const;
 
     QUndoStack* undostack() const { return steps; }
+    // Undo and redo as the user asks for them: abouttostep first, so that a view drops what it
+    // holds unfinished (a cell editor's typing) before the step changes what it shows.
+    void undo();
+    void redo();
+    // Whether a step's undo or redo (or its first redo, on a push) is changing the document now.
+    // No edit is taken then: it would be pushed into the stack that is running the step.
+    bool stepping() const { return busy != 0; }
 
     // Reads path. When it cannot be read the document stays as it was; the result says why.
     handling::fileresult open(const QString& path);
@@ -93,6 +100,10 @@ public:
     void aligncolumns(const QString& name);
 
 signals:
+    // An undo or redo comes: views cancel their open editors, as Escape would.
+    void abouttostep();
+    // A step put the lines of these rows (column 0) anew: their cells stay.
+    void linesput(const std::vector<std::pair<int, std::string>>& lines);
     // A cell changed, by an edit, an undo or a redo; sent for each cell of a step as it changes.
     void cellchanged(int row, int column);
     // The cells (row, column) a step changed, once at its end: one for a single edit, all of a paste or a
@@ -115,13 +126,15 @@ private:
     // A step over many cells: the cells set between are told once, at its end.
     void beginmany();
     void endmany(bool revisit);
-    // Adds or removes a vehicle for a step.
-    int putcar(int slot, const std::string& line);
+    // Adds or removes a vehicle for a step; revisit when a redo adds it again.
+    int putcar(int slot, const std::string& line, bool revisit);
     void dropcar(int row);
     // Sets a cell for a step; revisit when an undo or redo does it.
     void putcell(int row, int column, std::string_view text, bool revisit);
     // Sets the lines of rows (column 0) for a step.
     void putlines(const std::vector<std::pair<int, std::string>>& lines);
+    // True, with a warning, when an edit comes while a step runs.
+    bool refuses(const char* what) const;
 
     handling::handlingdata data;
     QString heldpath;
@@ -141,6 +154,7 @@ private:
     bool many = false;
     bool modifiedbefore = false;
     std::vector<std::pair<int, int>> manycells;
+    int busy = 0; // steps running, nested
 };
 
 } // namespace editor
