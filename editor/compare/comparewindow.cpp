@@ -285,11 +285,11 @@ void comparewindow::changesclick() {
     catchup();
 }
 
-// Runs inside the choice box's own signal: the list it lies in is made anew only later.
 void comparewindow::settleeditor(bool commit) {
     toolkit::settleeditor(*tree, commit);
 }
 
+// Runs inside the choice box's own signal: the list it lies in follows only later.
 void comparewindow::choose(const entry& e, int choice) {
     if (choice == 1) {
         keep.erase({e.diff.here, e.diff.column});
