@@ -3,6 +3,7 @@
 // The comparison's entries of the bike, boat and aircraft lines, listed behind the vehicles'.
 
 #include "editor/compare/comparemodel.h"
+#include "editor/compare/comparetexts.h"
 #include "handling/compare.h"
 #include "handling/handlingdata.h"
 
@@ -15,5 +16,11 @@ namespace editor {
 // alone has its kind's identifier column). Their numbers are added to found, for the status line.
 std::vector<compareentry> kindentries(const handling::handlingdata& here, const handling::handlingdata& there,
                                       const handling::handlingdata* base, handling::comparison& found);
+
+// Both counts together, for the status line.
+inline comparecounts withkinds(const comparecounts& vehicles, const comparecounts& kinds) {
+    return {vehicles.fields + kinds.fields, vehicles.conflicts + kinds.conflicts,
+            vehicles.onlyhere + kinds.onlyhere, vehicles.onlythere + kinds.onlythere};
+}
 
 } // namespace editor

@@ -94,10 +94,13 @@ comparewindow::comparewindow(QWidget* editor, document& doc, toolkit::filedialog
     // Many cells change at once in one step: the list is made anew once for all of them.
     later->setSingleShot(true);
     later->setInterval(0);
-    connect(later, &QTimer::timeout, this, &comparewindow::refresh);
-    const auto soon = [this] { later->start(); };
-    connect(&doc, &document::cellchanged, this, soon);
-    connect(&doc, &document::rowschanged, this, soon);
+    connect(later, &QTimer::timeout, this, &comparewindow::catchup);
+    connect(&doc, &document::cellschanged, this, &comparewindow::note);
+    // Rows came or went: the matches hold no more.
+    connect(&doc, &document::rowschanged, this, [this] {
+        stale = true;
+        later->start();
+    });
     // A choice box open when an undo or redo comes stands on an entry the step may change.
     connect(&doc, &document::abouttostep, this, [this] { settleeditor(false); });
     // Saved under another name: the line names the file held.
@@ -105,6 +108,7 @@ comparewindow::comparewindow(QWidget* editor, document& doc, toolkit::filedialog
     // Another file read: the rows the choices were made for are gone.
     connect(&doc, &document::reloaded, this, [this] {
         keep.clear();
+        stale = true;
         later->start();
     });
 }
@@ -153,8 +157,25 @@ QString comparewindow::othername() const {
 
 void comparewindow::refresh() {
     later->stop();
+    stale = false;
+    changed.clear();
     const bool three = !basepath.isEmpty();
     handling::comparison found = handling::comparetables(doc.table(), other, three ? &base : nullptr);
+    counts = countsof(found);
+    tochange = std::count_if(found.fields.begin(), found.fields.end(), [](const handling::fielddiff& d) {
+        return d.state == handling::fieldstate::take;
+    });
+    for (bool added : found.newthere)
+        tochange += added;
+    match = std::move(found.match);
+    basematch = std::move(found.basematch);
+    // The bike, boat and aircraft lines, listed behind everything else.
+    handling::comparison kindfound;
+    std::vector<entry> kinds = kindentries(doc.table(), other, three ? &base : nullptr, kindfound);
+    kindcounts = countsof(kindfound);
+    kindlisted = static_cast<int>(kinds.size());
+    for (const entry& e : kinds)
+        tochange += e.tochange();
     std::vector<entry> next;
     next.reserve(found.fields.size() + found.onlyhere.size() + found.onlythere.size());
     // Conflicts first; then the open file's order, a vehicle only here at its place; then the
@@ -177,9 +198,7 @@ void comparewindow::refresh() {
         vehicle(entry::onlyhere, found.onlyhere, found.newhere, alone);
     for (std::size_t k = 0; k < found.onlythere.size(); ++k)
         vehicle(entry::onlythere, found.onlythere, found.newthere, k);
-    // Then the bike, boat and aircraft lines.
-    for (entry& e : kindentries(doc.table(), other, three ? &base : nullptr, found))
-        next.push_back(e);
+    next.insert(next.end(), kinds.begin(), kinds.end());
 
     // The selection stays on the same fields and vehicles where they are still listed.
     const auto key = [](const entry& e) {
@@ -212,7 +231,7 @@ void comparewindow::refresh() {
     fitcolumns = false;
 
     showheading();
-    status->setText(comparestatus(found));
+    status->setText(comparestatus(withkinds(counts, kindcounts)));
     updatebuttons();
 }
 
@@ -260,7 +279,7 @@ void comparewindow::take(const std::vector<const entry*>& which) {
 
 void comparewindow::takeclick() {
     take(selected());
-    refresh();
+    catchup();
 }
 
 void comparewindow::takeallclick() {
@@ -268,7 +287,7 @@ void comparewindow::takeallclick() {
     for (const entry& e : model->entries())
         all.push_back(&e);
     take(all);
-    refresh();
+    catchup();
 }
 
 void comparewindow::changesclick() {
@@ -277,21 +296,23 @@ void comparewindow::changesclick() {
         if (e.tochange())
             changes.push_back(&e);
     apply(changes);
-    refresh();
+    catchup();
 }
 
-// Runs inside the choice box's own signal: the list it lies in is made anew only later.
 void comparewindow::settleeditor(bool commit) {
     toolkit::settleeditor(*tree, commit);
 }
 
+// Runs inside the choice box's own signal: the list it lies in follows only later.
 void comparewindow::choose(const entry& e, int choice) {
     if (choice == 1) {
         keep.erase({e.diff.here, e.diff.column});
         take({&e});
     } else {
+        // Kept as it is: it stays listed, no longer in bold.
         keep.insert({e.diff.here, e.diff.column});
-        later->start();
+        const int at = static_cast<int>(&e - model->entries().data());
+        model->changeentry(at, e);
     }
 }
 
@@ -301,7 +322,7 @@ void comparewindow::addclick() {
         if (e->what == entry::onlythere)
             vehicles.push_back(e);
     apply(vehicles);
-    refresh();
+    catchup();
 }
 
 void comparewindow::apply(const std::vector<const entry*>& which) {
@@ -352,10 +373,8 @@ void comparewindow::updatebuttons() {
     }
     takebutton->setEnabled(fields);
     addbutton->setEnabled(vehicles);
-    allbutton->setEnabled(std::any_of(model->entries().begin(), model->entries().end(),
-                                      [](const entry& e) { return e.what == entry::field; }));
-    changesbutton->setEnabled(std::any_of(model->entries().begin(), model->entries().end(),
-                                          [](const entry& e) { return e.tochange(); }));
+    allbutton->setEnabled(counts.fields > 0);
+    changesbutton->setEnabled(tochange > 0);
 }
 
 } // namespace editor

@@ -48,81 +48,24 @@ handling::fileresult document::read(const QString& path, handling::handlingdata&
     return result;
 }
 
-std::string_view document::cell(int row, int column) const {
-    const auto kind = kindofcolumn(column);
-    if (!kind)
-        return data.cell(row, column);
-    const int slot = kindslot(*kind, row);
-    return slot == 0 ? std::string_view() : handling::linetoken(data.fileline(slot), kindvalue(column) + 1);
-}
-
-const std::vector<int>& document::kindslots(handling::linekind kind) const {
-    if (!kindlines) {
-        kindlines.emplace();
-        for (handling::linekind each : handling::linekinds)
-            (*kindlines)[handling::kindindex(each)] = handling::kindslots(data, each);
-    }
-    return (*kindlines)[handling::kindindex(kind)];
-}
-
-int document::kindcount(handling::linekind kind) const {
-    return static_cast<int>(kindslots(kind).size());
-}
-
-int document::kindslot(handling::linekind kind, int row) const {
-    const std::vector<int>& held = kindslots(kind);
-    return row >= 1 && row <= static_cast<int>(held.size()) ? held[static_cast<std::size_t>(row - 1)] : 0;
-}
-
-int document::kindrowofslot(handling::linekind kind, int slot) const {
-    const std::vector<int>& held = kindslots(kind);
-    const auto at = std::lower_bound(held.begin(), held.end(), slot);
-    return at != held.end() && *at == slot ? static_cast<int>(at - held.begin()) + 1 : 0;
-}
-
-bool document::fits(int row, int column, std::string_view text) const {
-    const auto kind = kindofcolumn(column);
-    return !kind ||
-           handling::puttoken(data.fileline(kindslot(*kind, row)), kindvalue(column) + 1, text).has_value();
-}
-
-int document::rowcount(int column) const {
-    const auto kind = kindofcolumn(column);
-    return kind ? kindcount(*kind) : data.carcount();
-}
-
-int document::kindrowof(handling::linekind kind, int car) const {
-    if (car < 1 || car > data.carcount())
-        return 0;
-    const std::string_view id = data.cell(car, handling::col::identifier);
-    const int column = kindcolumn(kind, 0);
-    for (int row = 1; row <= kindcount(kind); ++row)
-        if (cell(row, column) == id)
-            return row;
-    return 0;
-}
-
-std::optional<handling::linekind> document::kindwithline(int car) const {
-    for (handling::linekind kind : handling::linekinds)
-        if (kindrowof(kind, car) != 0)
-            return kind;
-    return std::nullopt;
-}
-
-int document::carofkind(handling::linekind kind, int row) const {
-    const std::string_view id = cell(row, kindcolumn(kind, 0));
-    return id.empty() ? 0 : data.findcar(id);
-}
-
 const std::vector<handling::finding>& document::storederrors() const {
     if (!storedfound)
         storedfound = handling::checkfile(data, handling::checkbasis::stored, handling::checkscope::errors);
     return *storedfound;
 }
 
+const std::vector<handling::finding>& document::saveerrors() const {
+    if (!savefound || savefoundat != revision) {
+        savefound = handling::checkfile(data, handling::checkbasis::saved, handling::checkscope::errors);
+        savefoundat = revision;
+    }
+    return *savefound;
+}
+
 handling::fileresult document::open(const QString& path) {
     storedfound.reset();
     kindlines.reset();
+    ++revision;
     // Taken before the read: a write by another program during it shows as a change.
     const handling::filestamp stamp = handling::stampof(path);
     const handling::fileresult result = read(path, data);
@@ -142,6 +85,7 @@ handling::fileresult document::open(const QString& path) {
 bool document::restore(std::string_view bytes) {
     storedfound.reset();
     kindlines.reset();
+    ++revision;
     if (!handling::loadbytes(data, bytes))
         return false;
     steps->clear();
@@ -155,6 +99,13 @@ bool document::restore(std::string_view bytes) {
 
 document::saveresult document::save(const QString& path) {
     storedfound.reset();
+    // What the look before this Save found in the lines it writes is what the stored lines hold
+    // once it is done.
+    std::optional<std::vector<handling::finding>> written;
+    if (savefound && savefoundat == revision)
+        written = std::move(savefound);
+    savefound.reset();
+    ++revision;
     saveresult outcome;
     if (!handling::savefile(data, path, outcome.file, outcome.refused)) {
         // Bytes in place whose last sync or close failed are the file now, and its stamp is
@@ -172,6 +123,7 @@ document::saveresult document::save(const QString& path) {
     savedcells.clear();
     restored = false;
     addedcars = 0;
+    storedfound = std::move(written);
     emit statechanged();
     return outcome;
 }
@@ -224,7 +176,7 @@ void document::setcells(const std::vector<celledit>& edits, const QString& name)
             changing.push_back(&edit);
     if (changing.empty())
         return;
-    auto* step = new QUndoCommand(name);
+    auto* step = new manystep(*this, name);
     for (const celledit* edit : changing)
         new cellstep(*this, edit->row, edit->column, std::string(cell(edit->row, edit->column)), edit->text,
                      false, step);
@@ -240,37 +192,6 @@ int document::addcar(const std::string& line, const QString& name) {
     step->setText(name);
     steps->push(step);
     return step->car();
-}
-
-bool document::addkindline(const std::string& line, const QString& name) {
-    const auto kind = handling::kindofline(line);
-    if (refuses("edit") || !kind)
-        return false;
-    const int count = kindcount(*kind);
-    const int slot = count > 0 ? kindslot(*kind, count) + 1 : data.linecount() + 1;
-    auto* step = new kindlinestep(*this, slot, line);
-    step->setText(name);
-    steps->push(step);
-    return true;
-}
-
-void document::putkindline(int slot, const std::string& line) {
-    const running step(busy);
-    const bool wasmodified = ismodified();
-    if (line.empty()) {
-        data.removeline(slot);
-        --addedcars;
-    } else if (data.insertline(slot, line)) {
-        ++addedcars;
-    } else {
-        return;
-    }
-    storedfound.reset();
-    kindlines.reset();
-    // No vehicle row moved, but every view of a kind's rows starts anew.
-    emit rowschanged(data.carcount() + 1);
-    if (ismodified() != wasmodified)
-        emit statechanged();
 }
 
 void document::aligncolumns(const QString& name) {
@@ -304,7 +225,28 @@ void document::putlines(const std::vector<std::pair<int, std::string>>& lines) {
         data.setcell(row, 0, text);
     }
     storedfound.reset();
+    ++revision;
     emit linesput(lines);
+    if (ismodified() != wasmodified)
+        emit statechanged();
+}
+
+void document::putkindline(int slot, const std::string& line) {
+    const running step(busy);
+    const bool wasmodified = ismodified();
+    if (line.empty()) {
+        data.removeline(slot);
+        --addedcars;
+    } else if (data.insertline(slot, line)) {
+        ++addedcars;
+    } else {
+        return;
+    }
+    storedfound.reset();
+    kindlines.reset();
+    ++revision;
+    // No vehicle row moved, but every view of a kind's rows starts anew.
+    emit rowschanged(data.carcount() + 1);
     if (ismodified() != wasmodified)
         emit statechanged();
 }
@@ -317,6 +259,7 @@ int document::putcar(int slot, const std::string& line, bool revisit) {
         return 0;
     storedfound.reset();
     kindlines.reset();
+    ++revision;
     ++addedcars;
     emit rowschanged(row);
     if (revisit)
@@ -334,6 +277,7 @@ void document::dropcar(int row) {
     data.removecar(row);
     storedfound.reset();
     kindlines.reset();
+    ++revision;
     --addedcars;
     emit rowschanged(row);
     if (ismodified() != wasmodified)
@@ -357,10 +301,38 @@ void document::putcell(int row, int column, std::string_view text, bool revisit)
     } else {
         data.setcell(row, column, text);
     }
+    ++revision;
     emit cellchanged(row, column);
+    if (many) {
+        manycells.emplace_back(row, column);
+        return;
+    }
+    emit cellschanged({{row, column}});
     if (revisit)
         emit stepped(row, column);
     if (ismodified() != wasmodified)
+        emit statechanged();
+}
+
+void document::beginmany() {
+    many = true;
+    modifiedbefore = ismodified();
+    manycells.clear();
+}
+
+void document::endmany(bool revisit) {
+    many = false;
+    std::vector<std::pair<int, int>> cells;
+    cells.swap(manycells);
+    if (cells.empty())
+        return;
+    emit cellschanged(cells);
+    // An undo walks the cells backwards: the first of the step is the first in the file.
+    if (revisit) {
+        const std::pair<int, int> first = *std::min_element(cells.begin(), cells.end());
+        emit stepped(first.first, first.second);
+    }
+    if (ismodified() != modifiedbefore)
         emit statechanged();
 }
 

@@ -36,6 +36,9 @@ public:
     // The errors the game's reader finds in the lines as last read or saved. They change only
     // with a read, a Save or a vehicle added or removed, so they are looked for once between.
     const std::vector<handling::finding>& storederrors() const;
+    // The errors of the lines a Save would write now. Looked for once per state of the table;
+    // after that Save they are the stored lines' errors, without a second look.
+    const std::vector<handling::finding>& saveerrors() const;
     // A vehicle column's cell, or a kind column's (kindfields.h): the token of the row's line of
     // that kind, empty where the line has none.
     std::string_view cell(int row, int column) const;
@@ -125,9 +128,12 @@ signals:
     void abouttostep();
     // A step put the lines of these rows (column 0) anew: their cells stay.
     void linesput(const std::vector<std::pair<int, std::string>>& lines);
-    // A cell changed, by an edit, an undo or a redo.
+    // A cell changed, by an edit, an undo or a redo; sent for each cell of a step as it changes.
     void cellchanged(int row, int column);
-    // An undo or redo changed this cell: the views bring it into sight.
+    // The cells (row, column) a step changed, once at its end: one for a single edit, all of a paste or a
+    // take. Views that do more than look at one vehicle follow this one.
+    void cellschanged(const std::vector<std::pair<int, int>>& cells);
+    // An undo or redo changed this cell, the first of its step: the views bring it into sight.
     void stepped(int row, int column);
     // A file was read: every row may differ, and the rows' number too.
     void reloaded();
@@ -143,6 +149,10 @@ private:
     friend class kindlinestep;
     // Adds a kind line at slot for a step, or removes it again for an empty line.
     void putkindline(int slot, const std::string& line);
+    friend class manystep;
+    // A step over many cells: the cells set between are told once, at its end.
+    void beginmany();
+    void endmany(bool revisit);
     // Adds or removes a vehicle for a step; revisit when a redo adds it again.
     int putcar(int slot, const std::string& line, bool revisit);
     void dropcar(int row);
@@ -166,6 +176,14 @@ private:
     // The slots of each kind's lines, found at the first look after a read or a line added.
     const std::vector<int>& kindslots(handling::linekind kind) const;
     mutable std::optional<std::array<std::vector<int>, handling::linekindcount>> kindlines;
+    // saveerrors() as last looked for, at revision savedfoundat; revision counts every change.
+    mutable std::optional<std::vector<handling::finding>> savefound;
+    mutable long long savefoundat = 0;
+    long long revision = 0;
+    // The cells a step over many cells has set so far, and whether the file was modified before.
+    bool many = false;
+    bool modifiedbefore = false;
+    std::vector<std::pair<int, int>> manycells;
     int busy = 0; // steps running, nested
 };
 

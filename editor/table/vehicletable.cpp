@@ -6,6 +6,8 @@
 #include "toolkit/ranges.h"
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
+
 namespace editor {
 
 namespace {
@@ -29,7 +31,7 @@ int identifierof(int column) {
 } // namespace
 
 vehicletable::vehicletable(document& doc, QObject* parent) : QAbstractTableModel(parent), held(doc) {
-    connect(&doc, &document::cellchanged, this, &vehicletable::cellchanged);
+    connect(&doc, &document::cellschanged, this, &vehicletable::cellschanged);
     // The document has read the new file, or added or removed a vehicle line, already; the
     // views ask for everything anew.
     const auto reset = [this] {
@@ -50,6 +52,13 @@ int vehicletable::columnCount(const QModelIndex& parent) const {
 
 int vehicletable::columnof(int tablecolumn) const {
     return shownkind ? kindcolumn(*shownkind, tablecolumn) : doccolumn(tablecolumn);
+}
+
+int vehicletable::tablecolumnof(int doccolumn) const {
+    if (kindofcolumn(doccolumn) != shownkind)
+        return -1;
+    const int column = shownkind ? kindvalue(doccolumn) : tablecolumn(doccolumn);
+    return column >= 0 && column < columnCount() ? column : -1;
 }
 
 QModelIndex vehicletable::indexof(int row, int doccolumn) const {
@@ -152,12 +161,21 @@ bool vehicletable::setData(const QModelIndex& index, const QVariant& value, int 
     return true;
 }
 
-void vehicletable::cellchanged(int row, int column) {
-    if (row < 1 || row > rowCount() || (!kindofcolumn(column) && column > handling::fieldcount))
-        return;
-    const QModelIndex at = indexof(row, column);
-    if (at.isValid())
-        emit dataChanged(at, at);
+void vehicletable::cellschanged(const std::vector<std::pair<int, int>>& cells) {
+    // One change over the cells' bounds: a step of many cells is one update of the views and of
+    // the order, not one per cell. Cells of rows not shown (vehicles or another kind) are left out.
+    int top = rowCount(), bottom = -1, left = columnCount(), right = -1;
+    for (const auto& [row, column] : cells) {
+        const QModelIndex at = row >= 1 && row <= rowCount() ? indexof(row, column) : QModelIndex();
+        if (!at.isValid())
+            continue;
+        top = std::min(top, at.row());
+        bottom = std::max(bottom, at.row());
+        left = std::min(left, at.column());
+        right = std::max(right, at.column());
+    }
+    if (bottom >= 0)
+        emit dataChanged(index(top, left), index(bottom, right));
 }
 
 } // namespace editor

@@ -12,6 +12,8 @@
 #include <QAbstractTableModel>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace editor {
 
@@ -55,13 +57,14 @@ public:
     // The rows shown: the vehicles (none) or the lines of a kind. The model starts anew.
     void setkind(std::optional<handling::linekind> kind);
     std::optional<handling::linekind> kind() const { return shownkind; }
-    // The document's column of a column of this model.
+    // The document's column of a column of this model; and back, -1 for a column not shown.
     int columnof(int tablecolumn) const;
+    int tablecolumnof(int doccolumn) const;
 
     const document& doc() const { return held; }
 
 private:
-    void cellchanged(int row, int column);
+    void cellschanged(const std::vector<std::pair<int, int>>& cells);
 
     document& held;
     std::optional<handling::linekind> shownkind;
