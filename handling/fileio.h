@@ -31,6 +31,7 @@ enum class filecause {
     isfolder,    // the path is a folder
     nofolder,    // the folder does not exist, or a file stands in its place
     nofile,      // the folder exists, the file does not
+    inuse,       // another program holds the file open and shares it not for this
     noname,      // an empty path
     notregular,  // a FIFO, a device, a socket
     toolarge,    // over maxfilesize, maxlines, maxvehiclelines or maxlinesize
@@ -62,6 +63,7 @@ struct fileresult {
     bool ok = true;
     QFileDevice::FileError error = QFileDevice::NoError;
     QString errorstring; // the system's text, or a short one of ours where it gave none
+    bool worded = false; // errorstring is the system's sentence in the user's language: the cause to show
     filecause cause = filecause::none;
     // Only for writes.
     fileafter after = fileafter::old; // for a failed write

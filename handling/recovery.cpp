@@ -1,18 +1,14 @@
 #include "handling/recovery.h"
 #include "handling/pathname.h"
 
-#include "handling/syscalls.h"
+#include "handling/recoveryplace.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QList>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 
 namespace handling {
 
@@ -78,43 +74,17 @@ bool parseheader(std::string_view text, recoverycopy& copy) {
     return sized;
 }
 
-// The first bytes of a regular file, without blocking on anything else.
-bool readhead(const QString& file, std::string& text, std::size_t& filesize) {
-    descriptor fd(::open(pathbytes(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat info;
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    filesize = std::size_t(info.st_size);
-    text.resize(std::min<std::size_t>(filesize, headerlimit));
-    const ssize_t got = ::pread(fd.get(), text.data(), text.size(), 0);
-    if (got < 0)
-        return false;
-    text.resize(std::size_t(got));
-    return true;
-}
-
 } // namespace
-
-QString recoveryfolder() {
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (state.isEmpty() || !QDir::isAbsolutePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return state + QStringLiteral("/quorvel");
-}
 
 QString recoveryfile(const QString& path) {
     // The path's bytes, hashed: any path gives a short name that is safe in the folder.
-    const QByteArray key =
-        QCryptographicHash::hash(pathbytes(path), QCryptographicHash::Sha1).toHex();
+    const QByteArray key = QCryptographicHash::hash(pathbytes(path), QCryptographicHash::Sha1).toHex();
     return recoveryfolder() + QStringLiteral("/") + QString::fromLatin1(key) + QStringLiteral(".recovery");
 }
 
 fileresult writerecovery(const QString& path, const filestamp& stamp, std::string_view bytes) {
-    const QByteArray folder = pathbytes(recoveryfolder());
-    // Made step by step, so the parents a new XDG_STATE_HOME needs are there, the last private.
-    if (!QDir().mkpath(pathtext(folder)))
-        return failure(errno ? errno : EACCES, direction::writing, folder);
-    ::chmod(folder.constData(), 0700);
+    if (const fileresult made = makeprivatefolder(recoveryfolder()); !made.ok)
+        return made;
     const QByteArray head = header(path, stamp, bytes.size());
     return writeownfile(recoveryfile(path),
                         {std::string_view(head.constData(), std::size_t(head.size())), bytes}, 0600);
@@ -126,8 +96,8 @@ fileresult readrecovery(const QString& copyfile, recoverycopy& copy, bool header
     if (headeronly) {
         std::string text;
         std::size_t filesize = 0;
-        if (!readhead(copyfile, text, filesize))
-            return failure(errno ? errno : EINVAL, direction::reading, pathbytes(copyfile));
+        if (fileresult head = readhead(copyfile, text, filesize, headerlimit); !head.ok)
+            return head;
         if (!parseheader(text, copy) || filesize != copy.start + copy.size)
             return broken(copyfile);
         return {};
@@ -142,8 +112,7 @@ fileresult readrecovery(const QString& copyfile, recoverycopy& copy, bool header
 }
 
 bool removerecovery(const QString& path) {
-    const QByteArray file = pathbytes(recoveryfile(path));
-    return ::unlink(file.constData()) == 0 || errno == ENOENT;
+    return removefile(recoveryfile(path));
 }
 
 std::vector<recoverycopy> recoverycopies() {

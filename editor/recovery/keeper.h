@@ -4,7 +4,8 @@
 
 // Keeps a recovery copy of unsaved edits: what a Save would write, in the user's state folder,
 // within two seconds of the last edit, and gone once the edits are saved or discarded. Also
-// ends the program on SIGTERM, SIGHUP and SIGINT with the copy written at once.
+// ends the program on SIGTERM, SIGHUP and SIGINT (on Windows: the console's Ctrl+C, its close,
+// log-off and shut-down) with the copy written at once.
 
 #include <QObject>
 #include <QString>
@@ -38,6 +39,8 @@ public:
     // with 128 plus the signal's number, asking nothing, from whatever loop runs then, a dialog's
     // too. Call once, after QApplication.
     static void endonsignals();
+    // Writes the copy of every keeper now: the program is about to end.
+    static void keepall();
 
 private:
     void statechanged();

@@ -38,12 +38,21 @@ QString inplacewhy(handling::inplacereason reason) {
     return QString();
 }
 
+QString sentence(QString text) {
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return text;
+}
+
 QString number(std::size_t n) {
     return QLocale(QLocale::German).toString(qulonglong(n));
 }
 
 QString causetext(const handling::fileresult& result, bool writing) {
     using handling::filecause;
+    // Windows words its errors in the user's language: its own sentence is the cause.
+    if (result.worded && !result.errorstring.isEmpty() && result.cause != filecause::norecovery)
+        return sentence(result.errorstring);
     switch (result.cause) {
     case filecause::none:
         return QString();
@@ -58,6 +67,8 @@ QString causetext(const handling::fileresult& result, bool writing) {
         return QStringLiteral("Der Ordner existiert nicht.");
     case filecause::nofile:
         return QStringLiteral("Die Datei existiert nicht.");
+    case filecause::inuse:
+        return QStringLiteral("Ein anderes Programm hält die Datei geöffnet.");
     case filecause::noname:
         return QStringLiteral("Es ist kein Dateiname angegeben.");
     case filecause::notregular:
@@ -78,10 +89,7 @@ QString causetext(const handling::fileresult& result, bool writing) {
         break;
     }
     // The system's own sentence, in the user's language.
-    QString text = result.errorstring;
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
-        text += QLatin1Char('.');
-    return text;
+    return sentence(result.errorstring);
 }
 
 QString withcause(QString message, const handling::fileresult& result, bool writing) {
