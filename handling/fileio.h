@@ -63,7 +63,6 @@ struct fileresult {
     bool ok = true;
     QFileDevice::FileError error = QFileDevice::NoError;
     QString errorstring; // the system's text, or a short one of ours where it gave none
-    bool worded = false; // errorstring is the system's sentence in the user's language: the cause to show
     filecause cause = filecause::none;
     // Only for writes.
     fileafter after = fileafter::old; // for a failed write

@@ -38,21 +38,12 @@ QString inplacewhy(handling::inplacereason reason) {
     return QString();
 }
 
-QString sentence(QString text) {
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
-        text += QLatin1Char('.');
-    return text;
-}
-
 QString number(std::size_t n) {
     return QLocale(QLocale::German).toString(qulonglong(n));
 }
 
 QString causetext(const handling::fileresult& result, bool writing) {
     using handling::filecause;
-    // Windows words its errors in the user's language: its own sentence is the cause.
-    if (result.worded && !result.errorstring.isEmpty() && result.cause != filecause::norecovery)
-        return sentence(result.errorstring);
     switch (result.cause) {
     case filecause::none:
         return QString();
@@ -89,7 +80,10 @@ QString causetext(const handling::fileresult& result, bool writing) {
         break;
     }
     // The system's own sentence, in the user's language.
-    return sentence(result.errorstring);
+    QString text = result.errorstring;
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return text;
 }
 
 QString withcause(QString message, const handling::fileresult& result, bool writing) {

@@ -76,7 +76,6 @@ fileresult failure(DWORD error, direction way, const std::wstring& path) {
     if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT)
         result.error = QFileDevice::PermissionsError;
     result.errorstring = systemtext(error);
-    result.worded = true;
     result.cause = causeof(error, way, path);
     return result;
 }

@@ -12,7 +12,11 @@
 namespace handling {
 
 // %LOCALAPPDATA%\Quorvel: the copies stay on this machine, they do not roam with the profile.
+// An absolute XDG_STATE_HOME moves them as on Linux, for the tests and a portable setup.
 QString recoveryfolder() {
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!state.isEmpty() && QDir::isAbsolutePath(state))
+        return state + QStringLiteral("/quorvel");
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quorvel");
 }
 
