@@ -37,9 +37,9 @@ bool unsupported(DWORD error) {
 
 // A new file beside the old one under a short temporary name, flushed, then put in the old one's
 // place: ReplaceFileW keeps the old file's attributes, ACLs and alternate streams. Where the
-// file system cannot, or the old file is gone already (ERROR_UNABLE_TO_MOVE_REPLACEMENT), the
-// new one is moved over it with its attributes. A file another program holds open fails the
-// write, with both files as they were.
+// file system cannot, or the old file has left its name already, the new one is moved there
+// with the old one's attributes. A file another program holds open fails the write, with both
+// files as they were.
 attempt replaceatomically(const std::wstring& target, pieces parts, const DWORD* old) {
     const auto fail = [&](DWORD error) {
         return attempt{true, inplacereason::none, failure(error, direction::writing, target)};
@@ -60,6 +60,7 @@ attempt replaceatomically(const std::wstring& target, pieces parts, const DWORD*
             return {false, inplacereason::folder, {}};
         return fail(error);
     }
+    const std::wstring backup = temporaryname(widefolder(target)) + L".old";
     const auto replace = [&]() -> attempt {
         std::size_t done = 0;
         for (std::string_view part : parts)
@@ -77,17 +78,34 @@ attempt replaceatomically(const std::wstring& target, pieces parts, const DWORD*
         };
         if (!old)
             return move();
-        if (::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, 0, nullptr, nullptr))
+        // The old file goes to a name of ours on the way, which is removed after: without one,
+        // Wine leaves a temporary file of its own behind when the replace fails.
+        if (::ReplaceFileW(target.c_str(), temporary.c_str(), backup.c_str(), 0, nullptr, nullptr))
             return {};
         const DWORD error = ::GetLastError();
-        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || unsupported(error))
+        if (unsupported(error))
             return move();
+        // The old file has its backup name already, the new one still its temporary name: the
+        // new one is moved in, or else the old one back.
+        if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+            attempt moved = move();
+            if (!moved.result.ok)
+                ::MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+            return moved;
+        }
         return fail(error);
     };
     attempt tried = replace();
     file.close();
-    if (!tried.result.ok && !::DeleteFileW(temporary.c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
-        tried.result.leftover = QString::fromStdWString(temporary);
+    const auto remove = [&](const std::wstring& name) {
+        if (!::DeleteFileW(name.c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND &&
+            tried.result.leftover.isEmpty())
+            tried.result.leftover = QString::fromStdWString(name);
+    };
+    if (!tried.result.ok)
+        remove(temporary);
+    if (old)
+        remove(backup);
     return tried;
 }
 
