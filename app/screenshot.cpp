@@ -10,9 +10,9 @@
 // "opendialog" (Qt's open dialog as the program shows it, in the file's folder). Qt's texts are
 // loaded as the program loads them.
 #include "editor/compare/comparewindow.h"
-#include "editor/window/gui.h"
-#include "editor/startup/startup.h"
 #include "editor/settings/zoom.h"
+#include "editor/startup/startup.h"
+#include "editor/window/gui.h"
 #include "handling/handlingdata.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -34,6 +35,7 @@
 #include <QUndoStack>
 #include <QWidget>
 
+#include <clocale>
 #include <cstdio>
 #include <memory>
 
@@ -217,7 +219,16 @@ const windowrow windowtable[] = {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // scripts/screenshot runs in C.UTF-8, which every machine has: the program loads Qt's German
+    // texts there. The open dialog's sizes and dates follow Qt's system locale, which Qt reads
+    // from these variables; the C library, which has no German locale on every machine, keeps
+    // C.UTF-8, set before QApplication asks for the locale these name.
+    std::setlocale(LC_ALL, "");
+    qputenv("LC_NUMERIC", "de_DE.UTF-8");
+    qputenv("LC_TIME", "de_DE.UTF-8");
     QApplication app(argc, argv);
+    // Qt's own words for file types follow the default locale.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     editor::setupapplication(app);
     // The info windows are drawn without the editor window, which would set the zoom.
     toolkit::setzoompercent(editor::startzoom());

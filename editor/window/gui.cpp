@@ -127,6 +127,7 @@ void gui::buildmenus() {
     bind("menucheck", &gui::menucheckclick);
     bind("menucompare", &gui::menucompareclick);
     bind("menutable", &gui::menutableclick);
+    bind("menualign", [this] { held.aligncolumns(QStringLiteral("Spalten ausrichten")); });
     // As the close box does.
     bind(quititem, [this] { close(); });
     bind("menuabout", &gui::menuaboutclick);

@@ -191,8 +191,8 @@ void tst_check::findings() {
 }
 
 // Values come from the rows, lines from the store or from what a Save would write: an edit that
-// mends a value mends its finding at once, one that makes the rebuilt line too long adds an
-// error only to the lines a Save would write, and a line that the rebuild shortens loses it.
+// mends a value mends its finding at once, one that makes its line too long adds an error only
+// to the lines a Save would write, and a long line nobody edited keeps its finding.
 void tst_check::savedlines() {
     const QByteArray spaced = "KESTREL " + QByteArray(150, ' ') + goodcar("").mid(1);
     handling::handlingdata data = loaded(cfglines({goodcar("ADMIRAL", {{2, "1,5"}}), spaced, endline}));
@@ -200,7 +200,7 @@ void tst_check::savedlines() {
     QCOMPARE(describe(stored), (QStringList{QStringLiteral("1 H readsother ADMIRAL 2 1,5>1"),
                                             QStringLiteral("2 F longline KESTREL %1").arg(spaced.size())}));
     const auto unedited = handling::checkfile(data, handling::checkbasis::saved);
-    QCOMPARE(describe(unedited), QStringList{QStringLiteral("1 H readsother ADMIRAL 2 1,5>1")});
+    QCOMPARE(describe(unedited), describe(stored));
     QVERIFY(handling::newerrors(stored, unedited).empty());
 
     data.setcell(1, 2, "1650." + std::string(80, '0'));

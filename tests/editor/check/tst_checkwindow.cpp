@@ -198,7 +198,7 @@ void tst_checkwindow::savequestion_data() {
     QTest::newRow("line grows over 200")
         << clean << longmass
         << QStringLiteral("Das Spiel kann handling.cfg so nicht lesen: Zeile 1, "
-                          "ADMIRAL: Zeile mit 290 Zeichen – das Spiel verträgt "
+                          "ADMIRAL: Zeile mit 284 Zeichen – das Spiel verträgt "
                           "höchstens 200. Trotzdem speichern?");
     // Only errors ask, and only those the file on disk does not have yet.
     QTest::newRow("a hint") << clean << QStringLiteral("1,5") << QString();

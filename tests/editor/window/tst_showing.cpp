@@ -353,19 +353,12 @@ void tst_showing::gameshapedfile() {
     QCOMPARE(w.titlelabel()->text(), QStringLiteral("RIO (BOAT)"));
     w.trigger("menusave");
     QCOMPARE(w.messages.take(), QStringList());
-    const QList<QByteArray> before = original.split('\n'), after = w.read(path).split('\n');
-    QCOMPARE(after.size(), before.size());
-    QCOMPARE(
-        after[4],
-        QByteArray("ADMIRAL         1700.5 2.2 5.0 1.4 0.0 0.1 -0.2 75 0.70 0.82 0.52 5 165.0 22.0 R P 8.0 "
-                   "0.55 1 32.0 1.3 0.10 0.30 0.55 26000 0.28 -0.16 0.5 0.0 0 1 1\r"));
-    // Lines nobody edited: the tab lines, the lower-case codes, the leading zeros as they were.
-    for (int i : {0, 1, 2, 3, 7, 8, 10})
-        QCOMPARE(after[i], before[i] + "\r");
-    QVERIFY(after[5].startsWith("KESTREL         1400.0 "));
-    QVERIFY(
-        after[5].endsWith(" F p 9.0 0.60 1 35.0 1.5 0.12 0.25 0.60 32000 0.25 -0.15 0.5 0.3 0002800 0 0\r"));
-    QVERIFY(after[9].endsWith(" r P 0.04 2.5 2 26.0 4.5 0.3 0.15 0.5 40000 1.2 -0.1 1.0 0.0 2a 0 0\r"));
+    // The mass alone changed: the tabs, the lower-case codes, the leading zeros and the LF
+    // ends are as they were.
+    QByteArray expected = original;
+    expected.replace("ADMIRAL\t1650.0 ", "ADMIRAL\t1700.5 ");
+    QVERIFY(expected != original);
+    QCOMPARE(w.read(path), expected);
 }
 
 QTEST_MAIN(tst_showing)
