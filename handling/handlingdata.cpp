@@ -245,6 +245,28 @@ int handlingdata::insertcar(int slot, std::string_view line) {
     return row;
 }
 
+std::vector<int> handlingdata::lonecrslots() const {
+    std::vector<int> found;
+    for (int slot = 1; slot <= linecount(); ++slot)
+        if (ending(slot) == lineend::cr)
+            found.push_back(slot);
+    return found;
+}
+
+bool handlingdata::lastlineopen() const {
+    return linecount() >= 1 && ending(linecount()) == lineend::none;
+}
+
+std::size_t handlingdata::filesize() const {
+    // The lines as stored, each with its end, cover the whole file.
+    std::size_t size = bom ? 3 : 0;
+    for (int slot = 1; slot <= linecount(); ++slot) {
+        const lineend end = ending(slot);
+        size += fileline(slot).size() + endtext(end).size();
+    }
+    return size;
+}
+
 void handlingdata::removecar(int row) {
     if (row < 1 || row > carcount())
         return;

@@ -62,6 +62,11 @@ public:
     // file had none.
     lineend ending(int slot) const;
     lineend usualending() const { return usualend; }
+    // How the game's reader sees the ends, as read or last written: the slots whose line ends
+    // in a lone CR (ascending), whether the last line has no end at all, and the file's size.
+    std::vector<int> lonecrslots() const;
+    bool lastlineopen() const;
+    std::size_t filesize() const;
 
     // Empties every vehicle row (row 0 stays) and sets both counters to 0.
     void clearcars();

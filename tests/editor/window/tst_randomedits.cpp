@@ -154,9 +154,9 @@ void tst_randomedits::randomactions() {
             m.edit(r, 20, w.abs()->isChecked() ? "1" : "0", false);
             break;
         case 4: {
-            // The boxes show the cell's flags, none for a text that is no flags text.
+            // The boxes show the flags the game reads from the cell, none where it reads no number.
             const int k = 1 + random.bounded(28);
-            const handling::flagset shown = handling::hextoflags(m.cells[{r, 31}]).value_or(0);
+            const handling::flagset shown = handling::readflags(m.cells[{r, 31}]).value_or(0);
             if (random.bounded(2)) {
                 w.clickflag(k);
             } else {

@@ -36,7 +36,7 @@ void tst_saving::onetoken() {
     const QByteArray original = w.read(path);
     QVERIFY(!original.contains('\r'));
     w.open(path);
-    w.choose(QStringLiteral("KESTREL"));
+    w.choose(QStringLiteral("STINGER"));
     w.retype(w.text(14), QStringLiteral("190.0"));
     QByteArray expected = original;
     expected.replace(" 5 185.0 28.0 ", " 5 190.0 28.0 ");

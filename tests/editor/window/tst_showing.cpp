@@ -187,26 +187,31 @@ void tst_showing::unknowncode() {
     QCOMPARE(w.data.cell(3, 17), "D");
 }
 
-// An ABS text other than 0 or 1 shows the third state and is kept until the user clicks.
+// The ABS box shows what the game reads, !!atoi, and keeps the text until the user clicks.
 void tst_showing::oddabs() {
+    const std::pair<const char*, Qt::CheckState> cases[] = {
+        {"0", Qt::Unchecked}, {"1", Qt::Checked},   {"2", Qt::Checked},
+        {"-1", Qt::Checked},  {"1.5", Qt::Checked}, {"x", Qt::Unchecked},
+    };
+    std::vector<std::string> vehicles;
+    for (const auto& [text, state] : cases)
+        vehicles.push_back(vehicle("V" + std::to_string(vehicles.size()), {{20, text}}));
     editorwindow w;
-    w.openbytes(lines({vehicle("ADMIRAL", {{20, "1"}}), vehicle("BRAKELESS", {{20, "2"}}),
-                       vehicle("CRUISER", {{20, "1.0"}})}));
-    QVERIFY(w.abs()->isChecked());
-    for (const QString& id : {QStringLiteral("BRAKELESS"), QStringLiteral("CRUISER")}) {
-        w.choose(id);
-        QCOMPARE(w.abs()->checkState(), Qt::PartiallyChecked);
+    w.openbytes(lines({vehicles[0], vehicles[1], vehicles[2], vehicles[3], vehicles[4], vehicles[5]}));
+    for (int row = 1; row <= 6; ++row) {
+        w.window->showcar(row);
+        QCOMPARE(w.abs()->checkState(), cases[row - 1].second);
+        QCOMPARE(w.data.cell(row, 20), cases[row - 1].first);
     }
-    w.choose(QStringLiteral("BRAKELESS"));
-    QCOMPARE(w.data.cell(3, 20), "1.0");
-    QCOMPARE(w.data.cell(2, 20), "2");
-    // The user's click leaves the third state: checked, then unchecked.
-    QTest::mouseClick(w.abs(), Qt::LeftButton);
-    QCOMPARE(w.abs()->checkState(), Qt::Checked);
-    QCOMPARE(w.data.cell(2, 20), "1");
+    QVERIFY(!w.window->isWindowModified());
+    // A click writes the box's own text: "2" shown checked becomes "0", then "1".
+    w.window->showcar(3);
     QTest::mouseClick(w.abs(), Qt::LeftButton);
     QCOMPARE(w.abs()->checkState(), Qt::Unchecked);
-    QCOMPARE(w.data.cell(2, 20), "0");
+    QCOMPARE(w.data.cell(3, 20), "0");
+    QTest::mouseClick(w.abs(), Qt::LeftButton);
+    QCOMPARE(w.abs()->checkState(), Qt::Checked);
+    QCOMPARE(w.data.cell(3, 20), "1");
 }
 
 // A typed gear count goes into the document as typed.
