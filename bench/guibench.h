@@ -59,4 +59,10 @@ QString previewcopy(const QString& name);
 bool replacebychanged(const QString& path);
 void previewall(benchmark::State& state);
 
+// recoverygui.cpp: an edit in a file of the given path, then the longest turn of the window's
+// event loop in the three seconds in which the recovery copy is written; a file of 1,000,000
+// vehicle lines.
+void recoverycopy(benchmark::State& state, const QString& path);
+QString millionfile();
+
 } // namespace bench

@@ -203,6 +203,15 @@ int main(int argc, char* argv[]) {
             ->Unit(benchmark::kMillisecond)
             ->MinTime(1.0);
 
+    // The recovery copy within three seconds of an edit, the longest turn of the loop.
+    const std::pair<const char*, QString> recoveryfiles[] = {{"200000", bench::bigfile()},
+                                                             {"1000000", bench::millionfile()}};
+    for (const auto& [name, path] : recoveryfiles)
+        benchmark::RegisterBenchmark((std::string("recoverycopy/") + name).c_str(), bench::recoverycopy, path)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(3);
+
     bench::tablereporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double floor = reporter.ms("readfloor");
@@ -255,6 +264,12 @@ int main(int argc, char* argv[]) {
                       reporter.counter(run, "findings"), reporter.counter(run, "refresh_ms"));
         bench::row("check list after an edit, 200000 lines, " + std::string(kind), reporter.ms(run), "ms",
                    200, note);
+    }
+    for (const auto& [name, path] : recoveryfiles) {
+        const std::string run = std::string("recoverycopy/") + name;
+        bench::row(std::string("recovery copy: longest stall, ") +
+                       (std::strcmp(name, "200000") == 0 ? "200000 lines" : "1000000 vehicle lines"),
+                   reporter.counter(run, "longest_ms"), "ms", 16, "within 3 s of an edit, worst of 3");
     }
     benchmark::Shutdown();
     return 0;

@@ -7,7 +7,9 @@
 #include <QDir>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -48,6 +50,55 @@ fileresult readhead(const QString& file, std::string& text, std::size_t& filesiz
 
 bool removefile(const QString& file) {
     return ::unlink(pathbytes(file).constData()) == 0 || errno == ENOENT;
+}
+
+bool makeemptyfile(const QString& file) {
+    const descriptor fd(
+        ::open(pathbytes(file).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    return fd.get() >= 0;
+}
+
+namespace {
+
+int lockfd = -1;
+QString lockedin; // the lock file held
+
+} // namespace
+
+bool takelock(const QString& file) {
+    const int fd = ::open(pathbytes(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    if (lockfd >= 0)
+        ::close(lockfd);
+    lockfd = fd;
+    lockedin = file;
+    return true;
+}
+
+void droplock() {
+    if (lockfd < 0)
+        return;
+    ::unlink(pathbytes(lockedin).constData());
+    ::close(lockfd);
+    lockfd = -1;
+    lockedin.clear();
+}
+
+bool lockheld(const QString& file) {
+    const QByteArray name = pathbytes(file);
+    descriptor fd(::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.get() < 0)
+        return false;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK;
+    // Ours now: the program is gone, and so goes its lock.
+    ::unlink(name.constData());
+    return false;
 }
 
 } // namespace handling

@@ -2,6 +2,8 @@
 
 #include "handling/codepage.h"
 
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -144,6 +146,19 @@ void present(QWidget* window, QWidget* owner) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void settleeditor(QAbstractItemView& view, bool commit) {
+    // An editor stands at the current cell: moving the current cell would end it.
+    const QModelIndex at = view.currentIndex();
+    QWidget* open = at.isValid() ? view.indexWidget(at) : nullptr;
+    QAbstractItemDelegate* delegate = view.itemDelegateForIndex(at);
+    if (!open || !delegate)
+        return;
+    if (commit)
+        emit delegate->commitData(open);
+    emit delegate->closeEditor(open, commit ? QAbstractItemDelegate::NoHint
+                                            : QAbstractItemDelegate::RevertModelCache);
 }
 
 } // namespace toolkit

@@ -31,6 +31,7 @@
 #include <QFont>
 #include <QRect>
 
+class QAbstractItemView;
 class QWidget;
 #include <QString>
 
@@ -75,6 +76,9 @@ void placebeside(QWidget* window, QWidget* owner, int gap);
 // user: placed beside owner the first time only, so that where the user moved it stays, then
 // un-minimized, shown, raised and activated.
 void present(QWidget* window, QWidget* owner);
+// Ends the cell editor open in view, if any: its text taken into the model when commit, else
+// dropped, as Escape drops it.
+void settleeditor(QAbstractItemView& view, bool commit);
 // Sets the zoom, in percent, and places and sizes again every widget placed above.
 void setzoompercent(int percent);
 

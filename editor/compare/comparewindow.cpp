@@ -96,6 +96,8 @@ comparewindow::comparewindow(QWidget* editor, document& doc, toolkit::filedialog
     const auto soon = [this] { later->start(); };
     connect(&doc, &document::cellchanged, this, soon);
     connect(&doc, &document::rowschanged, this, soon);
+    // A choice box open when an undo or redo comes stands on an entry the step may change.
+    connect(&doc, &document::abouttostep, this, [this] { settleeditor(false); });
     // Saved under another name: the line names the file held.
     connect(&doc, &document::statechanged, this, &comparewindow::showheading);
     // Another file read: the rows the choices were made for are gone.
@@ -270,6 +272,10 @@ void comparewindow::changesclick() {
 }
 
 // Runs inside the choice box's own signal: the list it lies in is made anew only later.
+void comparewindow::settleeditor(bool commit) {
+    toolkit::settleeditor(*tree, commit);
+}
+
 void comparewindow::choose(const entry& e, int choice) {
     if (choice == 1) {
         keep.erase({e.diff.here, e.diff.column});

@@ -55,6 +55,9 @@ public:
     // Lists the comparison anew at once; changes of the document do so on the next turn of the
     // event loop, once for many cells.
     void refresh();
+    // Ends a choice box left open: its pick taken when commit, else dropped. An undo or redo
+    // drops it by itself.
+    void settleeditor(bool commit);
 
 private:
     // A new comparison: no choices, no selection, the columns fitted to it.

@@ -1,7 +1,6 @@
 #include "editor/document/commands.h"
 
 #include "editor/document/document.h"
-#include "handling/columns.h"
 
 namespace editor {
 
@@ -35,9 +34,7 @@ void carstep::undo() {
 }
 
 void carstep::redo() {
-    row = doc.putcar(slot, line);
-    if (!first)
-        emit doc.stepped(row, handling::col::identifier);
+    row = doc.putcar(slot, line, !first);
     first = false;
 }
 

@@ -12,6 +12,19 @@
 
 namespace editor {
 
+namespace {
+
+// Counts a running step for as long as it lives.
+struct running {
+    int& count;
+    explicit running(int& count) : count(count) { ++count; }
+    ~running() { --count; }
+    running(const running&) = delete;
+    running& operator=(const running&) = delete;
+};
+
+} // namespace
+
 document::document(QObject* parent) : QObject(parent), steps(new QUndoStack(this)) {}
 
 document::~document() {
@@ -92,7 +105,35 @@ document::saveresult document::save(const QString& path) {
     return outcome;
 }
 
+void document::undo() {
+    // Nothing to undo leaves an open editor as it is.
+    if (refuses("undo") || !steps->canUndo())
+        return;
+    emit abouttostep();
+    const running step(busy);
+    steps->undo();
+}
+
+void document::redo() {
+    if (refuses("redo") || !steps->canRedo())
+        return;
+    emit abouttostep();
+    const running step(busy);
+    steps->redo();
+}
+
+bool document::refuses(const char* what) const {
+    if (busy == 0)
+        return false;
+    // A view that writes while it follows a step would push into the stack that runs it: the
+    // step it replaces could be the one running.
+    qWarning("document: %s refused while an undo step runs", what);
+    return true;
+}
+
 void document::setcell(int row, int column, std::string_view text, bool merges, const QString& name) {
+    if (refuses("edit"))
+        return;
     if (row < 1 || row > data.carcount() || data.cell(row, column) == text)
         return;
     auto* step =
@@ -103,6 +144,8 @@ void document::setcell(int row, int column, std::string_view text, bool merges, 
 }
 
 void document::setcells(const std::vector<celledit>& edits, const QString& name) {
+    if (refuses("edit"))
+        return;
     std::vector<const celledit*> changing;
     for (const celledit& edit : edits)
         if (edit.row >= 1 && edit.row <= data.carcount() && data.cell(edit.row, edit.column) != edit.text)
@@ -117,7 +160,7 @@ void document::setcells(const std::vector<celledit>& edits, const QString& name)
 }
 
 int document::addcar(const std::string& line, const QString& name) {
-    if (!handling::isvehicleline(line))
+    if (refuses("edit") || !handling::isvehicleline(line))
         return 0;
     const int count = data.carcount();
     const int slot = count > 0 ? data.carline(count) + 1 : data.linecount() + 1;
@@ -128,6 +171,8 @@ int document::addcar(const std::string& line, const QString& name) {
 }
 
 void document::aligncolumns(const QString& name) {
+    if (refuses("edit"))
+        return;
     std::vector<linestep::line> lines;
     for (int row = 1; row <= data.carcount(); ++row) {
         std::string aligned = handling::rebuiltline(data, row);
@@ -142,6 +187,7 @@ void document::aligncolumns(const QString& name) {
 }
 
 void document::putlines(const std::vector<std::pair<int, std::string>>& lines) {
+    const running step(busy);
     const bool wasmodified = ismodified();
     for (const auto& [row, text] : lines) {
         // A line counts as a cell of its own for the modified state: back at its saved text, it
@@ -155,11 +201,13 @@ void document::putlines(const std::vector<std::pair<int, std::string>>& lines) {
         data.setcell(row, 0, text);
     }
     storedfound.reset();
+    emit linesput(lines);
     if (ismodified() != wasmodified)
         emit statechanged();
 }
 
-int document::putcar(int slot, const std::string& line) {
+int document::putcar(int slot, const std::string& line, bool revisit) {
+    const running step(busy);
     const bool wasmodified = ismodified();
     const int row = data.insertcar(slot, line);
     if (row == 0)
@@ -167,6 +215,8 @@ int document::putcar(int slot, const std::string& line) {
     storedfound.reset();
     ++addedcars;
     emit rowschanged(row);
+    if (revisit)
+        emit stepped(row, handling::col::identifier);
     if (ismodified() != wasmodified)
         emit statechanged();
     return row;
@@ -175,6 +225,7 @@ int document::putcar(int slot, const std::string& line) {
 void document::dropcar(int row) {
     if (row < 1 || row > data.carcount())
         return;
+    const running step(busy);
     const bool wasmodified = ismodified();
     data.removecar(row);
     storedfound.reset();
@@ -185,6 +236,7 @@ void document::dropcar(int row) {
 }
 
 void document::putcell(int row, int column, std::string_view text, bool revisit) {
+    const running step(busy);
     const bool wasmodified = ismodified();
     const auto key = std::make_pair(row, column);
     const auto saved = savedcells.find(key);

@@ -47,6 +47,13 @@ public:
     bool changedondisk() const;
 
     QUndoStack* undostack() const { return steps; }
+    // Undo and redo as the user asks for them: abouttostep first, so that a view drops what it
+    // holds unfinished (a cell editor's typing) before the step changes what it shows.
+    void undo();
+    void redo();
+    // Whether a step's undo or redo (or its first redo, on a push) is changing the document now.
+    // No edit is taken then: it would be pushed into the stack that is running the step.
+    bool stepping() const { return busy != 0; }
 
     // Reads path. When it cannot be read the document stays as it was; the result says why.
     handling::fileresult open(const QString& path);
@@ -90,6 +97,10 @@ public:
     void aligncolumns(const QString& name);
 
 signals:
+    // An undo or redo comes: views cancel their open editors, as Escape would.
+    void abouttostep();
+    // A step put the lines of these rows (column 0) anew: their cells stay.
+    void linesput(const std::vector<std::pair<int, std::string>>& lines);
     // A cell changed, by an edit, an undo or a redo.
     void cellchanged(int row, int column);
     // An undo or redo changed this cell: the views bring it into sight.
@@ -105,13 +116,15 @@ private:
     friend class cellstep;
     friend class carstep;
     friend class linestep;
-    // Adds or removes a vehicle for a step.
-    int putcar(int slot, const std::string& line);
+    // Adds or removes a vehicle for a step; revisit when a redo adds it again.
+    int putcar(int slot, const std::string& line, bool revisit);
     void dropcar(int row);
     // Sets a cell for a step; revisit when an undo or redo does it.
     void putcell(int row, int column, std::string_view text, bool revisit);
     // Sets the lines of rows (column 0) for a step.
     void putlines(const std::vector<std::pair<int, std::string>>& lines);
+    // True, with a warning, when an edit comes while a step runs.
+    bool refuses(const char* what) const;
 
     handling::handlingdata data;
     QString heldpath;
@@ -123,6 +136,7 @@ private:
     // Vehicles added since the last read or save, less those removed by undo.
     int addedcars = 0;
     mutable std::optional<std::vector<handling::finding>> storedfound;
+    int busy = 0; // steps running, nested
 };
 
 } // namespace editor

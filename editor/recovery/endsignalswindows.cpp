@@ -3,9 +3,6 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-#include <cstdio>
-#include <cstdlib>
-
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -40,9 +37,8 @@ BOOL WINAPI onconsole(DWORD event) {
     QMetaObject::invokeMethod(
         app,
         [code] {
-            keeper::keepall();
-            std::fflush(nullptr);
-            std::_Exit(code);
+            keeper::keepall(true);
+            keeper::endwithcopies(code, 1500);
         },
         Qt::BlockingQueuedConnection);
     return TRUE;

@@ -30,8 +30,6 @@ void buildeditmenu(QMainWindow& window, QUndoStack& steps) {
     const QString undocaption = QStringLiteral("&Rückgängig"), redocaption = QStringLiteral("&Wiederholen");
     QAction* const undoitem = item("menuundo", undocaption, QKeySequence::Undo);
     QAction* const redoitem = item("menuredo", redocaption, QKeySequence::Redo);
-    QObject::connect(undoitem, &QAction::triggered, &steps, &QUndoStack::undo);
-    QObject::connect(redoitem, &QAction::triggered, &steps, &QUndoStack::redo);
     QObject::connect(&steps, &QUndoStack::canUndoChanged, undoitem, &QAction::setEnabled);
     QObject::connect(&steps, &QUndoStack::canRedoChanged, redoitem, &QAction::setEnabled);
     const auto named = [](const QString& caption, const QString& step) {

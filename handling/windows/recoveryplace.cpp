@@ -44,4 +44,67 @@ bool removefile(const QString& file) {
     return ::DeleteFileW(widepath(file).c_str()) || ::GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
+bool makeemptyfile(const QString& file) {
+    const handle made(::CreateFileW(widepath(file).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    return made.valid();
+}
+
+namespace {
+
+HANDLE lockhandle = INVALID_HANDLE_VALUE;
+std::wstring lockedin; // the lock file held
+
+// An exclusive lock on the file's first byte, at once or not at all.
+bool lockbyte(HANDLE file) {
+    OVERLAPPED at{};
+    return ::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
+}
+
+} // namespace
+
+// Windows drops a lock with the handle, when the program ends.
+bool takelock(const QString& file) {
+    const std::wstring name = widepath(file);
+    const HANDLE opened = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return false;
+    if (!lockbyte(opened)) {
+        ::CloseHandle(opened);
+        return false;
+    }
+    if (lockhandle != INVALID_HANDLE_VALUE)
+        ::CloseHandle(lockhandle);
+    lockhandle = opened;
+    lockedin = name;
+    return true;
+}
+
+void droplock() {
+    if (lockhandle == INVALID_HANDLE_VALUE)
+        return;
+    ::DeleteFileW(lockedin.c_str());
+    ::CloseHandle(lockhandle);
+    lockhandle = INVALID_HANDLE_VALUE;
+    lockedin.clear();
+}
+
+bool lockheld(const QString& file) {
+    const std::wstring name = widepath(file);
+    handle opened(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!opened.valid())
+        return false;
+    if (!lockbyte(opened.get()))
+        return ::GetLastError() == ERROR_LOCK_VIOLATION;
+    // Ours now: the program is gone, and so goes its lock.
+    opened.close();
+    ::DeleteFileW(name.c_str());
+    return false;
+}
+
 } // namespace handling
