@@ -52,6 +52,7 @@ private slots:
     void names_data();
     void names();
     void recoverycopy();
+    void instancelock();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -180,6 +181,26 @@ void tst_windowsfiles::recoverycopy() {
     QCOMPARE(handling::recoverycopies().size(), std::size_t(1));
     QVERIFY(handling::removerecovery(path));
     QVERIFY(handling::recoverycopies().empty());
+}
+
+// Another program runs while it holds its lock; once it is gone, its lock file goes with the
+// first look.
+void tst_windowsfiles::instancelock() {
+    QVERIFY(handling::writerecovery(QStringLiteral("C:/Spiele/handling.cfg"), {}, newbytes).ok);
+    const QString other = QStringLiteral("4242@elsewhere");
+    const QString lock = handling::recoveryfolder() + QLatin1Char('/') + other + QStringLiteral(".lock");
+    QProcess holder;
+    holder.start(QStringLiteral(QUORVEL_HOLDFILE),
+                 {QStringLiteral("--lock"), QDir::toNativeSeparators(lock)});
+    QVERIFY(holder.waitForReadyRead(30000));
+    QVERIFY(handling::instanceruns(other));
+    QVERIFY(QFile::exists(lock));
+    holder.closeWriteChannel();
+    QVERIFY(holder.waitForFinished(30000));
+    QCOMPARE(holder.exitCode(), 0);
+    QVERIFY(!handling::instanceruns(other));
+    QVERIFY(!QFile::exists(lock));
+    QVERIFY(handling::instanceruns(handling::thisinstance()));
 }
 
 QTEST_GUILESS_MAIN(tst_windowsfiles)
