@@ -18,6 +18,8 @@ QString writework(const QString& name, const QByteArray& bytes);
 // open.cpp: the 200,000-line file with "ADMIRAL" on its second line, for Open and memory.
 constexpr int biglinecount = 200000;
 QString bigfile();
+// A copy of bigfile with one field in ten different, for the comparison.
+QString otherfile();
 void readfloor(benchmark::State& state);
 void openinwindow(benchmark::State& state);
 // The first Open in a new process, timed by the child.

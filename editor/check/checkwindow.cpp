@@ -155,7 +155,7 @@ checkwindow::checkwindow(QWidget* editor, const document& doc) : QDialog(editor)
     layout->addWidget(summary);
     layout->addWidget(buttons);
 
-    connect(&doc, &document::cellchanged, this, &checkwindow::schedule);
+    connect(&doc, &document::cellschanged, this, &checkwindow::schedule);
     connect(&doc, &document::reloaded, this, &checkwindow::schedule);
     connect(&doc, &document::rowschanged, this, &checkwindow::schedule);
     refresh();

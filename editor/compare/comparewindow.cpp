@@ -92,10 +92,13 @@ comparewindow::comparewindow(QWidget* editor, document& doc, toolkit::filedialog
     // Many cells change at once in one step: the list is made anew once for all of them.
     later->setSingleShot(true);
     later->setInterval(0);
-    connect(later, &QTimer::timeout, this, &comparewindow::refresh);
-    const auto soon = [this] { later->start(); };
-    connect(&doc, &document::cellchanged, this, soon);
-    connect(&doc, &document::rowschanged, this, soon);
+    connect(later, &QTimer::timeout, this, &comparewindow::catchup);
+    connect(&doc, &document::cellschanged, this, &comparewindow::note);
+    // Rows came or went: the matches hold no more.
+    connect(&doc, &document::rowschanged, this, [this] {
+        stale = true;
+        later->start();
+    });
     // A choice box open when an undo or redo comes stands on an entry the step may change.
     connect(&doc, &document::abouttostep, this, [this] { settleeditor(false); });
     // Saved under another name: the line names the file held.
@@ -103,6 +106,7 @@ comparewindow::comparewindow(QWidget* editor, document& doc, toolkit::filedialog
     // Another file read: the rows the choices were made for are gone.
     connect(&doc, &document::reloaded, this, [this] {
         keep.clear();
+        stale = true;
         later->start();
     });
 }
@@ -151,8 +155,18 @@ QString comparewindow::othername() const {
 
 void comparewindow::refresh() {
     later->stop();
+    stale = false;
+    changed.clear();
     const bool three = !basepath.isEmpty();
-    const handling::comparison found = handling::comparetables(doc.table(), other, three ? &base : nullptr);
+    handling::comparison found = handling::comparetables(doc.table(), other, three ? &base : nullptr);
+    counts = countsof(found);
+    tochange = std::count_if(found.fields.begin(), found.fields.end(), [](const handling::fielddiff& d) {
+        return d.state == handling::fieldstate::take;
+    });
+    for (bool added : found.newthere)
+        tochange += added;
+    match = std::move(found.match);
+    basematch = std::move(found.basematch);
     std::vector<entry> next;
     next.reserve(found.fields.size() + found.onlyhere.size() + found.onlythere.size());
     // Conflicts first; then the open file's order, a vehicle only here at its place; then the
@@ -207,7 +221,7 @@ void comparewindow::refresh() {
     fitcolumns = false;
 
     showheading();
-    status->setText(comparestatus(found));
+    status->setText(comparestatus(counts));
     updatebuttons();
 }
 
@@ -251,7 +265,7 @@ void comparewindow::take(const std::vector<const entry*>& which) {
 
 void comparewindow::takeclick() {
     take(selected());
-    refresh();
+    catchup();
 }
 
 void comparewindow::takeallclick() {
@@ -259,7 +273,7 @@ void comparewindow::takeallclick() {
     for (const entry& e : model->entries())
         all.push_back(&e);
     take(all);
-    refresh();
+    catchup();
 }
 
 void comparewindow::changesclick() {
@@ -268,21 +282,23 @@ void comparewindow::changesclick() {
         if (e.tochange())
             changes.push_back(&e);
     apply(changes);
-    refresh();
+    catchup();
 }
 
-// Runs inside the choice box's own signal: the list it lies in is made anew only later.
 void comparewindow::settleeditor(bool commit) {
     toolkit::settleeditor(*tree, commit);
 }
 
+// Runs inside the choice box's own signal: the list it lies in follows only later.
 void comparewindow::choose(const entry& e, int choice) {
     if (choice == 1) {
         keep.erase({e.diff.here, e.diff.column});
         take({&e});
     } else {
+        // Kept as it is: it stays listed, no longer in bold.
         keep.insert({e.diff.here, e.diff.column});
-        later->start();
+        const int at = static_cast<int>(&e - model->entries().data());
+        model->changeentry(at, e);
     }
 }
 
@@ -292,7 +308,7 @@ void comparewindow::addclick() {
         if (e->what == entry::onlythere)
             vehicles.push_back(e);
     apply(vehicles);
-    refresh();
+    catchup();
 }
 
 void comparewindow::apply(const std::vector<const entry*>& which) {
@@ -335,10 +351,8 @@ void comparewindow::updatebuttons() {
     }
     takebutton->setEnabled(fields);
     addbutton->setEnabled(vehicles);
-    allbutton->setEnabled(std::any_of(model->entries().begin(), model->entries().end(),
-                                      [](const entry& e) { return e.what == entry::field; }));
-    changesbutton->setEnabled(std::any_of(model->entries().begin(), model->entries().end(),
-                                          [](const entry& e) { return e.tochange(); }));
+    allbutton->setEnabled(counts.fields > 0);
+    changesbutton->setEnabled(tochange > 0);
 }
 
 } // namespace editor

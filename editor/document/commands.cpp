@@ -27,6 +27,21 @@ void cellstep::redo() {
     first = false;
 }
 
+manystep::manystep(document& doc, const QString& name) : QUndoCommand(name), doc(doc) {}
+
+void manystep::undo() {
+    doc.beginmany();
+    QUndoCommand::undo();
+    doc.endmany(true);
+}
+
+void manystep::redo() {
+    doc.beginmany();
+    QUndoCommand::redo();
+    doc.endmany(!first);
+    first = false;
+}
+
 carstep::carstep(document& doc, int slot, std::string line) : doc(doc), slot(slot), line(std::move(line)) {}
 
 void carstep::undo() {

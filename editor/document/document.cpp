@@ -10,6 +10,8 @@
 
 #include <QUndoStack>
 
+#include <algorithm>
+
 namespace editor {
 
 namespace {
@@ -51,8 +53,17 @@ const std::vector<handling::finding>& document::storederrors() const {
     return *storedfound;
 }
 
+const std::vector<handling::finding>& document::saveerrors() const {
+    if (!savefound || savefoundat != revision) {
+        savefound = handling::checkfile(data, handling::checkbasis::saved, handling::checkscope::errors);
+        savefoundat = revision;
+    }
+    return *savefound;
+}
+
 handling::fileresult document::open(const QString& path) {
     storedfound.reset();
+    ++revision;
     // Taken before the read: a write by another program during it shows as a change.
     const handling::filestamp stamp = handling::stampof(path);
     const handling::fileresult result = read(path, data);
@@ -71,6 +82,7 @@ handling::fileresult document::open(const QString& path) {
 
 bool document::restore(std::string_view bytes) {
     storedfound.reset();
+    ++revision;
     if (!handling::loadbytes(data, bytes))
         return false;
     steps->clear();
@@ -84,6 +96,13 @@ bool document::restore(std::string_view bytes) {
 
 document::saveresult document::save(const QString& path) {
     storedfound.reset();
+    // What the look before this Save found in the lines it writes is what the stored lines hold
+    // once it is done.
+    std::optional<std::vector<handling::finding>> written;
+    if (savefound && savefoundat == revision)
+        written = std::move(savefound);
+    savefound.reset();
+    ++revision;
     saveresult outcome;
     if (!handling::savefile(data, path, outcome.file, outcome.refused)) {
         // Bytes in place whose last sync or close failed are the file now, and its stamp is
@@ -101,6 +120,7 @@ document::saveresult document::save(const QString& path) {
     savedcells.clear();
     restored = false;
     addedcars = 0;
+    storedfound = std::move(written);
     emit statechanged();
     return outcome;
 }
@@ -152,7 +172,7 @@ void document::setcells(const std::vector<celledit>& edits, const QString& name)
             changing.push_back(&edit);
     if (changing.empty())
         return;
-    auto* step = new QUndoCommand(name);
+    auto* step = new manystep(*this, name);
     for (const celledit* edit : changing)
         new cellstep(*this, edit->row, edit->column, std::string(data.cell(edit->row, edit->column)),
                      edit->text, false, step);
@@ -201,6 +221,7 @@ void document::putlines(const std::vector<std::pair<int, std::string>>& lines) {
         data.setcell(row, 0, text);
     }
     storedfound.reset();
+    ++revision;
     emit linesput(lines);
     if (ismodified() != wasmodified)
         emit statechanged();
@@ -213,6 +234,7 @@ int document::putcar(int slot, const std::string& line, bool revisit) {
     if (row == 0)
         return 0;
     storedfound.reset();
+    ++revision;
     ++addedcars;
     emit rowschanged(row);
     if (revisit)
@@ -229,6 +251,7 @@ void document::dropcar(int row) {
     const bool wasmodified = ismodified();
     data.removecar(row);
     storedfound.reset();
+    ++revision;
     --addedcars;
     emit rowschanged(row);
     if (ismodified() != wasmodified)
@@ -245,10 +268,38 @@ void document::putcell(int row, int column, std::string_view text, bool revisit)
     else if (saved->second == text)
         savedcells.erase(saved);
     data.setcell(row, column, text);
+    ++revision;
     emit cellchanged(row, column);
+    if (many) {
+        manycells.emplace_back(row, column);
+        return;
+    }
+    emit cellschanged({{row, column}});
     if (revisit)
         emit stepped(row, column);
     if (ismodified() != wasmodified)
+        emit statechanged();
+}
+
+void document::beginmany() {
+    many = true;
+    modifiedbefore = ismodified();
+    manycells.clear();
+}
+
+void document::endmany(bool revisit) {
+    many = false;
+    std::vector<std::pair<int, int>> cells;
+    cells.swap(manycells);
+    if (cells.empty())
+        return;
+    emit cellschanged(cells);
+    // An undo walks the cells backwards: the first of the step is the first in the file.
+    if (revisit) {
+        const std::pair<int, int> first = *std::min_element(cells.begin(), cells.end());
+        emit stepped(first.first, first.second);
+    }
+    if (ismodified() != modifiedbefore)
         emit statechanged();
 }
 

@@ -34,6 +34,9 @@ public:
     // The errors the game's reader finds in the lines as last read or saved. They change only
     // with a read, a Save or a vehicle added or removed, so they are looked for once between.
     const std::vector<handling::finding>& storederrors() const;
+    // The errors of the lines a Save would write now. Looked for once per state of the table;
+    // after that Save they are the stored lines' errors, without a second look.
+    const std::vector<handling::finding>& saveerrors() const;
     std::string_view cell(int row, int column) const { return data.cell(row, column); }
     int carcount() const { return data.carcount(); }
 
@@ -101,9 +104,12 @@ signals:
     void abouttostep();
     // A step put the lines of these rows (column 0) anew: their cells stay.
     void linesput(const std::vector<std::pair<int, std::string>>& lines);
-    // A cell changed, by an edit, an undo or a redo.
+    // A cell changed, by an edit, an undo or a redo; sent for each cell of a step as it changes.
     void cellchanged(int row, int column);
-    // An undo or redo changed this cell: the views bring it into sight.
+    // The cells (row, column) a step changed, once at its end: one for a single edit, all of a paste or a
+    // take. Views that do more than look at one vehicle follow this one.
+    void cellschanged(const std::vector<std::pair<int, int>>& cells);
+    // An undo or redo changed this cell, the first of its step: the views bring it into sight.
     void stepped(int row, int column);
     // A file was read: every row may differ, and the rows' number too.
     void reloaded();
@@ -116,6 +122,10 @@ private:
     friend class cellstep;
     friend class carstep;
     friend class linestep;
+    friend class manystep;
+    // A step over many cells: the cells set between are told once, at its end.
+    void beginmany();
+    void endmany(bool revisit);
     // Adds or removes a vehicle for a step; revisit when a redo adds it again.
     int putcar(int slot, const std::string& line, bool revisit);
     void dropcar(int row);
@@ -136,6 +146,14 @@ private:
     // Vehicles added since the last read or save, less those removed by undo.
     int addedcars = 0;
     mutable std::optional<std::vector<handling::finding>> storedfound;
+    // saveerrors() as last looked for, at revision savedfoundat; revision counts every change.
+    mutable std::optional<std::vector<handling::finding>> savefound;
+    mutable long long savefoundat = 0;
+    long long revision = 0;
+    // The cells a step over many cells has set so far, and whether the file was modified before.
+    bool many = false;
+    bool modifiedbefore = false;
+    std::vector<std::pair<int, int>> manycells;
     int busy = 0; // steps running, nested
 };
 

@@ -156,9 +156,7 @@ bool filecommands::writeto(const QString& path) {
     }
     // Only errors the Save would add are asked about: those the file on disk has already are
     // no reason to hold back the user's edits.
-    const std::vector<handling::finding> added = handling::newerrors(
-        held.storederrors(),
-        handling::checkfile(held.table(), handling::checkbasis::saved, handling::checkscope::errors));
+    const std::vector<handling::finding> added = handling::newerrors(held.storederrors(), held.saveerrors());
     if (!added.empty()) {
         const question unreadable = checksavequestion(filename(path), added.front());
         if (toolkit::ask(window, unreadable.text, unreadable.buttons) != 0)
