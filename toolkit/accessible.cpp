@@ -1,6 +1,7 @@
 #include "toolkit/accessible.h"
 
 #include "toolkit/controls.h"
+#include "toolkit/textpieces.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
@@ -166,8 +167,9 @@ public:
 };
 
 // A widget whose accessible text is one line: at any offset, the end included where the caret
-// stands after typing, the line is the whole text. Without a selection and a caret of its own
-// unless the widget's interface gives them.
+// stands after typing, the line is the whole text, and characters and words are answered at
+// every offset. Without a selection and a caret of its own unless the widget's interface gives
+// them.
 class accessibleline : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     accessibleline(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
@@ -197,40 +199,37 @@ public:
         return QString();
     }
 
+    // -2 is the caret's offset.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                          int* end) const override {
-        if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary)
-            return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
-        *start = 0;
-        *end = characterCount();
-        return line();
+        return boundarytext(line(), offset == -2 ? cursorPosition() : offset, type, textside::at, start, end);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                              int* end) const override {
-        if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary)
-            return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
-        *start = *end = 0;
-        return QString();
+        return boundarytext(line(), offset == -2 ? cursorPosition() : offset, type, textside::before, start,
+                            end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                             int* end) const override {
-        if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary)
-            return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
-        *start = *end = characterCount();
-        return QString();
+        return boundarytext(line(), offset == -2 ? cursorPosition() : offset, type, textside::after, start,
+                            end);
     }
 
     using QAccessibleWidget::text;
 };
 
-// A single-line text box. Qt's own interface for line edits is private; this one gives the name
-// of the field, its labels and frame, and the whole value at every offset.
+// A single-line text box, ours or any other line edit (the table's filter, the file dialog's
+// fields). Qt's own interface for line edits is private and freezes at the end of the text; this
+// one gives the name of the field, its labels and frame, and the whole value at every offset.
 class accessibletextbox : public accessibleline {
 public:
-    explicit accessibletextbox(textbox* box) : accessibleline(box, QAccessible::EditableText) {}
+    explicit accessibletextbox(QLineEdit* box) : accessibleline(box, QAccessible::EditableText) {}
 
-    textbox* box() const { return static_cast<textbox*>(widget()); }
-    QString line() const override { return box()->text(); }
+    QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
+    // A hidden text is no text to a reader.
+    QString line() const override {
+        return box()->echoMode() == QLineEdit::Normal ? box()->text() : QString();
+    }
     // The text field of a combo box is named and labelled as the box.
     const QWidget* field() const {
         auto* combo = qobject_cast<const QComboBox*>(box()->parentWidget());
@@ -247,10 +246,12 @@ public:
 
     QString text(QAccessible::Text t) const override {
         switch (t) {
-        case QAccessible::Name:
-            return nameof(field());
+        case QAccessible::Name: {
+            const QString name = nameof(field());
+            return name.isEmpty() ? box()->placeholderText() : name;
+        }
         case QAccessible::Value:
-            return box()->text();
+            return line();
         default:
             return QAccessibleWidget::text(t);
         }
@@ -307,8 +308,8 @@ QAccessibleInterface* factory(const QString& classname, QObject* object) {
     if (classname == QLatin1String("toolkit::combobox"))
         if (auto* box = qobject_cast<combobox*>(object))
             return new accessiblecombobox(box);
-    if (classname == QLatin1String("toolkit::textbox"))
-        if (auto* box = qobject_cast<textbox*>(object))
+    if (classname == QLatin1String("toolkit::textbox") || classname == QLatin1String("QLineEdit"))
+        if (auto* box = qobject_cast<QLineEdit*>(object))
             return new accessibletextbox(box);
     if (classname == QLatin1String("QWidget") && object->objectName() == QLatin1String("announcer"))
         if (auto* line = dynamic_cast<announcer*>(object))
