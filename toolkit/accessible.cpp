@@ -318,8 +318,11 @@ QAccessibleInterface* factory(const QString& classname, QObject* object) {
     // built, before a control is lent to a frame, so the lending is read when asked.
     if (classname == QLatin1String("QGroupBox"))
         return new accessiblegroup(static_cast<QWidget*>(object), QAccessible::Grouping);
-    if (classname == QLatin1String("QWidget") && object->isWidgetType())
-        return new accessiblegroup(static_cast<QWidget*>(object), QAccessible::Client);
+    // A window of a plain widget is a window to a reader, as Qt's own interface has it.
+    if (classname == QLatin1String("QWidget") && object->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(object);
+        return new accessiblegroup(w, w->isWindow() ? QAccessible::Window : QAccessible::Client);
+    }
     return nullptr;
 }
 

@@ -3,10 +3,15 @@
 #include "handling/codepage.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -144,6 +149,67 @@ void present(QWidget* window, QWidget* owner) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+QString satellitetitle(const QString& what, const QString& path) {
+    const QString dash = QStringLiteral(" – ");
+    if (path.isEmpty())
+        return what + dash + applicationtitle();
+    // "[*]" marks where Qt shows the modified mark; one that a name holds is doubled to stay text.
+    QString name = QFileInfo(path).fileName();
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return what + dash + name + QStringLiteral("[*]") + dash + applicationtitle();
+}
+
+namespace {
+
+// The keys and the focus of a window beside the editor. Escape is taken when it comes up to the
+// window, after the controls had it: a shortcut would take it before an open list or a cell's
+// editor, and close the window with them.
+class satellitekeys : public QObject {
+public:
+    satellitekeys(QWidget* window, QWidget* owner, QWidget* list)
+        : QObject(window), window(window), owner(owner), list(list) {
+        window->installEventFilter(this);
+        auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), window);
+        close->setContext(Qt::WindowShortcut);
+        connect(close, &QShortcut::activated, window, &QWidget::close);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != window)
+            return false;
+        if (e->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(e);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                window->close();
+                return true;
+            }
+        } else if (e->type() == QEvent::Show && list) {
+            list->setFocus(Qt::OtherFocusReason);
+        } else if (e->type() == QEvent::Hide && !e->spontaneous()) {
+            // After the hide, once the editor is known to stay: it closes its satellites too.
+            QTimer::singleShot(0, owner, [owner = owner] {
+                if (owner && owner->isVisible()) {
+                    owner->raise();
+                    owner->activateWindow();
+                }
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* window;
+    QPointer<QWidget> owner;
+    QPointer<QWidget> list;
+};
+
+} // namespace
+
+void makesatellite(QWidget* window, QWidget* owner, QWidget* list) {
+    new satellitekeys(window, owner, list);
 }
 
 } // namespace toolkit

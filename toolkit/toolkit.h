@@ -75,6 +75,14 @@ void placebeside(QWidget* window, QWidget* owner, int gap);
 // user: placed beside owner the first time only, so that where the user moved it stays, then
 // un-minimized, shown, raised and activated.
 void present(QWidget* window, QWidget* owner);
+// The title of a window that works on the file at path beside the editor: "Alle Fahrzeuge –
+// handling.cfg – Quorvel", the modified mark after the file's name; "what – Quorvel" without a
+// file.
+QString satellitetitle(const QString& what, const QString& path);
+// Makes window one of those that work beside owner: Escape, where no control in it takes the key
+// (an open list or a cell's editor closes first), and Ctrl+W close it; each time it is shown the
+// focus is on list; when it is closed, owner is the active window again.
+void makesatellite(QWidget* window, QWidget* owner, QWidget* list);
 // Sets the zoom, in percent, and places and sizes again every widget placed above.
 void setzoompercent(int percent);
 

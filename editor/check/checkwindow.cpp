@@ -116,8 +116,13 @@ QVariant findingmodel::headerData(int section, Qt::Orientation orientation, int 
 
 checkwindow::checkwindow(QWidget* editor, const document& doc) : QDialog(editor), doc(doc) {
     setObjectName(QStringLiteral("checkwindow"));
-    setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - Prüfen"));
-    resize(1040, 360);
+    const auto title = [this] {
+        setWindowTitle(toolkit::satellitetitle(QStringLiteral("Prüfen"), this->doc.path()));
+    };
+    title();
+    connect(&doc, &document::statechanged, this, title);
+    // Narrow enough to stand beside the editor on a common screen, not over it.
+    resize(760, 360);
 
     findings = new findingmodel(this);
     list = new QTableView(this);
@@ -155,6 +160,7 @@ checkwindow::checkwindow(QWidget* editor, const document& doc) : QDialog(editor)
     layout->addWidget(summary);
     layout->addWidget(buttons);
 
+    toolkit::makesatellite(this, editor, list);
     connect(&doc, &document::cellchanged, this, &checkwindow::schedule);
     connect(&doc, &document::reloaded, this, &checkwindow::schedule);
     connect(&doc, &document::rowschanged, this, &checkwindow::schedule);

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QTreeView>
 #include <QUndoStack>
@@ -75,8 +74,7 @@ comparewindow::comparewindow(QWidget* editor, document& doc, toolkit::filedialog
     connect(basebutton, &QPushButton::clicked, this, &comparewindow::baseclick);
     connect(changesbutton, &QPushButton::clicked, this, &comparewindow::changesclick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    // As the info windows do; an open choice box takes Escape first.
-    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
+    toolkit::makesatellite(this, editor, tree);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {takebutton, allbutton, addbutton, basebutton, changesbutton})
@@ -210,7 +208,7 @@ void comparewindow::refresh() {
 }
 
 void comparewindow::showheading() {
-    setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - Vergleich mit ") + othername());
+    setWindowTitle(toolkit::satellitetitle(QStringLiteral("Vergleich mit ") + othername(), doc.path()));
     // The names in the line, the whole paths in its tooltip.
     const auto name = [](const QString& path) {
         return path.isEmpty() ? QStringLiteral("(keine Datei)") : QFileInfo(path).fileName();

@@ -41,9 +41,12 @@ tablewindow::tablewindow(QWidget* editor, document& doc)
     : QWidget(editor, Qt::Window), editor(editor), doc(doc), model(new vehicletable(doc, this)),
       rows(new tablesort(*model, this)), table(new QTableView(this)) {
     setObjectName(QStringLiteral("tablewindow"));
-    setWindowTitle(QStringLiteral("Alle Fahrzeuge[*] - ") + toolkit::applicationtitle());
-    setWindowModified(doc.ismodified());
-    connect(&doc, &document::statechanged, this, [this] { setWindowModified(this->doc.ismodified()); });
+    const auto title = [this] {
+        setWindowTitle(toolkit::satellitetitle(QStringLiteral("Alle Fahrzeuge"), this->doc.path()));
+        setWindowModified(this->doc.ismodified());
+    };
+    title();
+    connect(&doc, &document::statechanged, this, title);
     // As the info windows: closed when the editor window is.
     editor->installEventFilter(this);
 
@@ -96,6 +99,7 @@ tablewindow::tablewindow(QWidget* editor, document& doc)
         if (at.isValid())
             table->scrollTo(at);
     });
+    toolkit::makesatellite(this, editor, table);
     restoresettings();
 }
 

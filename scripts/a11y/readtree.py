@@ -45,7 +45,40 @@ def focusable(window):
             yield node
 
 
+BOUNDARIES = [pyatspi.TEXT_BOUNDARY_CHAR, pyatspi.TEXT_BOUNDARY_WORD_START, pyatspi.TEXT_BOUNDARY_WORD_END,
+              pyatspi.TEXT_BOUNDARY_SENTENCE_START, pyatspi.TEXT_BOUNDARY_SENTENCE_END,
+              pyatspi.TEXT_BOUNDARY_LINE_START, pyatspi.TEXT_BOUNDARY_LINE_END]
+
+
+def askboundaries(window, title):
+    # Every boundary at, before and after every offset of every text, the end included, as a
+    # screen reader asks on End and Ctrl+arrows: a program that hangs stops answering the bus.
+    asked = 0
+    for node in walk(window):
+        try:
+            text = node.queryText()
+        except NotImplementedError:
+            continue
+        size = text.characterCount
+        if size > 200:  # a long text: its start and end are enough
+            offsets = list(range(0, 20)) + list(range(size - 20, size + 1))
+        else:
+            offsets = range(0, size + 1)
+        for offset in offsets:
+            for b in BOUNDARIES:
+                for ask in (text.getTextAtOffset, text.getTextBeforeOffset, text.getTextAfterOffset):
+                    piece, start, end = ask(offset, b)
+                    if not (0 <= start <= end <= size):
+                        fail(f"{title}: {node.name} gibt {start}..{end} bei {offset}")
+                        return
+        asked += 1
+    if window.name is None or window.getRoleName() is None:
+        fail(f"{title}: antwortet nicht mehr")
+    print(f"{title}: {asked} Texte an jeder Stelle gefragt")
+
+
 def checkwindow(window, title):
+    askboundaries(window, title)
     if window.name != title:
         fail(f"Fenster heißt {window.name!r}, erwartet {title!r}")
     names = {}
@@ -147,9 +180,9 @@ def main():
         time.sleep(0.5)  # the menu opens
 
         key("a")
-        preview = wait(lambda: window(app, "Änderungen an "))
+        preview = wait(lambda: window(app, "Änderungen – "))
         if preview is None:
-            fail("das Fenster der Änderungen erscheint nicht mit dem Titel „Änderungen an …“")
+            fail("das Fenster der Änderungen erscheint nicht mit dem Titel „Änderungen – …“")
         else:
             checkwindow(preview, preview.name)
             text = next((n for n in walk(preview) if n.getRole() == pyatspi.ROLE_TEXT), None)
@@ -157,7 +190,7 @@ def main():
             if not any(l.startswith("Geändert: Verlust von 0.82 auf 90.82") for l in lines):
                 fail(f"die Änderung steht nicht in Worten im Fenster: {lines}")
             key("Escape")
-            wait(lambda: not window(app, "Änderungen an "))
+            wait(lambda: not window(app, "Änderungen – "))
         activate(editor)
         key("q", CONTROL)
         question = wait(lambda: dialog_of(app))

@@ -79,7 +79,7 @@ void tst_comparebase::unreadable() {
     QCOMPARE(w.messages.take(), QStringList(2, QStringLiteral("Fehler beim lesen von ") + w.dir.path() +
                                                    QStringLiteral(". Der Pfad ist ein Ordner.")));
     QCOMPARE(w.rows(c), before);
-    QCOMPARE(c->windowTitle(), QStringLiteral("Quorvel - Vergleich mit cars.cfg"));
+    QCOMPARE(c->windowTitle(), QStringLiteral("Vergleich mit cars.cfg – base.cfg[*] – Quorvel"));
     // Escape closes it, as it does the info windows.
     QApplication::setActiveWindow(c);
     QVERIFY(QTest::qWaitForWindowActive(c));

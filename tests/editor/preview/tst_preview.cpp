@@ -9,10 +9,10 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTextBlock>
-#include <QPlainTextEdit>
 #include <QTimer>
 
 using fixture::editorwindow;
@@ -100,7 +100,8 @@ void tst_preview::differences() {
     const QByteArray read = w.read(path);
     const std::string ondisk(read.data(), static_cast<std::size_t>(read.size()));
     const std::vector<handling::rawline> old = handling::splitlines(ondisk);
-    QCOMPARE(previewof(w)->windowTitle(), QStringLiteral("Änderungen an ") + QFileInfo(path).fileName());
+    QCOMPARE(previewof(w)->windowTitle(),
+             QStringLiteral("Änderungen – ") + QFileInfo(path).fileName() + QStringLiteral("[*] – Quorvel"));
     QCOMPARE(shown.lines.size(), 11);
     QCOMPARE(shown.lines[0], QStringLiteral("Zeile 2, ADMIRAL"));
     QCOMPARE(shown.lines[1], QStringLiteral("alt: ") + toolkit::totext(old[1].text));
