@@ -110,20 +110,21 @@ relationlist labelrelations(const QWidget* control, relationlist found, QAccessi
     return found;
 }
 
+// A combo box, ours or any other: Qt's own interface names a combo box on Linux by its value.
 class accessiblecombobox : public QAccessibleWidget {
 public:
-    explicit accessiblecombobox(combobox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {
+    explicit accessiblecombobox(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {
         addControllingSignal(QStringLiteral("activated(int)"));
     }
 
-    combobox* box() const { return static_cast<combobox*>(widget()); }
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
 
     QString text(QAccessible::Text t) const override {
         switch (t) {
         case QAccessible::Name:
             return nameof(box());
         case QAccessible::Value:
-            return box()->text();
+            return box()->currentText();
         default:
             return QAccessibleWidget::text(t);
         }
@@ -135,12 +136,12 @@ public:
     QAccessibleInterface* parent() const override { return parentof(box(), QAccessibleWidget::parent()); }
 
     // The open list first, as in Qt's own interface, so that a screen reader reaches its
-    // entries and follows the focus into it; then the text field.
-    int childCount() const override { return 2; }
+    // entries and follows the focus into it; then the text field of an editable box.
+    int childCount() const override { return box()->lineEdit() ? 2 : 1; }
     QAccessibleInterface* child(int index) const override {
         if (index == 0)
             return QAccessible::queryAccessibleInterface(box()->view());
-        if (index == 1)
+        if (index == 1 && box()->lineEdit())
             return QAccessible::queryAccessibleInterface(box()->lineEdit());
         return nullptr;
     }
@@ -305,8 +306,8 @@ public:
 };
 
 QAccessibleInterface* factory(const QString& classname, QObject* object) {
-    if (classname == QLatin1String("toolkit::combobox"))
-        if (auto* box = qobject_cast<combobox*>(object))
+    if (classname == QLatin1String("toolkit::combobox") || classname == QLatin1String("QComboBox"))
+        if (auto* box = qobject_cast<QComboBox*>(object))
             return new accessiblecombobox(box);
     if (classname == QLatin1String("toolkit::textbox") || classname == QLatin1String("QLineEdit"))
         if (auto* box = qobject_cast<QLineEdit*>(object))
