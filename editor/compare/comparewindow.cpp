@@ -5,10 +5,12 @@
 #include "editor/words/messages.h"
 #include "handling/columns.h"
 #include "handling/rowline.h"
+#include "toolkit/accessible.h"
 #include "toolkit/toolkit.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -61,13 +63,19 @@ comparewindow::comparewindow(QWidget* editor, document& doc, toolkit::filedialog
     tree->setAccessibleName(QStringLiteral("Unterschiede"));
     connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &comparewindow::updatebuttons);
+    // F2 or Space on a conflict's row opens its choice; a reader hears what is selected.
+    tree->installEventFilter(this);
+    connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (tree->hasFocus())
+            sayselection();
+    });
 
-    takebutton = button(QStringLiteral("Übernehmen"), "comparetake", this);
-    allbutton = button(QStringLiteral("Alle übernehmen"), "comparetakeall", this);
-    addbutton = button(QStringLiteral("Fahrzeug hinzufügen"), "compareadd", this);
-    basebutton = button(QStringLiteral("Gemeinsamer Stand…"), "comparebase", this);
-    changesbutton = button(QStringLiteral("Änderungen übernehmen"), "comparechanges", this);
-    QPushButton* close = button(QStringLiteral("Schließen"), "compareclose", this);
+    takebutton = button(QStringLiteral("&Übernehmen"), "comparetake", this);
+    allbutton = button(QStringLiteral("&Alle übernehmen"), "comparetakeall", this);
+    addbutton = button(QStringLiteral("&Fahrzeug hinzufügen"), "compareadd", this);
+    basebutton = button(QStringLiteral("&Gemeinsamer Stand…"), "comparebase", this);
+    changesbutton = button(QStringLiteral("Ä&nderungen übernehmen"), "comparechanges", this);
+    QPushButton* close = button(QStringLiteral("&Schließen"), "compareclose", this);
     connect(takebutton, &QPushButton::clicked, this, &comparewindow::takeclick);
     connect(allbutton, &QPushButton::clicked, this, &comparewindow::takeallclick);
     connect(addbutton, &QPushButton::clicked, this, &comparewindow::addclick);
@@ -248,6 +256,7 @@ void comparewindow::take(const std::vector<const entry*>& which) {
 void comparewindow::takeclick() {
     take(selected());
     refresh();
+    backtolist();
 }
 
 void comparewindow::takeallclick() {
@@ -256,6 +265,7 @@ void comparewindow::takeallclick() {
         all.push_back(&e);
     take(all);
     refresh();
+    backtolist();
 }
 
 void comparewindow::changesclick() {
@@ -265,6 +275,7 @@ void comparewindow::changesclick() {
             changes.push_back(&e);
     apply(changes);
     refresh();
+    backtolist();
 }
 
 // Runs inside the choice box's own signal: the list it lies in is made anew only later.
@@ -285,6 +296,7 @@ void comparewindow::addclick() {
             vehicles.push_back(e);
     apply(vehicles);
     refresh();
+    backtolist();
 }
 
 void comparewindow::apply(const std::vector<const entry*>& which) {
@@ -331,6 +343,41 @@ void comparewindow::updatebuttons() {
                                       [](const entry& e) { return e.what == entry::field; }));
     changesbutton->setEnabled(std::any_of(model->entries().begin(), model->entries().end(),
                                           [](const entry& e) { return e.tochange(); }));
+}
+
+bool comparewindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == tree && e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const QModelIndex current = tree->currentIndex();
+        const QModelIndex choice = current.siblingAtColumn(comparemodel::choice);
+        if ((key->key() == Qt::Key_F2 || key->key() == Qt::Key_Space) && key->modifiers() == Qt::NoModifier &&
+            choice.isValid() && !tree->isColumnHidden(comparemodel::choice) &&
+            (model->flags(choice) & Qt::ItemIsEditable)) {
+            tree->edit(choice);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void comparewindow::backtolist() {
+    // The button pressed may be disabled now: the focus would pass to the next one, where a
+    // second Enter takes everything.
+    const int rows = model->rowCount();
+    if (rows > 0 && !tree->currentIndex().isValid())
+        tree->selectionModel()->setCurrentIndex(model->index(std::min(lastrow, rows - 1), 0),
+                                                QItemSelectionModel::NoUpdate);
+    tree->setFocus(Qt::OtherFocusReason);
+}
+
+void comparewindow::sayselection() {
+    const int count = static_cast<int>(tree->selectionModel()->selectedRows().size());
+    lastrow = std::max(0, tree->currentIndex().row());
+    // One row after another as the arrows move is heard as the row itself.
+    const bool same = count == 1 && lastcount == 1;
+    lastcount = count;
+    if (!same)
+        toolkit::announce(this, QStringLiteral("%1 von %2 ausgewählt").arg(count).arg(model->rowCount()));
 }
 
 } // namespace editor
