@@ -178,6 +178,10 @@ QString refusalmessage(const handling::handlingdata& data, const handling::refus
              problem);
 }
 
+QString nomatchmessage(const QString& typed) {
+    return QStringLiteral("Kein Fahrzeug heißt „%1“.").arg(typed);
+}
+
 QString hexmessage() {
     return QStringLiteral("Hier darf nur Hexadezimal geschrieben werden");
 }

@@ -37,6 +37,9 @@ QString inplacemessage(const QString& path, const handling::fileresult& result);
 // over the reader's limits, the limit with what the file would have.
 QString refusalmessage(const handling::handlingdata& data, const handling::refusal& refused);
 
+// Said when a typed vehicle name is none of the file's: "Kein Fahrzeug heißt „FOOBAR“."
+QString nomatchmessage(const QString& typed);
+
 // Shown when the flags text is no hexadecimal number.
 QString hexmessage();
 
