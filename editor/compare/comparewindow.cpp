@@ -326,7 +326,7 @@ void comparewindow::apply(const std::vector<const entry*>& which) {
 }
 
 void comparewindow::baseclick() {
-    const QString path = dialog.askopen(this);
+    const QString path = dialog.askopen(this, QStringLiteral("Gemeinsamer Stand"));
     if (!path.isEmpty())
         setbase(path);
 }

@@ -272,7 +272,7 @@ void gui::openfinding(int row, int column) {
 
 void gui::menucompareclick() {
     // The other file is never the one the window holds.
-    const QString path = files->dialog().askopen(this);
+    const QString path = files->dialog().askopen(this, QStringLiteral("Vergleichen mit"));
     handling::handlingdata other;
     if (path.isEmpty() || !comparewindow::readother(this, path, other))
         return;

@@ -98,7 +98,7 @@ QString counted(qsizetype n, const char* one, const char* many) {
 }
 
 QString readmessage(const QString& path, const handling::fileresult& result) {
-    return withcause(QStringLiteral("Fehler beim lesen von ") + path + QLatin1Char('.'), result, false);
+    return withcause(QStringLiteral("Fehler beim Lesen von ") + path + QLatin1Char('.'), result, false);
 }
 
 QString writemessage(const QString& path, const handling::fileresult& result) {
@@ -110,7 +110,7 @@ QString writemessage(const QString& path, const handling::fileresult& result) {
             message += QLatin1Char('.');
     } else {
         message =
-            withcause(QStringLiteral("Fehler beim schreiben von ") + path + QLatin1Char('.'), result, true);
+            withcause(QStringLiteral("Fehler beim Schreiben von ") + path + QLatin1Char('.'), result, true);
     }
     if (result.inplace != handling::inplacereason::none)
         message += QStringLiteral(" Die Datei wurde an Ort und Stelle überschrieben, weil %1.")

@@ -21,7 +21,7 @@ namespace editor {
 // A number with the word for one or for many: "1 Wert", "12 Werte", "1.460 Werte".
 QString counted(qsizetype n, const char* one, const char* many);
 
-// "Fehler beim lesen von <path>." and "Fehler beim schreiben von <path>.", then the cause where
+// "Fehler beim Lesen von <path>." and "Fehler beim Schreiben von <path>.", then the cause where
 // the result has one. A write whose new bytes are in place but whose last sync or close failed
 // says "<path> wurde geschrieben, aber nicht bestätigt: <cause>"; a write in place says why it
 // went so, a damaged file where its new content is kept, and a temporary file left behind is

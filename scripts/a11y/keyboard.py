@@ -32,7 +32,7 @@ def main():
             fail(f"in der offenen Liste steht der Fokus auf {describe(app)}, nicht auf KESTREL")
         key("Return")
         key("Tab")
-        key("Tab")  # Höchsgeschwindigkeit
+        key("Tab")  # Höchstgeschwindigkeit
         key("a", CONTROL)
         type_text("190.0")
         key("Tab")

@@ -161,7 +161,7 @@ def main():
             key("Escape")
             if not wait(lambda: not window(app, "Wasserfahrzeug-Info")):
                 fail("Escape schließt das Wasserfahrzeug-Fenster nicht")
-        about = byname(editor, "Über...", pyatspi.ROLE_MENU_ITEM)
+        about = byname(editor, "Über…", pyatspi.ROLE_MENU_ITEM)
         about.queryAction().doAction(0)
         time.sleep(1)
         dialog = next((w for w in frames(app) if w.name == "Über Quorvel"), None)

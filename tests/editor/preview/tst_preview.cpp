@@ -110,7 +110,7 @@ void tst_preview::differences() {
     QCOMPARE(shown.lines[5], QStringLiteral("Zeile 3, KESTREL"));
     QCOMPARE(shown.lines[6], QStringLiteral("alt: ") + toolkit::totext(old[2].text));
     QVERIFY(shown.lines[6].contains(QLatin1Char('\t')));
-    QCOMPARE(shown.lines[8], QStringLiteral("Geändert: Höchsgeschwindigkeit von 165.0 auf 190.0"));
+    QCOMPARE(shown.lines[8], QStringLiteral("Geändert: Höchstgeschwindigkeit von 165.0 auf 190.0"));
     // The marker line's terminator and STALLION's layout change, nothing of theirs is listed.
     QCOMPARE(shown.lines[10], QStringLiteral("2 Zeilen ändern nur Zeilenende oder Abstände."));
 

@@ -112,7 +112,7 @@ void tst_commands::openwithoutadmiral() {
 void tst_commands::cancelleddialog_data() {
     QTest::addColumn<QString>("action");
     QTest::newRow("Öffnen") << QStringLiteral("menuopen");
-    QTest::newRow("Speichern Unter") << QStringLiteral("menusaveas");
+    QTest::newRow("Speichern unter") << QStringLiteral("menusaveas");
 }
 
 void tst_commands::cancelleddialog() {
