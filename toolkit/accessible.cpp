@@ -296,12 +296,14 @@ public:
     QString words;
 };
 
+// A notification to readers, named by its words: Orca says a notification that shows, where it
+// says no text that changes outside the focus.
 class accessibleannouncer : public accessibleline {
 public:
-    explicit accessibleannouncer(announcer* status) : accessibleline(status, QAccessible::StatusBar) {}
+    explicit accessibleannouncer(announcer* status) : accessibleline(status, QAccessible::Notification) {}
     QString line() const override { return static_cast<const announcer*>(widget())->words; }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Value ? line() : QAccessibleWidget::text(t);
+        return t == QAccessible::Value || t == QAccessible::Name ? line() : QAccessibleWidget::text(t);
     }
 };
 
@@ -359,6 +361,8 @@ void announce(QWidget* near, const QString& words) {
     line->words = words;
     QAccessibleTextInsertEvent inserted(line, 0, words);
     QAccessible::updateAccessibility(&inserted);
+    QAccessibleEvent shown(line, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 QString announced(const QWidget* window) {

@@ -179,7 +179,12 @@ void tablewindow::buildactions() {
     for (const auto& [key, walk] : walks) {
         auto* action = new QAction(this);
         action->setShortcuts(key);
-        connect(action, &QAction::triggered, steps, walk);
+        const bool undo = key == QKeySequence::Undo;
+        connect(action, &QAction::triggered, steps, [this, steps, walk = walk, undo] {
+            const QString step = undo ? steps->undoText() : steps->redoText();
+            (steps->*walk)();
+            toolkit::announce(table, stepmessage(undo, step));
+        });
         addAction(action);
     }
 }

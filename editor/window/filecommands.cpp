@@ -6,6 +6,7 @@
 #include "editor/settings/recent.h"
 #include "editor/words/messages.h"
 #include "handling/recovery.h"
+#include "toolkit/accessible.h"
 #include "toolkit/toolkit.h"
 
 #include <QFileInfo>
@@ -149,6 +150,7 @@ bool filecommands::writeto(const QString& path) {
         handling::removerecovery(path);
     if (saved.file.inplace != handling::inplacereason::none)
         toolkit::shownotice(window, inplacemessage(path, saved.file));
+    toolkit::announce(window, savedmessage(filename(path)));
     return true;
 }
 

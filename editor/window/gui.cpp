@@ -152,7 +152,10 @@ void gui::buildstrip() {
     toolkit::place(line, line1.left, line1.top, line1.width, toolkit::twipsperpixel); // one pixel at 100 %
 
     vehicles = new vehiclelist(held, client);
-    connect(vehicles, &vehiclelist::chosen, this, [this](int row) { showvehicle(row, true); });
+    connect(vehicles, &vehiclelist::chosen, this, [this](int row) {
+        showvehicle(row, true);
+        toolkit::announce(this, vehiclemessage(toolkit::totext(held.cell(row, handling::col::identifier))));
+    });
 
     // The title label lies in front of Line1, which shows through where it has no text.
     titlelabel = new QLabel(QString::fromUtf8(titlelabeltext), client);

@@ -2,6 +2,8 @@
 
 #include "editor/document/layout.h"
 #include "editor/settings/recent.h"
+#include "editor/words/messages.h"
+#include "toolkit/accessible.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -30,8 +32,17 @@ void buildeditmenu(QMainWindow& window, QUndoStack& steps) {
     const QString undocaption = QStringLiteral("&Rückgängig"), redocaption = QStringLiteral("&Wiederholen");
     QAction* const undoitem = item("menuundo", undocaption, QKeySequence::Undo);
     QAction* const redoitem = item("menuredo", redocaption, QKeySequence::Redo);
-    QObject::connect(undoitem, &QAction::triggered, &steps, &QUndoStack::undo);
-    QObject::connect(redoitem, &QAction::triggered, &steps, &QUndoStack::redo);
+    // Each step walked is said with its name, as the menu item showed it.
+    QObject::connect(undoitem, &QAction::triggered, &steps, [&steps, &window] {
+        const QString step = steps.undoText();
+        steps.undo();
+        toolkit::announce(&window, stepmessage(true, step));
+    });
+    QObject::connect(redoitem, &QAction::triggered, &steps, [&steps, &window] {
+        const QString step = steps.redoText();
+        steps.redo();
+        toolkit::announce(&window, stepmessage(false, step));
+    });
     QObject::connect(&steps, &QUndoStack::canUndoChanged, undoitem, &QAction::setEnabled);
     QObject::connect(&steps, &QUndoStack::canRedoChanged, redoitem, &QAction::setEnabled);
     const auto named = [](const QString& caption, const QString& step) {

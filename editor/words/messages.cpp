@@ -182,6 +182,18 @@ QString nomatchmessage(const QString& typed) {
     return QStringLiteral("Kein Fahrzeug heißt „%1“.").arg(typed);
 }
 
+QString vehiclemessage(const QString& identifier) {
+    return QStringLiteral("Fahrzeug ") + identifier;
+}
+
+QString savedmessage(const QString& filename) {
+    return QStringLiteral("%1 gespeichert.").arg(filename);
+}
+
+QString stepmessage(bool undone, const QString& step) {
+    return (undone ? QStringLiteral("Rückgängig: ") : QStringLiteral("Wiederholen: ")) + step;
+}
+
 QString hexmessage() {
     return QStringLiteral("Hier darf nur Hexadezimal geschrieben werden");
 }

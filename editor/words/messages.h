@@ -39,6 +39,11 @@ QString refusalmessage(const handling::handlingdata& data, const handling::refus
 
 // Said when a typed vehicle name is none of the file's: "Kein Fahrzeug heißt „FOOBAR“."
 QString nomatchmessage(const QString& typed);
+// Said to screen readers: "Fahrzeug KESTREL", "handling.cfg gespeichert.", "Rückgängig: Gewicht
+// von ADMIRAL", "Wiederholen: Gewicht von ADMIRAL".
+QString vehiclemessage(const QString& identifier);
+QString savedmessage(const QString& filename);
+QString stepmessage(bool undone, const QString& step);
 
 // Shown when the flags text is no hexadecimal number.
 QString hexmessage();

@@ -38,15 +38,15 @@ void tst_vehiclelist::typed_data() {
     QTest::newRow("banshee: any case") << "banshee"
                                        << "banshee"
                                        << ""
-                                       << "BANSHEE" << 3 << "";
+                                       << "BANSHEE" << 3 << "Fahrzeug BANSHEE";
     QTest::newRow("BANS: completed") << "BANS"
                                      << "BANSHEE"
                                      << "HEE"
-                                     << "BANSHEE" << 3 << "";
+                                     << "BANSHEE" << 3 << "Fahrzeug BANSHEE";
     QTest::newRow("kes: completed as typed") << "kes"
                                              << "kesTREL"
                                              << "TREL"
-                                             << "KESTREL" << 4 << "";
+                                             << "KESTREL" << 4 << "Fahrzeug KESTREL";
     QTest::newRow("deleting completes nothing") << "BANS\b"
                                                 << "BANS"
                                                 << ""
@@ -58,7 +58,7 @@ void tst_vehiclelist::typed_data() {
     QTest::newRow("a namesake: the one the game reads") << "STINGER"
                                                         << "STINGER"
                                                         << ""
-                                                        << "STINGER" << 5 << "";
+                                                        << "STINGER" << 5 << "Fahrzeug STINGER";
 }
 
 void tst_vehiclelist::typed() {
@@ -86,7 +86,7 @@ void tst_vehiclelist::typed() {
     QCOMPARE(w.cardropdown()->text(), shown);
     QCOMPARE(w.window->currentcarnr(), row);
     QCOMPARE(toolkit::announced(w.window.get()), said);
-    if (!said.isEmpty()) {
+    if (row == 1) {
         // Kept for correction, the caret at its end: the next key goes after it.
         QCOMPARE(w.cardropdown()->edit()->cursorPosition(), shown.size());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
