@@ -361,6 +361,12 @@ void announce(QWidget* near, const QString& words) {
     line->words = words;
     QAccessibleTextInsertEvent inserted(line, 0, words);
     QAccessible::updateAccessibility(&inserted);
+    // Its name is the words: readers cache names, and take the new one from this event.
+    QAccessibleEvent renamed(line, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+    // Hidden and shown again, so that each announcement is a notification that shows anew.
+    QAccessibleEvent hidden(line, QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&hidden);
     QAccessibleEvent shown(line, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }

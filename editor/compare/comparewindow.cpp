@@ -327,8 +327,9 @@ void comparewindow::apply(const std::vector<const entry*>& which) {
 
 void comparewindow::baseclick() {
     const QString path = dialog.askopen(this, QStringLiteral("Gemeinsamer Stand"));
-    if (!path.isEmpty())
-        setbase(path);
+    // Over a base the list is another: the focus goes to it.
+    if (!path.isEmpty() && setbase(path))
+        backtolist();
 }
 
 void comparewindow::updatebuttons() {

@@ -7,16 +7,8 @@ import sys
 import time
 
 import pyatspi
-from bus import ALT, CONTROL, activate, app_named, dialog_of, fail, failures, key, wait, window
+from bus import ALT, CONTROL, activate, app_named, askboundaries, dialog_of, fail, failures, key, wait, walk, window
 from gi.repository import GLib
-
-
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
 
 
 def targets(node, relation):
@@ -43,38 +35,6 @@ def focusable(window):
         if states.contains(pyatspi.STATE_FOCUSABLE) and states.contains(pyatspi.STATE_SHOWING):
             # The text field of a combo box speaks for the box.
             yield node
-
-
-BOUNDARIES = [pyatspi.TEXT_BOUNDARY_CHAR, pyatspi.TEXT_BOUNDARY_WORD_START, pyatspi.TEXT_BOUNDARY_WORD_END,
-              pyatspi.TEXT_BOUNDARY_SENTENCE_START, pyatspi.TEXT_BOUNDARY_SENTENCE_END,
-              pyatspi.TEXT_BOUNDARY_LINE_START, pyatspi.TEXT_BOUNDARY_LINE_END]
-
-
-def askboundaries(window, title):
-    # Every boundary at, before and after every offset of every text, the end included, as a
-    # screen reader asks on End and Ctrl+arrows: a program that hangs stops answering the bus.
-    asked = 0
-    for node in walk(window):
-        try:
-            text = node.queryText()
-        except NotImplementedError:
-            continue
-        size = text.characterCount
-        if size > 200:  # a long text: its start and end are enough
-            offsets = list(range(0, 20)) + list(range(size - 20, size + 1))
-        else:
-            offsets = range(0, size + 1)
-        for offset in offsets:
-            for b in BOUNDARIES:
-                for ask in (text.getTextAtOffset, text.getTextBeforeOffset, text.getTextAfterOffset):
-                    piece, start, end = ask(offset, b)
-                    if not (0 <= start <= end <= size):
-                        fail(f"{title}: {node.name} gibt {start}..{end} bei {offset}")
-                        return
-        asked += 1
-    if window.name is None or window.getRoleName() is None:
-        fail(f"{title}: antwortet nicht mehr")
-    print(f"{title}: {asked} Texte an jeder Stelle gefragt")
 
 
 def checkwindow(window, title):
