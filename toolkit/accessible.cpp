@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -291,7 +292,9 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(0, 0, 0, 0);
         setAccessibleName(QStringLiteral("Meldung"));
-        show();
+        // Hidden for good: it shows to readers only by the events announce sends, once each time;
+        // a widget shown would be a notification of its own, without its words.
+        hide();
     }
     QString words;
 };
@@ -361,14 +364,20 @@ void announce(QWidget* near, const QString& words) {
     line->words = words;
     QAccessibleTextInsertEvent inserted(line, 0, words);
     QAccessible::updateAccessibility(&inserted);
-    // Its name is the words: readers cache names, and take the new one from this event.
-    QAccessibleEvent renamed(line, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&renamed);
-    // Hidden and shown again, so that each announcement is a notification that shows anew.
-    QAccessibleEvent hidden(line, QAccessible::ObjectHide);
-    QAccessible::updateAccessibility(&hidden);
-    QAccessibleEvent shown(line, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    // Shown a little later, once a reader has taken the events of the change announced: Orca
+    // drops what comes amid a flood of them, as a vehicle shown anew makes in every box.
+    QTimer::singleShot(300, line, [line = QPointer<announcer>(line)] {
+        if (!line)
+            return;
+        // Its name is the words: readers cache names, and take the new one from this event.
+        QAccessibleEvent renamed(line, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+        // Hidden and shown again, so that each announcement is a notification that shows anew.
+        QAccessibleEvent hidden(line, QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&hidden);
+        QAccessibleEvent shown(line, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    });
 }
 
 QString announced(const QWidget* window) {
