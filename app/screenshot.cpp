@@ -4,15 +4,15 @@
 // "marks" and "marksdark" (the same with values out of range typed, in the default and in a dark
 // palette), "preview" (what Save would change after edits of two vehicles), "undo" (edits of
 // three vehicles, the last undone, with the Bearbeiten menu open), "check" (the list of
-// "Prüfen…" for the file with a vehicle repeated, a blank line and two values typed), "compare"
+// "Prüfen…" for the file with a vehicle repeated, a line of blanks and two values typed), "compare"
 // (the comparison with a mod of the file over the file as the common base), "table" (every
 // vehicle, sorted by mass), "About", "boattip" or
 // "opendialog" (Qt's open dialog as the program shows it, in the file's folder). Qt's texts are
 // loaded as the program loads them.
 #include "editor/compare/comparewindow.h"
-#include "editor/window/gui.h"
-#include "editor/startup/startup.h"
 #include "editor/settings/zoom.h"
+#include "editor/startup/startup.h"
+#include "editor/window/gui.h"
 #include "handling/handlingdata.h"
 #include "infowindows/infowindows.h"
 #include "toolkit/toolkit.h"
@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -34,6 +35,7 @@
 #include <QUndoStack>
 #include <QWidget>
 
+#include <clocale>
 #include <cstdio>
 #include <memory>
 
@@ -72,7 +74,8 @@ void type(editor::gui* window, int column, const QString& text) {
 QWidget* showmarks(context& c) {
     editor::gui* window = openeditor(c);
     type(window, 11, QStringLiteral("1.5"));  // traction loss, [0.0 - 1.0]
-    type(window, 15, QStringLiteral("1,5"));  // acceleration with a decimal comma
+    type(window, 12, QStringLiteral("1e3"));  // traction bias, read as 1000 as the game reads it
+    type(window, 19, QStringLiteral("x"));    // brake bias: no number
     type(window, 28, QStringLiteral("-0.5")); // on its bound: not marked
     return window;
 }
@@ -89,7 +92,7 @@ void choose(editor::gui* window, const QString& id) {
 QWidget* showundo(context& c) {
     editor::gui* window = openeditor(c);
     type(window, 2, QStringLiteral("1700.0"));
-    choose(window, QStringLiteral("KESTREL"));
+    choose(window, QStringLiteral("STINGER"));
     type(window, 3, QStringLiteral("2.1"));
     choose(window, QStringLiteral("MOPED"));
     type(window, 14, QStringLiteral("95.0"));
@@ -99,18 +102,18 @@ QWidget* showundo(context& c) {
     return window;
 }
 
-// The file with what the game trips on: KESTREL again before the end, after a blank line; then
+// The file with what the game trips on: STINGER again before the end, after a line of blanks; then
 // a decimal comma and a value out of range typed for ADMIRAL, and the list opened.
 QWidget* showcheck(context& c) {
     QFile sample(c.file);
     if (!sample.open(QIODevice::ReadOnly))
         return nullptr;
     QByteArray bytes = sample.readAll();
-    const qsizetype kestrel = bytes.indexOf("\nKESTREL") + 1;
-    const QByteArray again = bytes.mid(kestrel, bytes.indexOf('\n', kestrel) + 1 - kestrel);
-    bytes.replace(";the end", "\r\n" + QByteArray(again).replace("1400.0", "1450.0") + ";the end");
+    const qsizetype stinger = bytes.indexOf("\nSTINGER") + 1;
+    const QByteArray again = bytes.mid(stinger, bytes.indexOf('\n', stinger) + 1 - stinger);
+    bytes.replace(";the end", " \r\n" + QByteArray(again).replace("1400.0", "1450.0") + ";the end");
     QFile copy(c.folder.filePath(QFileInfo(c.file).fileName()));
-    if (kestrel == 0 || !copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size())
+    if (stinger == 0 || !copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size())
         return nullptr;
     copy.close();
     c.file = copy.fileName();
@@ -217,7 +220,16 @@ const windowrow windowtable[] = {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // scripts/screenshot runs in C.UTF-8, which every machine has: the program loads Qt's German
+    // texts there. The open dialog's sizes and dates follow Qt's system locale, which Qt reads
+    // from these variables; the C library, which has no German locale on every machine, keeps
+    // C.UTF-8, set before QApplication asks for the locale these name.
+    std::setlocale(LC_ALL, "");
+    qputenv("LC_NUMERIC", "de_DE.UTF-8");
+    qputenv("LC_TIME", "de_DE.UTF-8");
     QApplication app(argc, argv);
+    // Qt's own words for file types follow the default locale.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     editor::setupapplication(app);
     // The info windows are drawn without the editor window, which would set the zoom.
     toolkit::setzoompercent(editor::startzoom());

@@ -133,7 +133,7 @@ void rebuild(benchmark::State& state) {
 void nestedloop(benchmark::State& state) {
     handling::handlingdata data = loaded(int(state.range(0)));
     for (auto _ : state)
-        referencerebuild(data);
+        referencesave(data);
 }
 
 void save(benchmark::State& state) {
@@ -141,6 +141,18 @@ void save(benchmark::State& state) {
     failingsink sink;
     for (auto _ : state)
         handling::savefile(data, outpath("saved.cfg"), sink);
+}
+
+// A Save after one value was edited, of a file read once: the writer copies every other line.
+void saveoneedit(benchmark::State& state) {
+    handling::handlingdata data = loaded(int(state.range(0)));
+    failingsink sink;
+    const int row = data.carcount() / 2;
+    bool odd = false;
+    for (auto _ : state) {
+        data.setcell(row, 2, (odd = !odd) ? "1.5" : "2.5");
+        handling::savefile(data, outpath("saved.cfg"), sink);
+    }
 }
 
 void saveplain(benchmark::State& state) {
@@ -216,6 +228,7 @@ BENCHMARK(readsaveplain)->Apply(persize);
 BENCHMARK(load)->Apply(persize);
 BENCHMARK(rebuild)->Apply(persize);
 BENCHMARK(save)->Apply(persize);
+BENCHMARK(saveoneedit)->Apply(persize);
 BENCHMARK(saveplain)->Apply(persize);
 BENCHMARK(check)->Apply(persize);
 BENCHMARK(checksaved)->Apply(persize);
@@ -327,6 +340,13 @@ int main(int argc, char** argv) {
     std::printf("read+save 20000 / copy: %.2f (target <= 3.5); its ratio at 200000 / at 20000 lines: %.2f "
                 "(target <= 1.3)\n",
                 small, large / small);
+    // An edit costs its line alone: the rest is the copy and the write every Save makes.
+    std::printf("save with one edit / save unedited: %.2f at 20000 lines, %.2f at 200000 (target <= 1.1); "
+                "/ copy floor: %.2f, %.2f\n",
+                r.get("saveoneedit", 20000) / r.get("save", 20000),
+                r.get("saveoneedit", 200000) / r.get("save", 200000),
+                r.get("saveoneedit", 20000) / r.get("copyfloor", 20000),
+                r.get("saveoneedit", 200000) / r.get("copyfloor", 200000));
     std::printf("fsync beside, 20000 lines on disk: plain write %.2f ms, with fsync %.2f ms, atomic save "
                 "%.2f ms\n",
                 r.get("diskplain", 20000), r.get("diskfsync", 20000), r.get("disksave", 20000));

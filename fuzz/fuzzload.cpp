@@ -59,25 +59,6 @@ void writeall(const QString& path, std::string_view bytes) {
             "short write of the input file");
 }
 
-// The lines as the reader must see them, each followed by CR LF: an independent splitter.
-std::string normalized(std::string_view bytes) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const char c = bytes[i++];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i < bytes.size() && bytes[i] == '\n')
-                ++i;
-            out += "\r\n";
-        } else {
-            out += c;
-        }
-    }
-    if (!bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n')
-        out += "\r\n";
-    return out;
-}
-
 std::vector<std::string> lines(const handling::handlingdata& data) {
     std::vector<std::string> out;
     for (int slot = 1; slot <= data.linecount(); ++slot)
@@ -111,11 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size)
         require(data.linecount() == 0 && data.carcount() == 0, "a refused file was read");
         return 0;
     }
-    // A UTF-8 byte order mark stays in front of the lines.
-    const std::string_view mark =
-        input.substr(0, 3) == "\xEF\xBB\xBF" ? input.substr(0, 3) : std::string_view();
-    require(handling::filebytes(data) == std::string(mark) + normalized(input.substr(mark.size())),
-            "the line store differs from the file's lines");
+    // Every line with its own end, a UTF-8 byte order mark in front of them.
+    require(handling::filebytes(data) == input, "the line store differs from the file's bytes");
 
     // Edits as the window could make them, with texts cut from the input: blanks, terminators
     // and long values included. Their parameters come from the input's last bytes.
@@ -129,10 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size)
         data.setcell(row, column, input.substr(from, length));
     }
 
-    // What every slot must hold after the rebuild, from the rules written the plain way.
+    // What every slot must hold after the save, from the rules written the plain way.
     const std::vector<std::string> before = lines(data);
     handling::handlingdata expected = data;
-    referencerebuild(expected);
+    referencesave(expected);
 
     const std::vector<handling::finding> foretold = handling::checkfile(data, handling::checkbasis::saved);
     const handling::refusal refusal = handling::unsavable(data);

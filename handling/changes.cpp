@@ -115,7 +115,7 @@ savechanges changesonsave(const handlingdata& data, std::string_view ondisk, con
         const bool after = slot <= count && (intail || k <= count - tail);
         const std::string_view old = before ? disk[onslot - 1].text : std::string_view();
         const std::string_view now = after ? savedline(slot) : std::string_view();
-        if (before && after && old == now && disk[onslot - 1].ending == "\r\n")
+        if (before && after && old == now && disk[onslot - 1].ending == endtext(saved.spans[slot].end))
             continue;
         if (before && after && (old == now || samefields(old, now))) {
             ++changes.layoutonly;

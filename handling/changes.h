@@ -49,7 +49,7 @@ struct changelimits {
 };
 
 // What a Save of data now would change in a file that holds ondisk: the lines savedlines
-// writes, CR LF after each, compared line by line with ondisk cut as the reader cuts it.
+// writes, each with its end, compared line by line with ondisk cut as the reader cuts it.
 savechanges changesonsave(const handlingdata& data, std::string_view ondisk, const changelimits& limits = {});
 
 } // namespace handling

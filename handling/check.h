@@ -3,6 +3,7 @@
 // What the game makes of a file: the places where its reader cannot read the file as meant, or
 // reads a value other than its text says. Included by the editor, tests and benchmarks.
 
+#include "handling/gametable.h"
 #include "handling/handlingdata.h"
 
 #include <cstddef>
@@ -21,29 +22,52 @@ constexpr std::size_t gamelinesize = 200;
 // than its text says, or one outside the range the window hints at ("Hinweis").
 enum class findingkind { error, hint };
 
+// The game reads lines as its own reader cuts them: a lone CR joins two lines, an empty line is
+// glued to the next, a NUL ends a line's text. line is the first of the file's lines it holds.
 enum class findingrule {
-    longline,   // error: a line over gamelinesize characters; count is its length
-    noend,      // error: no endline; line is the last line, 0 for an empty file
-    blankline,  // error: an empty or blank line before the end; the game takes the vehicle
-                // before it (row, 0 for none) a second time
-    repeated,   // error: a later line has the same identifier; other is the line the game uses
-    behindend,  // error: a vehicle line after the end, which the game never reads
-    readsother, // hint: reads is what the game takes from text; empty when it takes no number
-    outofrange, // hint: the value read (reads) lies outside the column's rangehint
-    more,       // the list stops at maxfindings; count findings more were found, kind the worst
+    longline,     // error: a line over gamelinesize characters; count is its length
+    lonecr,       // error: the line ends in a lone CR, which joins it to the next (other)
+    emptyline,    // error: an empty line, which the game reads with the next (other) as one:
+                  // that line's vehicle (row, vehicle; row 0 for none) is lost
+    blankline,    // error: a line of blanks; the game converts the values of the vehicle line
+                  // before it (other, its row and vehicle) again, or crashes without one (0)
+    unknown,      // error: an identifier not in the game's table: its values land past the table
+    outside,      // error: a bike, boat or aircraft line whose identifier lies outside its
+                  // kind's slots; other is the slot the game writes to, from the kind's first
+    noidentifier, // error: a bike line without an identifier before any with one: a crash
+    repeated,     // error: a later line has the same identifier; other is the line the game uses
+    fewfields,    // error: count fields (the identifier included, for a marked line the values
+                  // only); the rest keep what the game held before
+    gears,        // error: more than 5 gears (reads), written past the game's gear table
+    hangs,        // error: a top speed (reads) at which the game's loading never ends
+    behindend,    // error: a vehicle line after the end, which the game never reads
+    noend,        // error: no endline; line is the last line, 0 for an empty file
+    openend,      // error: the endline has no line end after it: the reader runs past the text
+    toolarge,     // error: the file's count bytes overrun the game's buffer of gamefilesize
+    indented,     // hint: a vehicle line begins with a blank, which the game skips
+    readsother,   // hint: reads is what the game takes from text; empty when it takes no number
+    storedother,  // hint: the game reads all of text but stores reads (wrapped, or no code)
+    outofrange,   // hint: the value read (reads) lies outside the column's rangehint
+    more,         // the list stops at maxfindings; count findings more were found, kind the worst
 };
+
+// The game's buffer for the whole file, as shipped.
+constexpr std::size_t gamefilesize = 55'000;
+// A top speed from which the game's conversion to its units never ends.
+constexpr double hangingspeed = 9.4e7;
 
 struct finding {
     int line = 0;   // the line's number in the file, from 1
     int row = 0;    // the vehicle row of the line; 0 for a line that is none
-    int column = 0; // 2 to 33 for a value's finding, else 0
+    int column = 0; // 2 to 33 for a value's finding (3 on for a marked line), else 0
     findingrule rule = findingrule::readsother;
     findingkind kind = findingkind::hint;
-    std::string vehicle; // the row's identifier, as the file holds it
-    std::string text;    // the value as the file holds it
-    std::string reads;   // what the game reads instead, as text
-    int other = 0;       // repeated: the line the game uses instead
-    long long count = 0; // longline: the line's length; more: the findings left out
+    linekind lines = linekind::vehicle; // the kind of line the game takes it for
+    std::string vehicle;                // the line's identifier, as the game reads it
+    std::string text;                   // the value as the file holds it
+    std::string reads;                  // what the game reads instead, as text
+    int other = 0;                      // see the rules
+    long long count = 0;                // longline: the line's length; more: the findings left out
 };
 
 // The range a column's tooltip gives, "[least - most]". Ranges are checked for land vehicles

@@ -1,5 +1,7 @@
 #include "handling/fieldcodes.h"
 
+#include "handling/gamevalues.h"
+
 namespace handling {
 
 namespace {
@@ -70,6 +72,13 @@ std::optional<flagset> hextoflags(std::string_view text) {
     return flags;
 }
 
+std::optional<flagset> readflags(std::string_view text) {
+    const gamehex read = readhex(text);
+    if (!read.number)
+        return std::nullopt;
+    return read.value;
+}
+
 std::string flagstohex(flagset flags) {
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string text(maxdigits, '0');
@@ -93,6 +102,10 @@ std::optional<std::string_view> textcode(const codetable& table, std::string_vie
         if (text == table.pairs[i].text)
             return std::string_view(table.pairs[i].code);
     return std::nullopt;
+}
+
+bool absread(std::string_view text) {
+    return readinteger(text) != 0;
 }
 
 std::optional<bool> absstate(std::string_view text) {

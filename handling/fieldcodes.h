@@ -15,6 +15,10 @@ using flagset = std::uint32_t; // flag k is bit k - 1
 
 // Flags text to flag set: at most 7 digits "0" to "9", "A" to "F"; the empty text is no flag.
 std::optional<flagset> hextoflags(std::string_view text);
+// The flags the game reads from a flags text, with sscanf("%x"): "0x8002", "c00b", "+8002" and
+// "8002x" as their digits say; nothing when it reads no number ("G1", the empty text), where the
+// game keeps the flags it had.
+std::optional<flagset> readflags(std::string_view text);
 // Canonical flags text: upper case, no leading zeros, "0" for no flag.
 std::string flagstohex(flagset flags);
 
@@ -40,7 +44,10 @@ extern const codetable lightcodes;
 std::optional<std::string_view> codetext(const codetable& table, std::string_view code);
 std::optional<std::string_view> textcode(const codetable& table, std::string_view text);
 
-// ABS text to check box state: true checked, false unchecked, nothing for "leave it".
+// ABS as the game reads it: !!atoi, so "2", "-1" and "1.5" are on, "x" and "" off.
+bool absread(std::string_view text);
+// ABS text to check box state where the text is one of 0 and 1's forms ("01", "1.0", "+0"):
+// true checked, false unchecked, nothing for any other text.
 std::optional<bool> absstate(std::string_view text);
 std::string_view abscode(bool checked);
 

@@ -109,17 +109,26 @@ gamenumber readnumber(std::string_view text) {
     return {static_cast<std::size_t>(at - begin), negative ? -value : value};
 }
 
-long long readinteger(std::string_view text) {
+std::int32_t readinteger(std::string_view text) {
+    std::size_t at = 0;
+    const bool negative = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        ++at;
+    std::uint32_t value = 0;
+    for (; at < text.size() && isdecimal(text[at]); ++at)
+        value = value * 10 + static_cast<std::uint32_t>(text[at] - '0');
+    return static_cast<std::int32_t>(negative ? 0u - value : value);
+}
+
+long long integerdigits(std::string_view text) {
     std::size_t at = 0;
     const bool negative = at < text.size() && text[at] == '-';
     if (at < text.size() && (text[at] == '+' || text[at] == '-'))
         ++at;
     long long value = 0;
     for (; at < text.size() && isdecimal(text[at]); ++at)
-        value = std::min(value * 10 + (text[at] - '0'), 1LL << 40);
-    value = negative ? -value : value;
-    return std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(),
-                                 std::numeric_limits<std::int32_t>::max());
+        value = value >= 1LL << 58 ? 1LL << 62 : value * 10 + (text[at] - '0');
+    return negative ? -value : value;
 }
 
 gamehex readhex(std::string_view text) {
@@ -140,6 +149,7 @@ gamehex readhex(std::string_view text) {
     gamehex read;
     read.number = digits > 0;
     read.value = negative ? 0u - value : value;
+    read.length = read.number ? at : 0;
     read.whole = read.number && at == text.size() && significant <= 8 && read.value == value;
     return read;
 }

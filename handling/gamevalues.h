@@ -23,16 +23,20 @@ struct gamenumber {
 };
 gamenumber readnumber(std::string_view text);
 
-// atoi: a sign and digits, held to the range of a 32-bit int as strtol holds it.
-long long readinteger(std::string_view text);
+// atoi: a sign and digits, the value wrapping around in 32 bits as the game's runtime lets it:
+// 2147483648 reads as -2147483648.
+std::int32_t readinteger(std::string_view text);
+// The value of atoi's sign and digits before it wraps, held to +-2^62.
+long long integerdigits(std::string_view text);
 
 // sscanf("%x"): a sign, "0x", then hex digits shifted into 32 bits, the upper digits falling
-// away. number says whether it takes one at all; whole, whether it takes all of text and the
-// value text says.
+// away. number says whether it takes one at all; length, how many characters it takes; whole,
+// whether it takes all of text and the value text says.
 struct gamehex {
     bool number = false;
     bool whole = false;
     std::uint32_t value = 0;
+    std::size_t length = 0;
 };
 gamehex readhex(std::string_view text);
 

@@ -18,6 +18,20 @@ const char nobytes[overcopystep] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
 
 } // namespace
 
+std::string_view endtext(lineend end) {
+    switch (end) {
+    case lineend::lf:
+        return "\n";
+    case lineend::crlf:
+        return "\r\n";
+    case lineend::cr:
+        return "\r";
+    case lineend::none:
+        break;
+    }
+    return {};
+}
+
 carrow::carrow() : carrow(nobytes, noends, nullptr, false) {}
 
 handlingdata::handlingdata()
@@ -51,6 +65,8 @@ void handlingdata::setcell(int row, int column, std::string_view text) {
         if (row != 0) {
             setfileline(rows[row].slot, text);
             rows[row].tail = !tailof(text, findtokens(text)).empty();
+            // The writer compares the row with its new line.
+            rows[row].touched = true;
         }
         return;
     }
@@ -110,6 +126,12 @@ void handlingdata::replacecell(int row, int column, std::string_view text) {
             r.narrow[p] = static_cast<std::uint16_t>(r.narrow[p] + delta);
 }
 
+lineend handlingdata::ending(int slot) const {
+    if (slot < 1 || slot > linecount())
+        return lineend::none;
+    return linespans[slot].end;
+}
+
 std::string_view handlingdata::fileline(int slot) const {
     if (slot < 0 || slot >= static_cast<int>(linespans.size()))
         return {};
@@ -142,6 +164,7 @@ void handlingdata::clearcars() {
     cars = 0;
     lines = 0;
     bom = false;
+    usualend = lineend::crlf;
     carindexstale = true;
 }
 
@@ -199,7 +222,11 @@ int handlingdata::insertcar(int slot, std::string_view line) {
 
     if (static_cast<int>(linespans.size()) <= linecount())
         linespans.resize(static_cast<std::size_t>(linecount()) + 1);
-    linespans.insert(linespans.begin() + slot, linespan{linebytes.size(), copy.size()});
+    // A line added behind a last line without an end is the last one now, and goes without.
+    const bool last =
+        slot == linecount() + 1 && linecount() >= 1 && linespans[linecount()].end == lineend::none;
+    linespans.insert(linespans.begin() + slot,
+                     linespan{linebytes.size(), copy.size(), last ? lineend::none : usualend});
     linebytes.append(copy);
     ++lines;
     int row = 1;
@@ -216,6 +243,28 @@ int handlingdata::insertcar(int slot, std::string_view line) {
     ++cars;
     carindexstale = true;
     return row;
+}
+
+std::vector<int> handlingdata::lonecrslots() const {
+    std::vector<int> found;
+    for (int slot = 1; slot <= linecount(); ++slot)
+        if (ending(slot) == lineend::cr)
+            found.push_back(slot);
+    return found;
+}
+
+bool handlingdata::lastlineopen() const {
+    return linecount() >= 1 && ending(linecount()) == lineend::none;
+}
+
+std::size_t handlingdata::filesize() const {
+    // The lines as stored, each with its end, cover the whole file.
+    std::size_t size = bom ? 3 : 0;
+    for (int slot = 1; slot <= linecount(); ++slot) {
+        const lineend end = ending(slot);
+        size += fileline(slot).size() + endtext(end).size();
+    }
+    return size;
 }
 
 void handlingdata::removecar(int row) {
@@ -342,6 +391,7 @@ void storage::takefile(handlingdata& data, handlingdata& next, linestore store, 
     data.linespans = std::move(store.spans);
     data.lines = count;
     std::swap(data.bom, next.bom);
+    std::swap(data.usualend, next.usualend);
     data.carindexstale = true;
 }
 

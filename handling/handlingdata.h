@@ -18,6 +18,12 @@ namespace handling {
 constexpr int columncount = 35;
 constexpr int fieldcount = 33;
 
+// What ends a line in the file. Each line keeps its own through a save; a line without one is
+// the file's last, or is given the file's usual one when a line comes after it.
+enum class lineend : std::uint8_t { none, lf, crlf, cr };
+// The bytes of an end: "\n", "\r\n", "\r" or none.
+std::string_view endtext(lineend end);
+
 class carrow;
 struct rowrecord;
 struct linespan;
@@ -51,6 +57,16 @@ public:
     // Whether the file began with a UTF-8 byte order mark, which is no part of its first line and
     // is written back in front of it.
     bool hasbom() const { return bom; }
+    // The end of slot's line as read (none for a last line without one, and for slot 0), and
+    // the end most lines of the file had, which a line the program adds takes: CR LF when the
+    // file had none.
+    lineend ending(int slot) const;
+    lineend usualending() const { return usualend; }
+    // How the game's reader sees the ends, as read or last written: the slots whose line ends
+    // in a lone CR (ascending), whether the last line has no end at all, and the file's size.
+    std::vector<int> lonecrslots() const;
+    bool lastlineopen() const;
+    std::size_t filesize() const;
 
     // Empties every vehicle row (row 0 stays) and sets both counters to 0.
     void clearcars();
@@ -94,6 +110,7 @@ private:
     std::vector<linespan> linespans;
     int lines = 0;
     bool bom = false;
+    lineend usualend = lineend::crlf;
     // findcar's index: row numbers (0 for a free slot) in an open-addressing table keyed by
     // identifier, holding the first row of each. Built at the first look-up after the rows or
     // their identifiers changed, so choosing a vehicle in a large file scans nothing.

@@ -123,10 +123,28 @@ struct linerun {
     const char* from = nullptr;
     const char* to = nullptr;
     std::size_t lines = 0, vehicles = 0, bound = 0;
+    std::size_t ends[4] = {}; // how many lines each lineend ended
     bool toolarge = false;
     std::size_t first = 1, row = 1, at = 0, end = 0;
     std::vector<storage::widerow> wide;
 };
+
+lineend endof(std::string_view ending) {
+    if (ending.size() == 2)
+        return lineend::crlf;
+    if (ending.empty())
+        return lineend::none;
+    return ending[0] == '\n' ? lineend::lf : lineend::cr;
+}
+
+// The end most lines have; CR LF where none has one, and before the others on a tie.
+lineend usualof(const std::size_t (&ends)[4]) {
+    lineend usual = lineend::crlf;
+    for (const lineend end : {lineend::lf, lineend::cr})
+        if (ends[static_cast<int>(end)] > ends[static_cast<int>(usual)])
+            usual = end;
+    return usual;
+}
 
 void countrun(linerun& run) {
     std::string_view line;
@@ -135,6 +153,7 @@ void countrun(linerun& run) {
             run.toolarge = true;
             return;
         }
+        ++run.ends[static_cast<int>(endof(split.ending))];
         if (isvehicleline(line)) {
             ++run.vehicles;
             run.bound += line.size() + 4; // a row is at most its line's bytes and the class
@@ -148,7 +167,7 @@ void buildrun(handlingdata& next, linestore& store, linerun& run) {
     std::size_t slot = run.first, row = run.row, at = run.at;
     std::string_view line;
     for (linesplitter split(run.from, run.to); split.next(line); ++slot) {
-        store.spans[slot] = {static_cast<std::size_t>(line.data() - begin), line.size()};
+        store.spans[slot] = {static_cast<std::size_t>(line.data() - begin), line.size(), endof(split.ending)};
         if (!isvehicleline(line))
             continue;
         const std::size_t readable = end - line.data();
@@ -201,10 +220,12 @@ fileresult loadstore(handlingdata& data, linestore store, readerview& view) {
     const int count = static_cast<int>(runs.size());
     inruns(count, [&](int k) { countrun(runs[static_cast<std::size_t>(k)]); });
 
-    std::size_t lines = 0, vehicles = 0, bytes = 0;
+    std::size_t lines = 0, vehicles = 0, bytes = 0, ends[4] = {};
     for (linerun& run : runs) {
         if (run.toolarge)
             return toolarge();
+        for (int k = 0; k < 4; ++k)
+            ends[k] += run.ends[k];
         run.first = lines + 1;
         run.row = vehicles + 1;
         run.at = bytes;
@@ -217,6 +238,7 @@ fileresult loadstore(handlingdata& data, linestore store, readerview& view) {
     store.spans.resize(lines + 1);
     handlingdata next;
     storage::setbom(next, bom);
+    storage::setusualending(next, usualof(ends));
     storage::makerows(next, static_cast<int>(vehicles), bytes);
     inruns(count, [&](int k) { buildrun(next, store, runs[static_cast<std::size_t>(k)]); });
     std::vector<storage::widerow> wide;

@@ -77,4 +77,46 @@ std::string rebuiltline(const handlingdata& data, int row) {
     return text;
 }
 
+linepatch patchline(const carrow& car, std::string_view line, std::string& out) {
+    const linetokens tokens = findtokens(line);
+    // The first column the line has no token for.
+    const int missing = tokens.first + tokens.count;
+    out.clear();
+    std::size_t at = 0; // the bytes of line before at are in out
+    bool changed = false, skipped = false;
+    for (int column = 2; column <= fieldcount; ++column) {
+        const std::string_view text = car.cell(column);
+        if (column < missing) {
+            const int k = column - tokens.first;
+            const std::size_t begin = tokens.begin[k], end = tokens.end[k];
+            if (line.compare(begin, end - begin, text) == 0)
+                continue;
+            if (!changed)
+                out.reserve(line.size() + text.size() + 16);
+            out.append(line, at, begin - at).append(text);
+            at = end;
+            changed = true;
+            continue;
+        }
+        if (text.empty()) {
+            skipped = true;
+            continue;
+        }
+        if (tokens.count == 0 || skipped)
+            return linepatch::rebuild;
+        // The line's last token is the place for the fields it lacks.
+        const std::size_t last = tokens.end[tokens.count - 1];
+        if (at <= last) {
+            out.append(line, at, last - at);
+            at = last;
+        }
+        out.append(1, ' ').append(text);
+        changed = true;
+    }
+    if (!changed)
+        return linepatch::same;
+    out.append(line, at, std::string_view::npos);
+    return linepatch::patched;
+}
+
 } // namespace handling

@@ -1,7 +1,8 @@
 #pragma once
 
-// The line written for one vehicle row, in the fixed layout, and the test for a line that
-// layout already covers. Included by the writer (save.cpp), the comparison and tests.
+// The line written for one vehicle row: the line read with the row's edited fields put in, or
+// the fixed layout; and the test for a line that layout already covers. Included by the writer
+// (save.cpp), the comparison and tests.
 
 #include "handling/handlingdata.h"
 
@@ -24,7 +25,18 @@ std::size_t rowlinesize(const carrow& car, std::string_view tail);
 // empty, one space and tail. Bytes up to limit may be overwritten.
 char* writerowline(const carrow& car, std::string_view tail, char* out, const char* limit);
 
-// The line written for a row: its tail is what its line had from the 34th field on.
+// The line written for a row in the fixed layout: its tail is what its line had from the 34th
+// field on.
 std::string rebuiltline(const handlingdata& data, int row);
+
+// What putting a row's values into its line gives: the line unchanged (no field differs), the
+// line with its fields put in, or no place for one, so the line is to be rebuilt.
+enum class linepatch { same, patched, rebuild };
+
+// Puts car's columns 2 to 33 into line where they differ from its fields, into out: each new
+// text stands where the old token stood, every blank and the rest of the line kept; a field the
+// line lacks is appended after its last token with one blank. A line with no token to follow, or
+// a field to append behind one that stays missing, has no place for it: rebuild.
+linepatch patchline(const carrow& car, std::string_view line, std::string& out);
 
 } // namespace handling

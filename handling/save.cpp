@@ -16,85 +16,81 @@ namespace handling {
 
 namespace {
 
-// What the writer does with one slot: write its line as read, or rebuild it from its row.
-struct lineplan {
-    int row = 0; // the vehicle row read from the line; 0 for a marker or an empty line
-    bool rebuilt = false;
-    std::string_view tail; // what stood from the line's 34th field on, kept behind a rebuilt line
+// A line the save writes otherwise than the line store holds it: the line of an edited row with
+// its new fields put in, or rebuilt in the fixed layout where its line had no place for one.
+struct newline {
+    int slot = 0;
+    int row = 0;
+    std::string text;
 };
 
-std::string_view fieldtext(std::string_view line, const linetokens& tokens, int column) {
-    const int k = column - tokens.first;
-    if (k < 0 || k >= tokens.count)
-        return {};
-    return line.substr(tokens.begin[k], tokens.end[k] - tokens.begin[k]);
-}
-
-bool rowdiffers(const carrow& car, std::string_view line, const linetokens& tokens) {
-    for (int column = 2; column <= fieldcount; ++column)
-        if (car.cell(column) != fieldtext(line, tokens, column))
-            return true;
-    return false;
-}
-
-// A line is rebuilt when it begins with its padded identifier, as the layout has always
-// covered such lines, or when the user changed its row; any other line is written as read, so a
-// tab behind an identifier survives a save that did not touch the vehicle. Each line is rebuilt
-// from the row read from it, never from a namesake.
-lineplan planrow(const handlingdata& data, int row) {
-    lineplan p;
-    p.row = row;
-    const std::string_view line = data.fileline(data.carline(row));
-    const carrow& car = storage::car(data, row);
-    const bool matches = linematches(line, car.cell(1));
-    const bool touched = storage::cartouched(data, row);
-    if (!matches && !touched)
-        return p;
-    if (!touched) {
-        p.rebuilt = true;
-        if (car.hastail())
-            p.tail = tailof(line, findtokens(line));
-        return p;
+// The new line of an edited row; false when its line holds the row's values already.
+bool newlineof(const handlingdata& data, int row, newline& into) {
+    into.row = row;
+    into.slot = data.carline(row);
+    switch (patchline(storage::car(data, row), data.fileline(into.slot), into.text)) {
+    case linepatch::same:
+        return false;
+    case linepatch::patched:
+        break;
+    case linepatch::rebuild:
+        into.text = rebuiltline(data, row);
+        break;
     }
-    const linetokens tokens = findtokens(line);
-    p.rebuilt = matches || rowdiffers(car, line, tokens);
-    if (p.rebuilt)
-        p.tail = tailof(line, tokens);
-    return p;
+    return true;
 }
 
-// Each row has a slot of its own, so the rows are planned in runs side by side.
-std::vector<lineplan> planlines(const handlingdata& data) {
-    std::vector<lineplan> plan(static_cast<std::size_t>(data.linecount()) + 1);
+// The new lines, in slot order (the rows' order). Only an edited row is looked at: every other
+// line is written as read.
+std::vector<newline> newlines(const handlingdata& data) {
     const int cars = data.carcount(), runs = runsfor(cars, 2048);
+    std::vector<std::vector<newline>> found(static_cast<std::size_t>(runs));
     inruns(runs, [&](int k) {
         const auto last = static_cast<int>(runstart(cars, runs, k + 1));
+        newline next;
         for (auto row = static_cast<int>(runstart(cars, runs, k)) + 1; row <= last; ++row) {
             const int slot = data.carline(row);
-            if (slot >= 1 && slot <= data.linecount())
-                plan[slot] = planrow(data, row);
+            if (storage::cartouched(data, row) && slot >= 1 && slot <= data.linecount() &&
+                newlineof(data, row, next))
+                found[static_cast<std::size_t>(k)].push_back(std::move(next));
         }
     });
-    return plan;
+    std::vector<newline> all;
+    for (std::vector<newline>& run : found) {
+        if (all.empty())
+            all = std::move(run);
+        else
+            all.insert(all.end(), std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
+    }
+    return all;
 }
 
-// The lines the plan makes, slots 1 to linecount(), each followed by CR LF in one buffer with
-// extra bytes of room behind them. A large file's lines are written in runs side by side, each
-// from where the sizes of the lines before it end.
-linestore plannedstore(const handlingdata& data, const std::vector<lineplan>& plan, std::size_t extra) {
+// The lines a save writes, slots 1 to linecount(), each followed by its end in one buffer with
+// extra bytes of room behind them. Lines as read go over in one copy for each stretch that lies
+// in the line buffer as it will be written, ends and all (after a read or a save, everything
+// between the new lines). A large file is written in runs side by side, each from where the
+// sizes of the lines before it end.
+linestore writtenstore(const handlingdata& data, const std::vector<newline>& changed, std::size_t extra) {
     const int count = data.linecount();
-    const auto linesize = [&](int slot) {
-        const lineplan& p = plan[slot];
-        return (p.rebuilt ? rowlinesize(storage::car(data, p.row), p.tail) : data.fileline(slot).size()) + 2;
-    };
+    const std::vector<linespan>& spans = storage::spans(data);
+    const std::string_view buffer = storage::linebuffer(data);
     const int runs = runsfor(count, 2048);
     const auto firstslot = [&](int k) { return static_cast<int>(runstart(count, runs, k)) + 1; };
+    // The first new line at or after slot.
+    const auto newfrom = [&](int slot) {
+        return static_cast<std::size_t>(std::lower_bound(changed.begin(), changed.end(), slot,
+                                                         [](const newline& n, int s) { return n.slot < s; }) -
+                                        changed.begin());
+    };
     // Each run's bytes, then where each run begins.
     std::vector<std::size_t> at(static_cast<std::size_t>(runs) + 1, 0);
     inruns(runs, [&](int k) {
-        std::size_t size = 0;
-        for (int slot = firstslot(k); slot < firstslot(k + 1); ++slot)
-            size += linesize(slot);
+        std::size_t size = 0, c = newfrom(firstslot(k));
+        for (int slot = firstslot(k); slot < firstslot(k + 1); ++slot) {
+            const bool isnew = c < changed.size() && changed[c].slot == slot;
+            size += (isnew ? changed[c++].text.size() : spans[slot].size) +
+                    endtext(storage::writtenending(data, slot)).size();
+        }
         at[static_cast<std::size_t>(k) + 1] = size;
     });
     // A byte order mark the file began with goes in front of its first line.
@@ -111,39 +107,47 @@ linestore plannedstore(const handlingdata& data, const std::vector<lineplan>& pl
     char* const base = store.bytes.data();
     std::memcpy(base, utf8bom.data(), lead);
     inruns(runs, [&](int k) {
-        char* out = base + at[k];
+        // pos is where the next line goes; the pending bytes from from, not copied yet, end there.
+        std::size_t pos = at[k], from = 0, pending = 0, c = newfrom(firstslot(k));
+        // An empty view may have no data at all, which memcpy must not be given.
+        const auto flush = [&] {
+            if (pending != 0)
+                std::memcpy(base + pos - pending, buffer.data() + from, pending);
+            pending = 0;
+        };
+        const auto put = [&](std::string_view bytes) {
+            if (!bytes.empty())
+                std::memcpy(base + pos, bytes.data(), bytes.size());
+            pos += bytes.size();
+        };
         for (int slot = firstslot(k); slot < firstslot(k + 1); ++slot) {
-            const lineplan& p = plan[slot];
-            char* const start = out;
-            if (p.rebuilt) {
-                out = writerowline(storage::car(data, p.row), p.tail, out, base + at[k + 1]);
-            } else {
-                const std::string_view line = data.fileline(slot);
-                out = copycell(out, line.data(), line.size(), false);
+            const lineend end = storage::writtenending(data, slot);
+            const std::string_view endbytes = endtext(end);
+            const bool isnew = c < changed.size() && changed[c].slot == slot;
+            const std::string_view line = isnew ? std::string_view(changed[c++].text) : data.fileline(slot);
+            store.spans[slot] = {pos, line.size(), end};
+            const std::size_t stored = isnew ? 0 : spans[slot].begin;
+            if (isnew || buffer.compare(stored + line.size(), endbytes.size(), endbytes) != 0) {
+                flush();
+                put(line);
+                put(endbytes);
+                continue;
             }
-            store.spans[slot] = {static_cast<std::size_t>(start - base),
-                                 static_cast<std::size_t>(out - start)};
-            *out++ = '\r';
-            *out++ = '\n';
+            if (pending != 0 && stored != from + pending)
+                flush();
+            if (pending == 0)
+                from = stored;
+            pending += line.size() + endbytes.size();
+            pos += line.size() + endbytes.size();
         }
+        flush();
     });
     return store;
 }
 
 // The new lines, with room left for the kept spans and for the heading savefile puts in slot 0.
-linestore rebuiltstore(const handlingdata& data, const std::vector<lineplan>& plan) {
-    return plannedstore(data, plan, storage::keptbytes(data, data.linecount()) + 128);
-}
-
-// Makes store the data's lines. Returns the size of the file's bytes, which lie at the start of
-// the line buffer then.
-std::size_t rebuild(handlingdata& data, linestore store) {
-    const int count = data.linecount();
-    const std::size_t size = store.bytes.size();
-    // The tails still point into the old buffer until here.
-    storage::replacelines(data, std::move(store), count);
-    storage::untouchcars(data);
-    return size;
+linestore savestore(const handlingdata& data, const std::vector<newline>& changed) {
+    return writtenstore(data, changed, storage::keptbytes(data, data.linecount()) + 128);
 }
 
 // A blank would split the cell when the file is read again; a line break would split the line.
@@ -161,17 +165,16 @@ bool hasbreak(std::string_view text) {
     return false;
 }
 
-refusal firstrefusal(const handlingdata& data, const std::vector<lineplan>& plan) {
-    for (int slot = 1; slot <= data.linecount(); ++slot) {
-        const lineplan& p = plan[slot];
+refusal firstrefusal(const handlingdata& data) {
+    for (int row = 1; row <= data.carcount(); ++row) {
         // Columns 2 to 33 of an untouched row are the fields of a line, which hold no blank and
         // leave no gap.
-        if (!p.rebuilt || !storage::cartouched(data, p.row))
+        if (!storage::cartouched(data, row))
             continue;
-        const carrow& car = storage::car(data, p.row);
+        const carrow& car = storage::car(data, row);
         // One pass finds whether an empty cell comes before a filled one; a kept tail counts as
         // a filled column behind the last.
-        int firstempty = 0, lastfilled = p.tail.empty() ? 0 : fieldcount + 1, column = 2;
+        int firstempty = 0, lastfilled = car.hastail() ? fieldcount + 1 : 0, column = 2;
         car.eachcell(2, fieldcount, [&](std::string_view cell) {
             if (!cell.empty())
                 lastfilled = std::max(lastfilled, column);
@@ -186,34 +189,35 @@ refusal firstrefusal(const handlingdata& data, const std::vector<lineplan>& plan
         for (int column = 2; column <= fieldcount; ++column) {
             const std::string_view text = car.cell(column);
             if (breaks && hasbreak(text))
-                return {refusal::blank, p.row, column};
+                return {refusal::blank, row, column};
             if (text.empty() && column < lastfilled)
-                return {refusal::gap, p.row, column};
+                return {refusal::gap, row, column};
         }
     }
     return {};
 }
 
-// What the reader would refuse of the new lines, as it counts them: a file Quorvel could not
-// open again is not written.
-refusal overlimits(const handlingdata& data, const linestore& store, const std::vector<lineplan>& plan) {
-    if (store.bytes.size() > maxfilesize)
-        return {refusal::filesize, 0, 0, store.bytes.size()};
+// What the reader would refuse of the bytes to be written, as it counts them: a file Quorvel
+// could not open again is not written.
+refusal overlimits(const handlingdata& data, std::string_view bytes, const std::vector<newline>& changed) {
+    if (bytes.size() > maxfilesize)
+        return {refusal::filesize, 0, 0, bytes.size()};
     if (std::size_t(data.linecount()) > maxlines)
         return {refusal::lines, 0, 0, std::size_t(data.linecount())};
     if (std::size_t(data.carcount()) > maxvehiclelines)
         return {refusal::vehicles, 0, 0, std::size_t(data.carcount())};
-    // Only a rebuilt line can have grown.
-    for (int slot = 1; slot <= data.linecount(); ++slot)
-        if (plan[slot].rebuilt && store.spans[slot].size > maxlinesize)
-            return {refusal::linesize, plan[slot].row, 0, store.spans[slot].size};
-    if (const filecause encoding = encodingof(store.bytes.view()); encoding != filecause::none)
+    // Only a new line can have grown.
+    for (const newline& n : changed)
+        if (n.text.size() > maxlinesize)
+            return {refusal::linesize, n.row, 0, n.text.size()};
+    if (const filecause encoding = encodingof(bytes); encoding != filecause::none)
         return {refusal::encoding, 0, 0, encoding == filecause::utf32 ? 32u : 16u};
     return {};
 }
 
-// The bytes of spans 1 to linecount(), each followed by CR LF, when they lie so in the line
-// buffer, as the rebuild leaves them: then they are written without another copy.
+// The bytes of spans 1 to linecount(), each followed by the end a save writes behind it, when
+// they lie so in the line buffer, as a read or a save leaves them: then they are written
+// without another copy.
 std::optional<std::string_view> storedfile(const handlingdata& data) {
     const std::string_view buffer = storage::linebuffer(data);
     std::size_t at = data.hasbom() ? utf8bom.size() : 0;
@@ -221,29 +225,35 @@ std::optional<std::string_view> storedfile(const handlingdata& data) {
         return std::nullopt;
     for (int slot = 1; slot <= data.linecount(); ++slot) {
         const std::string_view line = data.fileline(slot);
-        if (line.data() != buffer.data() + at || buffer.substr(at + line.size(), 2) != "\r\n")
+        const std::string_view end = endtext(storage::writtenending(data, slot));
+        if (line.data() != buffer.data() + at || buffer.compare(at + line.size(), end.size(), end) != 0)
             return std::nullopt;
-        at += line.size() + 2;
+        at += line.size() + end.size();
     }
     return buffer.substr(0, at);
 }
 
 // The save up to the written bytes, whose result goes into written; false when a row refused it.
 // May throw std::bad_alloc.
-bool rebuildandwrite(handlingdata& data, const QString& path, messagesink& sink, fileresult& written) {
-    const std::vector<lineplan> plan = planlines(data);
-    refusal refused = firstrefusal(data, plan);
+bool putandwrite(handlingdata& data, const QString& path, messagesink& sink, fileresult& written) {
+    refusal refused = firstrefusal(data);
+    std::vector<newline> changed;
     linestore store;
     if (refused.reason == refusal::none) {
-        store = rebuiltstore(data, plan);
-        refused = overlimits(data, store, plan);
+        changed = newlines(data);
+        // Always a new buffer, even with nothing changed: writing straight from the buffer the
+        // file was read into measured slower than one copy and a write from the copy.
+        store = savestore(data, changed);
+        refused = overlimits(data, store.bytes.view(), changed);
     }
     if (refused.reason != refusal::none) {
         written.ok = false;
         sink.showrefusal(data, refused);
         return false;
     }
-    const std::size_t size = rebuild(data, std::move(store));
+    const std::size_t size = store.bytes.size();
+    storage::replacelines(data, std::move(store), data.linecount());
+    storage::untouchcars(data);
     data.setfileline(0, "; Diese Datei wurde editiert mit dem Quorvel " QUORVEL_VERSION);
     written = writefilebytes(path, storage::linebuffer(data).substr(0, size));
     return true;
@@ -252,50 +262,48 @@ bool rebuildandwrite(handlingdata& data, const QString& path, messagesink& sink,
 } // namespace
 
 linestore savedlines(const handlingdata& data) {
-    return plannedstore(data, planlines(data), 0);
+    return writtenstore(data, newlines(data), 0);
 }
 
 void rebuildlines(handlingdata& data) {
-    rebuild(data, rebuiltstore(data, planlines(data)));
+    const std::vector<newline> changed = newlines(data);
+    if (!changed.empty() || !storedfile(data))
+        storage::replacelines(data, savestore(data, changed), data.linecount());
+    storage::untouchcars(data);
 }
 
 std::string savedbytes(const handlingdata& data) {
-    // The planned lines lie in order in one buffer, the byte order mark and line ends with them.
+    // The lines lie in order in one buffer, the byte order mark and line ends with them.
+    if (const std::vector<newline> changed = newlines(data); changed.empty())
+        if (const std::optional<std::string_view> stored = storedfile(data))
+            return std::string(*stored);
     return std::string(savedlines(data).bytes.view());
 }
 
 std::string filebytes(const handlingdata& data) {
     if (const std::optional<std::string_view> stored = storedfile(data))
         return std::string(*stored);
-    std::size_t size = 0;
-    for (int slot = 1; slot <= data.linecount(); ++slot)
-        size += data.fileline(slot).size() + 2;
-    const std::string_view lead = data.hasbom() ? utf8bom : std::string_view();
-    std::string bytes;
-    bytes.reserve(lead.size() + size);
-    bytes.append(lead);
-    for (int slot = 1; slot <= data.linecount(); ++slot) {
-        bytes.append(data.fileline(slot));
-        bytes.append("\r\n");
-    }
-    return bytes;
+    return std::string(writtenstore(data, {}, 0).bytes.view());
 }
 
 std::size_t savedlinesize(const handlingdata& data, int row) {
     if (row < 1 || row > data.carcount())
         return 0;
-    const lineplan p = planrow(data, row);
-    return p.rebuilt ? rowlinesize(storage::car(data, row), p.tail) : data.fileline(data.carline(row)).size();
+    const std::string_view line = data.fileline(data.carline(row));
+    newline n;
+    if (!storage::cartouched(data, row) || !newlineof(data, row, n))
+        return line.size();
+    return n.text.size();
 }
 
 refusal unsavable(const handlingdata& data) {
-    return firstrefusal(data, planlines(data));
+    return firstrefusal(data);
 }
 
 bool savefile(handlingdata& data, const QString& path, messagesink& sink, fileresult& result) {
     result = {};
     try {
-        if (!rebuildandwrite(data, path, sink, result))
+        if (!putandwrite(data, path, sink, result))
             return false;
     } catch (const std::bad_alloc&) {
         result = outofmemory(QFileDevice::WriteError);

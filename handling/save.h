@@ -1,6 +1,6 @@
 #pragma once
 
-// The writer: which lines a save rebuilds, whether every row would read back, and the save of
+// The writer: which lines a save changes, whether every row would read back, and the save of
 // the whole file. Included by the editor, tests, benchmarks and fuzz targets.
 
 #include "handling/fileio.h"
@@ -42,30 +42,30 @@ public:
     }
 };
 
-// Rebuilds each vehicle line from the row read from it (writerowline), when the line begins
-// with its padded identifier (linematches) or when the row's columns 2 to 33 differ from the
-// line; every other line stays as read.
+// Makes the line store what a Save writes: the line of each edited row with its edited fields
+// put in (patchline; rebuilt alone in the fixed layout where the line has no place for one),
+// every other line as read, each with its own end.
 void rebuildlines(handlingdata& data);
 
 // The lines a Save would write now, in slots 1 to linecount() of a store of their own, each
-// followed by CR LF in its buffer; data stays as it is.
+// followed by its end in the buffer and the end in its span; data stays as it is.
 linestore savedlines(const handlingdata& data);
 
 // The bytes a Save would write now, for a recovery copy; data stays as it is.
 std::string savedbytes(const handlingdata& data);
 
-// The bytes of slots 1 to linecount(), each followed by CR LF.
+// The bytes of slots 1 to linecount(), each followed by its end.
 std::string filebytes(const handlingdata& data);
 
-// The length of the line a Save would write now from row, 1 to carcount(): rebuilt or as read.
+// The length of the line a Save would write now from row, 1 to carcount(), without its end.
 std::size_t savedlinesize(const handlingdata& data, int row);
 
-// The first row, in the order of the lines, whose rebuilt line would not read back. (The limits
+// The first row, in the order of the lines, whose new line would not read back. (The limits
 // and encodings a Save also refuses need the new lines built, which only the Save does.)
 refusal unsavable(const handlingdata& data);
 
-// Rebuilds the lines and writes the file at path (writefilebytes). A row that would not read
-// back, or a file over the reader's limits, refuses the save before anything changes
+// Puts the edits into the lines (rebuildlines) and writes the file at path (writefilebytes). A row that would
+// not read back, or a file over the reader's limits, refuses the save before anything changes
 // (sink.showrefusal); every other failure, running out of memory too, is shown through
 // sink.showfailure. Both return false, with result saying what failed; a refusal is no file
 // error and keeps QFileDevice::NoError. A write that went in place is told through

@@ -106,6 +106,7 @@ struct rowrecord {
 struct linespan {
     std::size_t begin = 0;
     std::size_t size = 0;
+    lineend end = lineend::none;
 };
 
 // Lines in one byte buffer, each slot a range of it: a large file costs a few allocations, not
@@ -158,6 +159,14 @@ public:
     // allocates nothing, so a reader that built everything aside cannot fail half-way here.
     static void takefile(handlingdata& data, handlingdata& next, linestore lines, int count) noexcept;
     static void setbom(handlingdata& data, bool bom) { data.bom = bom; }
+    static void setusualending(handlingdata& data, lineend end) { data.usualend = end; }
+    // The end a save writes behind slot: its own, or the usual one for a line without one that
+    // is not the last.
+    static lineend writtenending(const handlingdata& data, int slot) {
+        const lineend own = data.linespans[static_cast<std::size_t>(slot)].end;
+        return own == lineend::none && slot < data.linecount() ? data.usualend : own;
+    }
+    static const std::vector<linespan>& spans(const handlingdata& data) { return data.linespans; }
     // The buffer the lines lie in, so a writer can take consecutive lines in one piece.
     static std::string_view linebuffer(const handlingdata& data) { return data.linebytes.view(); }
 };

@@ -1,6 +1,7 @@
 #include "toolkit/ranges.h"
 
 #include "handling/check.h"
+#include "handling/gamevalues.h"
 
 #include <QPainter>
 #include <QPalette>
@@ -10,15 +11,8 @@ namespace toolkit {
 
 namespace {
 
-// What the file's numbers look like; no exponent, no comma, no blanks.
+// What a range hint's bounds look like; no exponent, no comma, no blanks.
 const QString decimal = QStringLiteral(R"([+-]?(?:\d+\.?\d*|\.\d+))");
-
-std::optional<double> decimalvalue(const QString& text) {
-    static const QRegularExpression number(QRegularExpression::anchoredPattern(decimal));
-    if (!number.match(text).hasMatch())
-        return std::nullopt;
-    return text.toDouble();
-}
 
 } // namespace
 
@@ -34,10 +28,13 @@ std::optional<valuerange> parserange(const QString& hint) {
 rangestate checkrange(const valuerange& range, const QString& value) {
     if (value.isEmpty())
         return rangestate::empty;
-    const std::optional<double> number = decimalvalue(value);
-    if (!number)
+    // The number the game's atof reads: "1e3" is 1000, "2,5" is 2; no digit at all is none.
+    const QByteArray bytes = value.toUtf8();
+    const handling::gamenumber number =
+        handling::readnumber(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (number.length == 0)
         return rangestate::notanumber;
-    return *number < range.low || *number > range.high ? rangestate::outside : rangestate::inside;
+    return number.value < range.low || number.value > range.high ? rangestate::outside : rangestate::inside;
 }
 
 QString rangewords(rangestate state) {

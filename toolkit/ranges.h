@@ -30,8 +30,8 @@ std::optional<valuerange> boundsof(const handling::rangehint* hint);
 // a row is refused by the save itself.
 enum class rangestate { inside, empty, outside, notanumber };
 
-// Whether value is a decimal number (an optional sign, digits with at most one point, nothing
-// else) inside range.
+// Whether the number the game's atof reads from value lies inside range; notanumber where it
+// reads no digit at all.
 rangestate checkrange(const valuerange& range, const QString& value);
 
 // The words a mark adds to a box's tooltip and accessible description; empty where the value

@@ -25,6 +25,10 @@ QString findingtext(const handling::finding& found);
 // "<file>:<line>: " and the finding's text; without the line where it has none.
 QString findingline(const QString& file, const handling::finding& found);
 
+// text with its control characters written out ("\0", "\r", "\x1b"): a line of --check's
+// output holds every byte of a finding and ends at its line end.
+QString printable(const QString& text);
+
 // Before a Save that would add an error the file does not have yet: 0 saves.
 question checksavequestion(const QString& filename, const handling::finding& first);
 

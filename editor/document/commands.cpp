@@ -41,4 +41,22 @@ void carstep::redo() {
     first = false;
 }
 
+linestep::linestep(document& doc, std::vector<line> lines) : doc(doc), lines(std::move(lines)) {}
+
+void linestep::put(std::string line::*side) {
+    std::vector<std::pair<int, std::string>> texts;
+    texts.reserve(lines.size());
+    for (const line& l : lines)
+        texts.emplace_back(l.row, l.*side);
+    doc.putlines(texts);
+}
+
+void linestep::undo() {
+    put(&line::before);
+}
+
+void linestep::redo() {
+    put(&line::after);
+}
+
 } // namespace editor

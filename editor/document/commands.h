@@ -1,11 +1,13 @@
 #pragma once
 
-// The undo steps of the document: one edit of one cell, and a vehicle added. Each changes the
-// document through its private setters, which send the signals the views follow.
+// The undo steps of the document: one edit of one cell, a vehicle added, and lines laid out anew. Each
+// changes the document through its private setters, which send the signals the views follow.
 
 #include <QUndoCommand>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace editor {
 
@@ -49,6 +51,25 @@ private:
     std::string line;
     int row = 0;
     bool first = true;
+};
+
+// The lines of some rows laid out anew: each row's line before and after. The values stay, so no
+// view needs to bring anything into sight.
+class linestep : public QUndoCommand {
+public:
+    struct line {
+        int row;
+        std::string before;
+        std::string after;
+    };
+    linestep(document& doc, std::vector<line> lines);
+    void undo() override;
+    void redo() override;
+
+private:
+    void put(std::string line::*side);
+    document& doc;
+    std::vector<line> lines;
 };
 
 } // namespace editor

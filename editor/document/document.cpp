@@ -6,6 +6,7 @@
 #include "handling/codepage.h"
 #include "handling/columns.h"
 #include "handling/load.h"
+#include "handling/rowline.h"
 
 #include <QUndoStack>
 
@@ -124,6 +125,38 @@ int document::addcar(const std::string& line, const QString& name) {
     step->setText(name);
     steps->push(step);
     return step->car();
+}
+
+void document::aligncolumns(const QString& name) {
+    std::vector<linestep::line> lines;
+    for (int row = 1; row <= data.carcount(); ++row) {
+        std::string aligned = handling::rebuiltline(data, row);
+        if (aligned != data.cell(row, 0))
+            lines.push_back({row, std::string(data.cell(row, 0)), std::move(aligned)});
+    }
+    if (lines.empty())
+        return;
+    auto* step = new linestep(*this, std::move(lines));
+    step->setText(name);
+    steps->push(step);
+}
+
+void document::putlines(const std::vector<std::pair<int, std::string>>& lines) {
+    const bool wasmodified = ismodified();
+    for (const auto& [row, text] : lines) {
+        // A line counts as a cell of its own for the modified state: back at its saved text, it
+        // is no change.
+        const auto key = std::make_pair(row, 0);
+        const auto saved = savedcells.find(key);
+        if (saved == savedcells.end())
+            savedcells.emplace(key, std::string(data.cell(row, 0)));
+        else if (saved->second == text)
+            savedcells.erase(saved);
+        data.setcell(row, 0, text);
+    }
+    storedfound.reset();
+    if (ismodified() != wasmodified)
+        emit statechanged();
 }
 
 int document::putcar(int slot, const std::string& line) {

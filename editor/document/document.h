@@ -84,6 +84,11 @@ public:
     // undo step named name; undo removes it again. Returns its row, 0 when line is no vehicle line.
     int addcar(const std::string& line, const QString& name);
 
+    // Puts every vehicle line into the writer's fixed layout (handling::rebuiltline) as one undo
+    // step named name: no value changes and the line ends stay; undo brings each line back as it
+    // stood. Nothing happens when every line stands so already.
+    void aligncolumns(const QString& name);
+
 signals:
     // A cell changed, by an edit, an undo or a redo.
     void cellchanged(int row, int column);
@@ -99,11 +104,14 @@ signals:
 private:
     friend class cellstep;
     friend class carstep;
+    friend class linestep;
     // Adds or removes a vehicle for a step.
     int putcar(int slot, const std::string& line);
     void dropcar(int row);
     // Sets a cell for a step; revisit when an undo or redo does it.
     void putcell(int row, int column, std::string_view text, bool revisit);
+    // Sets the lines of rows (column 0) for a step.
+    void putlines(const std::vector<std::pair<int, std::string>>& lines);
 
     handling::handlingdata data;
     QString heldpath;

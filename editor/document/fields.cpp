@@ -86,11 +86,13 @@ QString hint(int column) {
 }
 
 const handling::rangehint* range(int column) {
-    return handling::rangeof(column);
+    // Acceleration's hint is no range of the game's values: the check holds none to it either.
+    const handling::rangehint* hint = handling::rangeof(column);
+    return hint && hint->checked ? hint : nullptr;
 }
 
 bool numeric(int column) {
-    return range(column) || column == handling::col::gears || column == handling::col::abs;
+    return handling::rangeof(column) || column == handling::col::gears || column == handling::col::abs;
 }
 
 const handling::codetable* codes(int column) {

@@ -42,7 +42,7 @@ int runcheck(const QString& path) {
             const std::vector<handling::finding> findings = handling::checkfile(data);
             QString out;
             for (const handling::finding& found : findings)
-                out += findingline(path, found) + QLatin1Char('\n');
+                out += printable(findingline(path, found)) + QLatin1Char('\n');
             print(stdout, out);
             return findings.empty() ? 0 : handling::haserror(findings) ? 2 : 1;
         }

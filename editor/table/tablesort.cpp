@@ -48,7 +48,7 @@ int comparefolded(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-// A decimal number as the range marks read one: an optional sign, digits with at most one point.
+// A decimal number as the file writes one: an optional sign, digits with at most one point.
 std::optional<double> number(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
     if (negative || (!text.empty() && text.front() == '+'))

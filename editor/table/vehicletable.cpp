@@ -58,9 +58,7 @@ QVariant vehicletable::data(const QModelIndex& index, int role) const {
     case Qt::CheckStateRole:
         if (!abs)
             return {};
-        if (const auto state = handling::absstate(cell))
-            return *state ? Qt::Checked : Qt::Unchecked;
-        return Qt::PartiallyChecked;
+        return handling::absread(cell) ? Qt::Checked : Qt::Unchecked;
     case markrole:
         return markwords(column, cell);
     case Qt::ToolTipRole:

@@ -118,11 +118,12 @@ void flagpanel::show(int row, bool warn) {
 }
 
 bool flagpanel::flagsrefresh() {
-    const std::optional<handling::flagset> set =
-        shown == 0 ? handling::flagset(0) : handling::hextoflags(doc.cell(shown, handling::col::flags));
+    // The boxes show what the game reads; the text stays as it is, in the program's form or not.
+    const std::string_view text = shown == 0 ? std::string_view() : doc.cell(shown, handling::col::flags);
+    const std::optional<handling::flagset> set = handling::readflags(text);
     for (int k = 1; k <= handling::flagcount; ++k)
         flags[k]->showchecked(set && (*set & (handling::flagset(1) << (k - 1))));
-    return set.has_value();
+    return handling::hextoflags(text).has_value();
 }
 
 void flagpanel::flagsave(int clicked) {

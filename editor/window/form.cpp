@@ -29,12 +29,9 @@ const fieldrow& fieldrowof(int column) {
 }
 
 // "1" and "0" are the two states of the box; any other text shows it partly checked and stays.
+// As the game reads it: "2" and "-1" are on.
 Qt::CheckState absshown(std::string_view cell) {
-    if (cell == handling::abscode(true))
-        return Qt::Checked;
-    if (cell == handling::abscode(false))
-        return Qt::Unchecked;
-    return Qt::PartiallyChecked;
+    return handling::absread(cell) ? Qt::Checked : Qt::Unchecked;
 }
 
 } // namespace
@@ -214,9 +211,6 @@ void form::comboedited(const fieldrow& row, const QString& text) {
 void form::absclicked() {
     if (shown == 0)
         return;
-    // The third state, for a text other than 0 and 1, is left for good by the user's click.
-    if (abscheck->checkState() != Qt::PartiallyChecked)
-        abscheck->setTristate(false);
     doc.setcell(shown, handling::col::abs, handling::abscode(abscheck->isChecked()));
 }
 

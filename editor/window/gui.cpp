@@ -67,7 +67,9 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
     buildstrip();
     fields = new form(held, client);
     flags = new flagpanel(held, client);
-    const auto nohex = [this] { toolkit::showerror(this, hexmessage()); };
+    const auto nohex = [this] {
+        toolkit::showerror(this, flagsmessage(held.cell(currentcar, handling::col::flags)));
+    };
     connect(fields, &form::invalidflags, this, nohex);
     connect(flags, &flagpanel::invalidtext, this, nohex);
 
@@ -127,6 +129,7 @@ void gui::buildmenus() {
     bind("menucheck", &gui::menucheckclick);
     bind("menucompare", &gui::menucompareclick);
     bind("menutable", &gui::menutableclick);
+    bind("menualign", [this] { held.aligncolumns(QStringLiteral("Spalten ausrichten")); });
     // As the close box does.
     bind(quititem, [this] { close(); });
     bind("menuabout", &gui::menuaboutclick);

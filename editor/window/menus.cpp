@@ -55,6 +55,9 @@ void buildeditmenu(QMainWindow& window, QUndoStack& steps) {
                      [=](const QString& step) { undoitem->setText(named(undocaption, step)); });
     QObject::connect(&steps, &QUndoStack::redoTextChanged, redoitem,
                      [=](const QString& step) { redoitem->setText(named(redocaption, step)); });
+    // The writer's fixed layout for every vehicle line, for those who want tidy columns.
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Spalten &ausrichten"))->setObjectName(QStringLiteral("menualign"));
 }
 
 } // namespace

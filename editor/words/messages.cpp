@@ -3,6 +3,7 @@
 #include "editor/document/fields.h"
 #include "handling/codepage.h"
 #include "handling/columns.h"
+#include "handling/gamevalues.h"
 #include "toolkit/toolkit.h"
 
 #include <QLocale>
@@ -196,6 +197,14 @@ QString stepmessage(bool undone, const QString& step) {
 
 QString hexmessage() {
     return QStringLiteral("Hier darf nur Hexadezimal geschrieben werden");
+}
+
+QString flagsmessage(std::string_view text) {
+    const std::optional<handling::flagset> read = handling::readflags(text);
+    if (!read)
+        return hexmessage();
+    return QStringLiteral("„%1“ ist nicht in der Form, die Quorvel schreibt. Das Spiel liest daraus %2.")
+        .arg(toolkit::totext(text), QString::fromStdString(handling::hextext(*read)));
 }
 
 QString pastemessage(const QString& identifier, int column, const QString& value, cellrefusal why) {

@@ -47,6 +47,9 @@ QString stepmessage(bool undone, const QString& step);
 
 // Shown when the flags text is no hexadecimal number.
 QString hexmessage();
+// A flags text not in the program's own form: hexmessage where the game reads no number from it,
+// else what the game reads.
+QString flagsmessage(std::string_view text);
 
 // A refused paste into the table: the first value that does not fit its cell (the vehicle's
 // identifier, the document's column), and why; or a block that reaches past the table's edge.

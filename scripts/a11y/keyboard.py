@@ -27,9 +27,9 @@ def main():
         activate(editor)
         # The vehicle list has the focus: its list opened, the name typed, Enter chooses it.
         key("Down", ALT)
-        type_text("KESTREL")
-        if describe(app) != "list item:KESTREL":
-            fail(f"in der offenen Liste steht der Fokus auf {describe(app)}, nicht auf KESTREL")
+        type_text("STINGER")
+        if describe(app) != "list item:STINGER":
+            fail(f"in der offenen Liste steht der Fokus auf {describe(app)}, nicht auf STINGER")
         key("Return")
         key("Tab")
         key("Tab")  # Höchstgeschwindigkeit
@@ -93,13 +93,13 @@ def main():
             child.wait()
 
     with open(cfg, encoding="latin-1") as f:
-        kestrel = next(line for line in f if line.startswith("KESTREL")).split()
-    got = (kestrel[13], kestrel[15], kestrel[19], kestrel[30])
+        stinger = next(line for line in f if line.startswith("STINGER")).split()
+    got = (stinger[13], stinger[15], stinger[19], stinger[30])
     want = ("190.0", "R", "0", "2903")
     if got != want:
-        fail(f"KESTREL gespeichert mit {got}, erwartet {want}")
+        fail(f"STINGER gespeichert mit {got}, erwartet {want}")
     else:
-        print("KESTREL gespeichert:", " ".join(kestrel))
+        print("STINGER gespeichert:", " ".join(stinger))
 
 
 main()

@@ -83,9 +83,9 @@ inline void openwithedit(fixture::editorwindow& w, const QString& source) {
 // After a fault: another vehicle and back shows the typed mass again, and Save As and Save to a
 // good path write it with everything else.
 inline void checkusable(fixture::editorwindow& w, const QString& source, const QString& goodfolder) {
-    w.choose(QStringLiteral("KESTREL"));
-    QCOMPARE(w.window->currentcarnr(), w.data.findcar("KESTREL"));
-    QVERIFY2(w.titlelabel()->text().startsWith(QLatin1String("KESTREL")), qPrintable(w.titlelabel()->text()));
+    w.choose(QStringLiteral("STINGER"));
+    QCOMPARE(w.window->currentcarnr(), w.data.findcar("STINGER"));
+    QVERIFY2(w.titlelabel()->text().startsWith(QLatin1String("STINGER")), qPrintable(w.titlelabel()->text()));
     w.choose(QStringLiteral("ADMIRAL"));
     QCOMPARE(w.window->currentcarnr(), w.data.findcar("ADMIRAL"));
     QCOMPARE(w.text(2)->text(), typedmass);

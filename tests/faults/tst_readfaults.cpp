@@ -64,8 +64,9 @@ void tst_readfaults::hostilecontent() {
     recordingview view;
     handling::handlingdata data;
     QVERIFY(handling::loadfile(data, path, view));
+    // The line store holds the file byte for byte, each line with its own end.
+    QCOMPARE(QByteArray::fromStdString(handling::filebytes(data)), bytes);
     const QByteArray lines = normalized(bytes);
-    QCOMPARE(QByteArray::fromStdString(handling::filebytes(data)), lines);
     int vehicles = 0;
     for (const QByteArray& line : lines.split('\n'))
         if (line.size() > 1 && !QByteArray(";%!$").contains(line.front()))
@@ -73,11 +74,12 @@ void tst_readfaults::hostilecontent() {
     QCOMPARE(data.carcount(), vehicles);
     QCOMPARE(view.carlist.size(), vehicles);
 
-    // What was read can be written back and read again, line for line.
+    // What was read is written back as it was and read again, line for line.
     recordingsink sink;
     const QString saved = dir.filePath(QStringLiteral("saved.cfg"));
     QVERIFY(handling::savefile(data, saved, sink));
     QVERIFY(sink.failures.empty());
+    QCOMPARE(filecontent(saved), bytes);
     handling::handlingdata again;
     QVERIFY(handling::loadfile(again, saved, view));
     QCOMPARE(again.linecount(), data.linecount());
@@ -344,16 +346,11 @@ void tst_readfaults::encodings() {
     QCOMPARE(listed, vehicles);
     QVERIFY(!data.fileline(1).empty() || bytes.size() <= 3);
     QVERIFY(data.fileline(1).substr(0, 3) != "\xEF\xBB\xBF");
-    // Saved, the file is what the same lines without the mark save as, behind the mark.
-    const QByteArray mark = bytes.startsWith("\xEF\xBB\xBF") ? bytes.left(3) : QByteArray();
-    handling::handlingdata plain;
-    const std::string_view text(bytes.constData() + mark.size(), std::size_t(bytes.size() - mark.size()));
-    QVERIFY(handling::loadbytes(plain, text, view));
-    handling::rebuildlines(plain);
+    // Saved unedited, the file comes back as it was, the mark and all.
     recordingsink sink;
     const QString saved = dir.filePath(QStringLiteral("saved.cfg"));
     QVERIFY(handling::savefile(data, saved, sink));
-    QCOMPARE(filecontent(saved), mark + QByteArray::fromStdString(handling::filebytes(plain)));
+    QCOMPARE(filecontent(saved), bytes);
     if (data.carcount() > 0) {
         data.setcell(1, 2, "1700.0");
         QVERIFY(handling::savefile(data, saved, sink));

@@ -10,7 +10,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <csignal>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using fixture::editorwindow;
 
@@ -37,6 +41,61 @@ struct session {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     bool hascopy() const { return QFileInfo::exists(handling::recoveryfile(path)); }
+};
+
+// A virtual X server of the test's own, on a display no other X server holds, which Xvfb picks
+// and writes to its output: another run of the suites may have one of its own. Ended with
+// SIGTERM, it removes its socket (and lock) itself; where it had to be killed, the test removes
+// exactly those of its display, unless another server has taken the display since.
+struct xserver {
+    QProcess process;
+    QString number;
+
+    ~xserver() { end(); }
+    // The display's name (":N"), or an empty string where the server did not start.
+    QString start(const QString& program) {
+        process.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!process.waitForStarted() || !process.waitForReadyRead(30000))
+            return QString();
+        number = QString::fromLatin1(process.readAllStandardOutput().trimmed());
+        return QLatin1Char(':') + number;
+    }
+    void end() {
+        const qint64 pid = process.processId();
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            // A server that does not end within ten seconds has hung: then it is killed.
+            if (!process.waitForFinished(10000)) {
+                process.kill();
+                process.waitForFinished();
+            }
+        }
+        if (number.isEmpty())
+            return;
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X") + number;
+        if (QFileInfo::exists(socket) && !listening(socket))
+            QFile::remove(socket);
+        QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(number));
+        if (lock.open(QIODevice::ReadOnly) && lock.readAll().trimmed().toLongLong() == pid)
+            lock.remove();
+        number.clear();
+    }
+    // Whether a server answers on the socket: one that took the display after this one ended.
+    static bool listening(const QString& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (name.size() >= qsizetype(sizeof address.sun_path))
+            return true;
+        std::copy(name.begin(), name.end(), address.sun_path);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0)
+            return true;
+        const bool answered = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        return answered;
+    }
 };
 
 // Opens the session's file in a new window, as the next start does, answering the offer.
@@ -78,7 +137,7 @@ void tst_sessionend::ended() {
     QFETCH(int, how);
     QFETCH(int, exitcode);
     session s;
-    QProcess xserver;
+    xserver x;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (how == 0) {
 #ifdef QUORVEL_SANITIZE
@@ -87,14 +146,8 @@ void tst_sessionend::ended() {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             QSKIP("Xvfb is not installed; scripts/checks/30-infowindows-x11 installs it");
-        // A display no other X server holds, which Xvfb picks and writes to its output: another
-        // run of the suites may have one of its own.
-        xserver.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp")});
-        QVERIFY(xserver.waitForStarted());
-        QVERIFY2(xserver.waitForReadyRead(30000), xserver.readAllStandardError().constData());
-        const QString name =
-            QLatin1Char(':') + QString::fromLatin1(xserver.readAllStandardOutput().trimmed());
+        const QString name = x.start(xvfb);
+        QVERIFY2(!name.isEmpty(), x.process.readAllStandardError().constData());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), name);
     }
@@ -105,8 +158,8 @@ void tst_sessionend::ended() {
     QVERIFY2(editor.waitForReadyRead(30000), editor.readAllStandardError().constData());
     QCOMPARE(editor.readAllStandardOutput(), QByteArray("kept\n"));
     if (how == 0) {
-        xserver.kill();
-        QVERIFY(xserver.waitForFinished());
+        x.end();
+        QCOMPARE(x.process.exitStatus(), QProcess::NormalExit);
     } else {
         ::kill(pid_t(editor.processId()), how);
     }

@@ -81,10 +81,9 @@ void tst_comparetables::insertandremove() {
     QCOMPARE(data.findcar("PCJ600"), row);
     data.setcell(row, 3, "2.0");
     const std::string with = saved(data);
-    QCOMPARE(
-        QByteArray::fromStdString(with),
-        QByteArray::fromStdString(lines({"; cars", car("ADMIRAL"), "% end of cars", car("BIKE"),
-                                         "PCJ600          0350.0 2.0" + std::string(30, ' '), "; the end"})));
+    QCOMPARE(QByteArray::fromStdString(with),
+             QByteArray::fromStdString(lines({"; cars", car("ADMIRAL"), "% end of cars", car("BIKE"),
+                                              "PCJ600        0350.0 2.0", "; the end"})));
     data.removecar(row);
     QCOMPARE(data.carcount(), 2);
     QCOMPARE(data.findcar("PCJ600"), 0);
@@ -104,7 +103,7 @@ void tst_comparetables::insertbetween() {
     data.setcell(4, 2, "3");
     const std::string after = saved(data);
     QVERIFY(after.find(car("MOPED", "1")) == 0);
-    QVERIFY(after.find("MOPED                3 2.2") != std::string::npos);
+    QVERIFY(after.find(car("MOPED", "3")) != std::string::npos);
     data.removecar(row);
     QCOMPARE(data.cell(2, 1), std::string_view("TAXI"));
     QCOMPARE(data.carline(3), 3);

@@ -51,7 +51,7 @@ private slots:
 };
 
 void tst_writing::unchangedexample() {
-    // Markers and the tab line come back as they were, vehicle lines in the rebuilt layout.
+    // Every line comes back as it was, CR LF and all.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("handling.cfg"));
     QVERIFY(QFile::copy(QStringLiteral(QUORVEL_EXAMPLES "/handling.cfg"), path));
@@ -61,6 +61,7 @@ void tst_writing::unchangedexample() {
     recordingsink sink;
     QVERIFY(handling::savefile(data, path, sink));
     QVERIFY(sink.failures.empty());
+    // The expected file is the example byte for byte.
     const QByteArray expected = filecontent(QStringLiteral(QUORVEL_TESTDATA "/handling.saved.cfg"));
     QCOMPARE(filecontent(path), expected);
     // A second save without edits writes the same bytes.
@@ -73,7 +74,7 @@ void tst_writing::unchangedexample() {
 
 void tst_writing::layout_data() {
     QTest::addColumn<QString>("line");
-    QTest::addColumn<QByteArray>("start"); // what the rebuilt line begins with
+    QTest::addColumn<QByteArray>("start"); // what the line in the fixed layout begins with
     QTest::newRow("admiral") << vehicleline("ADMIRAL", "1650.0") << QByteArray("ADMIRAL         1650.0 2.2 ");
     QTest::newRow("8-character identifier")
         << vehicleline("DIRTBIKE", "1") << QByteArray("DIRTBIKE             1 2.2");
@@ -94,10 +95,8 @@ void tst_writing::layout() {
     QFETCH(QByteArray, start);
     handlingdata data;
     loadtext(data, line.toStdString());
-    handling::rebuildlines(data);
-    const QByteArray rebuilt = bytesof(data.fileline(1));
+    const QByteArray rebuilt = QByteArray::fromStdString(handling::rebuiltline(data, 1));
     QVERIFY2(rebuilt.startsWith(start), rebuilt.constData());
-    QCOMPARE(bytesof(data.cell(1, 0)), rebuilt);
     // Read back, the line gives the same columns.
     handlingdata again;
     loadtext(again, rebuilt.toStdString());
@@ -162,40 +161,40 @@ void tst_writing::savedbytes_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("edits");
     QTest::addColumn<QByteArray>("expected");
-    // Columns 4 to 33 of a three-field line are empty: one space each.
+    // An edited line changes in its edited fields only; a line with no place for a field is
+    // rebuilt alone in the fixed layout.
     QTest::newRow("tab after identifier, unedited")
         << QByteArray("ADMIRAL\t1650.0 2.2\r\n") << QByteArray() << QByteArray("ADMIRAL\t1650.0 2.2\r\n");
     QTest::newRow("tab after identifier, edited")
         << QByteArray("ADMIRAL\t1650.0 2.2\n") << QByteArray("1,2=1700.0")
-        << QByteArray("ADMIRAL         1700.0 2.2" + spaces(30) + "\r\n");
-    QTest::newRow("blanks then tab, unedited")
-        << QByteArray("RIO  \t900.0 2.2\n") << QByteArray() << QByteArray("RIO  \t900.0 2.2\r\n");
+        << QByteArray("ADMIRAL\t1700.0 2.2\n");
     QTest::newRow("blanks then tab, edited")
-        << QByteArray("RIO  \t900.0 2.2\n") << QByteArray("1,3=2.5")
-        << QByteArray("RIO              900.0 2.5" + spaces(30) + "\r\n");
+        << QByteArray("RIO  \t900.0 2.2\n") << QByteArray("1,3=2.5") << QByteArray("RIO  \t900.0 2.5\n");
     QTest::newRow("edited back to what was read")
-        << QByteArray("RIO\t900.0 2.2\n") << QByteArray("1,3=2.5|1,3=2.2")
-        << QByteArray("RIO\t900.0 2.2\r\n");
+        << QByteArray("RIO\t900.0 2.2\n") << QByteArray("1,3=2.5|1,3=2.2") << QByteArray("RIO\t900.0 2.2\n");
     QTest::newRow("duplicates, first edited")
         << QByteArray("MOPED    1 a\n;x\nMOPED    2 b\n") << QByteArray("1,3=c")
-        << QByteArray("MOPED                1 c" + spaces(30) + "\r\n;x\r\nMOPED                2 b" +
-                      spaces(30) + "\r\n");
+        << QByteArray("MOPED    1 c\n;x\nMOPED    2 b\n");
     QTest::newRow("duplicates, second edited")
         << QByteArray("MOPED\t1 a\nMOPED\t2 b\n") << QByteArray("2,3=c")
-        << QByteArray("MOPED\t1 a\r\nMOPED                2 c" + spaces(30) + "\r\n");
+        << QByteArray("MOPED\t1 a\nMOPED\t2 c\n");
     QTest::newRow("leading blanks, each its own row")
-        << QByteArray("        4 a\n          5 b\n  blank 3\n") << QByteArray()
-        << QByteArray(spaces(14) + "       4 a" + spaces(30) + "\r\n" + spaces(14) + "       5 b" +
-                      spaces(30) + "\r\n  blank 3\r\n");
+        << QByteArray("        4 a\n          5 b\n  blank 3\n") << QByteArray("2,3=c|3,3=4")
+        << QByteArray("        4 a\n          5 c\n  blank 4\n");
     QTest::newRow("34 fields keep their tail")
-        << QByteArray("ADMIRAL  " + full + " EXTRA  more\t\n") << QByteArray()
-        << QByteArray("ADMIRAL         " + full + " EXTRA  more\t\r\n");
+        << QByteArray("ADMIRAL  " + full + " EXTRA  more\t\n") << QByteArray("1,2=1700.0")
+        << QByteArray("ADMIRAL  1700.0" + full.mid(6) + " EXTRA  more\t\n");
     QTest::newRow("tab line with a tail, edited")
         << QByteArray("ADMIRAL\t" + full + "\tEXTRA\n") << QByteArray("1,33=0")
-        << QByteArray("ADMIRAL         " + full.left(full.size() - 1) + "0 EXTRA\r\n");
-    QTest::newRow("leading blank line with a tail")
-        << QByteArray("        " + full + " 9 tail\n") << QByteArray()
-        << QByteArray(spaces(14) + "  " + full + " 9 tail\r\n");
+        << QByteArray("ADMIRAL\t" + full.left(full.size() - 1) + "0\tEXTRA\n");
+    QTest::newRow("short line, fields appended")
+        << QByteArray("SHORT 1\t2  \r\n") << QByteArray("1,4=3|1,5=4") << QByteArray("SHORT 1\t2 3 4  \r\n");
+    QTest::newRow("last field emptied")
+        << QByteArray("A 1 2 3\n") << QByteArray("1,4=") << QByteArray("A 1 2 \n");
+    // Columns 3 to 33 of a line of blanks are empty: one space each.
+    QTest::newRow("no field to follow, rebuilt alone")
+        << QByteArray("   \nB\t1\n") << QByteArray("1,2=5")
+        << QByteArray(spaces(14) + "       5" + spaces(31) + "\nB\t1\n");
 }
 
 void tst_writing::savedbytes() {
@@ -219,10 +218,11 @@ void tst_writing::savedbytes() {
     QCOMPARE(filecontent(path), expected);
 }
 
-// Random rows and lines: the rebuild writes what the reference writer writes.
+// Random rows, lines and line ends: the writer writes what the reference writer writes.
 void tst_writing::againstreference() {
     const char* ids[] = {"A", "MOPED", "DIRTBIKE", "DIRTBIKEX", "LONGIDENTIFIER15", "", "RIO", "R"};
     const char* gaps[] = {" ", "\t", "  \t", "        ", "\t "};
+    const char* ends[] = {"\r\n", "\n", "\r"};
     QRandomGenerator random(7);
     for (int round = 0; round < 400; ++round) {
         QByteArray file;
@@ -245,7 +245,8 @@ void tst_writing::againstreference() {
                 file += id.leftJustified(8, ' ') + gap + QByteArray::number(i) + " x y";
                 break;
             }
-            file += "\r\n";
+            if (i + 1 < lines || random.bounded(2))
+                file += ends[round % 2 ? 0 : random.bounded(int(std::size(ends)))];
         }
         handlingdata fast;
         loadtext(fast, file.toStdString());
@@ -270,11 +271,14 @@ void tst_writing::againstreference() {
         }
         handlingdata reference = fast;
         handling::rebuildlines(fast);
-        referencerebuild(reference);
+        referencesave(reference);
         for (int slot = 1; slot <= fast.linecount(); ++slot)
             QCOMPARE(bytesof(fast.fileline(slot)), bytesof(reference.fileline(slot)));
         for (int row = 1; row <= fast.carcount(); ++row)
             QCOMPARE(bytesof(fast.cell(row, 0)), bytesof(reference.cell(row, 0)));
+        // Each line keeps its own end.
+        for (int slot = 1; slot <= fast.linecount(); ++slot)
+            QCOMPARE(fast.ending(slot), reference.ending(slot));
     }
 }
 
@@ -334,7 +338,7 @@ void tst_writing::modeandslots() {
     loadtext(data, "D 4\n"); // a shorter file leaves slots 2 and 3 behind
     recordingsink sink;
     QVERIFY(handling::savefile(data, path, sink));
-    QCOMPARE(filecontent(path), QByteArray("D 4\r\n"));
+    QCOMPARE(filecontent(path), QByteArray("D 4\n"));
     QCOMPARE(QFile::permissions(path), before);
     loadtext(data, "");
     QVERIFY(handling::savefile(data, path, sink));

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the tests and the benchmarks compare the core with: generated files of the usual shape
-// and the rebuild done the direct way.
+// and the save done the direct way.
 
 #include "handling/handlingdata.h"
 #include "handling/save.h"
@@ -52,11 +52,14 @@ inline std::vector<referencefield> referencefields(const std::string& line) {
     return fields;
 }
 
-// The rebuild as the file's rules state it, written apart from the writer: the n-th vehicle
-// line belongs to row n; it is rebuilt when it begins with the row's identifier padded with
-// spaces to 8 characters, or when one of the row's columns 2 to 33 differs from the line's
-// fields, and a rebuilt line keeps one space and the rest of the line from its 34th field on.
-inline void referencerebuild(handling::handlingdata& data) {
+// The save as the file's rules state it, written apart from the writer: the n-th vehicle line
+// belongs to row n. A line whose fields are the row's columns 2 to 33 stays as it is. Any other
+// is cut into its fields, the blanks in front of each and the rest behind its 33rd; each field
+// that differs takes the row's text, a field the line lacks comes with one blank in front, and
+// the pieces are joined again. A line that needs a field appended with no field before it (none
+// at all, or an empty column between) is rebuilt in the fixed layout, keeping one space and the
+// rest of the line from its 34th field on.
+inline void referencesave(handling::handlingdata& data) {
     int row = 0;
     for (int slot = 1; slot <= data.linecount(); ++slot) {
         const std::string line(data.fileline(slot));
@@ -64,24 +67,48 @@ inline void referencerebuild(handling::handlingdata& data) {
             continue;
         ++row;
         const std::vector<referencefield> fields = referencefields(line);
-        const std::string id(data.cell(row, 1));
-        std::string key = id;
-        if (key.size() < 8)
-            key.resize(8, ' ');
-        bool rebuilt = line.size() >= 8 && fields[0].text == id && line.compare(0, 8, key, 0, 8) == 0;
-        for (int c = 2; c <= 33; ++c) {
-            const std::string field = std::size_t(c - 1) < fields.size() ? fields[c - 1].text : std::string();
-            rebuilt = rebuilt || data.cell(row, c) != field;
+        std::vector<std::string> blanks, texts;
+        std::size_t end = 0;
+        for (std::size_t k = 0; k < fields.size() && k < 33; ++k) {
+            blanks.push_back(line.substr(end, fields[k].begin - end));
+            texts.push_back(fields[k].text);
+            end = fields[k].begin + fields[k].text.size();
         }
-        if (!rebuilt)
+        const std::string rest = line.substr(end);
+        bool changed = false, rebuilt = false, lacking = false;
+        for (int c = 2; c <= 33; ++c) {
+            const std::string cell(data.cell(row, c));
+            const std::size_t k = std::size_t(c - 1);
+            if (k < texts.size()) {
+                changed = changed || texts[k] != cell;
+                texts[k] = cell;
+            } else if (cell.empty()) {
+                lacking = true;
+            } else if (lacking || (texts.size() == 1 && texts[0].empty())) {
+                changed = rebuilt = true;
+            } else {
+                blanks.push_back(" ");
+                texts.push_back(cell);
+                changed = true;
+            }
+        }
+        if (!changed)
             continue;
-        std::string text = id + std::string(id.size() < 14 ? 14 - id.size() : 1, ' ');
-        const std::string mass(data.cell(row, 2));
-        text += std::string(mass.size() < 8 ? 8 - mass.size() : 0, ' ') + mass;
-        for (int c = 3; c <= 33; ++c)
-            text += " " + std::string(data.cell(row, c));
-        if (fields.size() > 33)
-            text += " " + line.substr(fields[33].begin);
+        std::string text;
+        const std::string id(data.cell(row, 1));
+        if (!rebuilt) {
+            for (std::size_t k = 0; k < texts.size(); ++k)
+                text += blanks[k] + texts[k];
+            text += rest;
+        } else {
+            text = id + std::string(id.size() < 14 ? 14 - id.size() : 1, ' ');
+            const std::string mass(data.cell(row, 2));
+            text += std::string(mass.size() < 8 ? 8 - mass.size() : 0, ' ') + mass;
+            for (int c = 3; c <= 33; ++c)
+                text += " " + std::string(data.cell(row, c));
+            if (fields.size() > 33)
+                text += " " + line.substr(fields[33].begin);
+        }
         data.setfileline(slot, text);
         data.setcell(row, 0, text);
     }

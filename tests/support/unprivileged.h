@@ -4,8 +4,10 @@
 // ignores permission bits. The program is copied into a folder of its own first, since the
 // build tree may lie where nobody may not enter (a clone in a mode-0700 folder).
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -38,18 +40,26 @@ inline programresult runprogram(const QString& program, const QStringList& argum
     QString command = program;
     QStringList args = arguments;
     QTemporaryDir copyfolder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (unprivileged && isroot()) {
         const QString copy = copyfolder.filePath(QStringLiteral("program"));
+        // Qt's runtime folder must be the user's own: else Qt makes runtime-nobody in the
+        // temporary folder and leaves it there. This one goes with the copy.
+        const QString runtime = copyfolder.filePath(QStringLiteral("runtime"));
         if (!QFile::copy(program, copy) ||
             ::chmod(QFile::encodeName(copyfolder.path()).constData(), 0755) != 0 ||
-            ::chmod(QFile::encodeName(copy).constData(), 0755) != 0)
+            ::chmod(QFile::encodeName(copy).constData(), 0755) != 0 || !QDir().mkdir(runtime) ||
+            ::chown(QFile::encodeName(runtime).constData(), 65534, 65534) != 0 ||
+            ::chmod(QFile::encodeName(runtime).constData(), 0700) != 0)
             return {};
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         args = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                            QStringLiteral("--clear-groups"), copy} +
                args;
         command = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     }
     QProcess process;
+    process.setProcessEnvironment(env);
     process.start(command, args);
     programresult result;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {

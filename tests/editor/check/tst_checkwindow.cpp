@@ -70,6 +70,7 @@ private slots:
     void list();
     void doubleclick_data();
     void doubleclick();
+    void indented();
     void followsedits();
     void savequestion_data();
     void savequestion();
@@ -90,16 +91,17 @@ void tst_checkwindow::list() {
     QCOMPARE(headers, texts({"Zeile", "Fahrzeug", "Feld", "Text", "Das Spiel liest", "Art"}));
 
     // A tab behind an identifier and leading zeros read as meant; no ";the end" at the end.
-    w.openbytes("; cars\r\n" +
-                lines({"ADMIRAL\t" + vehicle("ADMIRAL", {{2, "1,5"}}).substr(8),
-                       vehicle("KESTREL", {{9, "075"}, {19, "2.5"}}), "", vehicle("ADMIRAL", {{16, "RW"}})}));
+    w.openbytes("; cars\r\n" + lines({"ADMIRAL\t" + vehicle("ADMIRAL", {{2, "1,5"}}).substr(8),
+                                      vehicle("STINGER", {{9, "075"}, {19, "2.5"}}), " ",
+                                      vehicle("ADMIRAL", {{16, "RW"}})}));
     QTRY_COMPARE(
         shownrows(w),
         texts(
             {"2 | ADMIRAL |  | steht später noch einmal – das Spiel nimmt die Werte aus Zeile 5 |  | Fehler",
              "2 | ADMIRAL | Gewicht | 1,5 | 1 | Hinweis",
-             "3 | KESTREL | Neigung (Bremsen) | 2.5 | 2.5 (außerhalb von 0.0 bis 1.0) | Hinweis",
-             "4 | KESTREL |  | leere Zeile – das Spiel rechnet die Werte von KESTREL ein zweites Mal um |  "
+             "3 | STINGER | Neigung (Bremsen) | 2.5 | 2.5 (außerhalb von 0.0 bis 1.0) | Hinweis",
+             "4 | STINGER |  | Zeile nur aus Leerzeichen – das Spiel rechnet die Werte von STINGER ein "
+             "zweites Mal um |  "
              "| Fehler",
              "5 | ADMIRAL | Antriebsräder | RW | R | Hinweis",
              "5 |  |  | die Zeile „;the end“ fehlt – das Spiel liest über das Ende der Datei hinaus |  | "
@@ -116,7 +118,7 @@ void tst_checkwindow::list() {
 void tst_checkwindow::doubleclick_data() {
     QTest::addColumn<int>("entry");
     QTest::addColumn<QString>("control");
-    // KESTREL's findings in the order of its columns; then STALLION's line that is too long.
+    // STINGER's findings in the order of its columns; then STALLION's line that is too long.
     QTest::newRow("text box") << 0 << QStringLiteral("Text(2)");
     QTest::newRow("combo box") << 1 << QStringLiteral("combo(16)");
     QTest::newRow("ABS") << 2 << QStringLiteral("Check(20)");
@@ -131,7 +133,7 @@ void tst_checkwindow::doubleclick() {
     QFETCH(QString, control);
     editorwindow w;
     w.openbytes(
-        lines({vehicle("ADMIRAL"), vehicle("KESTREL", {{2, "1,5"}, {16, "rw"}, {20, "1.5"}, {31, "G1"}}),
+        lines({vehicle("ADMIRAL"), vehicle("STINGER", {{2, "1,5"}, {16, "rw"}, {20, "1.5"}, {31, "G1"}}),
                vehicle("STALLION") + " " + std::string(200, 'x'), theend}));
     QCOMPARE(w.window->currentcarnr(), 1);
     opencheck(w);
@@ -149,11 +151,26 @@ void tst_checkwindow::doubleclick() {
     QCOMPARE(QApplication::activeWindow(), w.window.get());
 }
 
+// An indented line's fields stand one column on in the window: its mass in the box of X.
+void tst_checkwindow::indented() {
+    editorwindow w;
+    w.openbytes(lines({vehicle("ADMIRAL"), " " + vehicle("STINGER", {{2, "1,5"}}), theend}));
+    opencheck(w);
+    QCOMPARE(shownrows(w),
+             texts({"2 | STINGER |  | Zeile beginnt mit Leerzeichen – das Spiel liest sie wie jede "
+                    "andere, das Fenster zeigt ihre Felder um eins verschoben |  | Hinweis",
+                    "2 | STINGER | Gewicht | 1,5 | 1 | Hinweis"}));
+    doubleclickon(w, 1);
+    QTRY_COMPARE(w.window->currentcarnr(), 2);
+    QTRY_COMPARE(QApplication::focusWidget(), w.named<QWidget>(QStringLiteral("Text(3)")));
+    QCOMPARE(w.text(3)->text(), QStringLiteral("1,5"));
+}
+
 // The list follows the document: an edit that makes or mends a finding, its undo, and a change
 // while the list is closed; the finding the user was on stays the current one.
 void tst_checkwindow::followsedits() {
     editorwindow w;
-    w.openbytes(lines({vehicle("ADMIRAL", {{14, "165.0km"}}), vehicle("KESTREL"), theend}));
+    w.openbytes(lines({vehicle("ADMIRAL", {{14, "165.0km"}}), vehicle("STINGER"), theend}));
     opencheck(w);
     const QString speed = QStringLiteral("1 | ADMIRAL | Höchstgeschwindigkeit | 165.0km | 165 | Hinweis");
     QCOMPARE(shownrows(w), QStringList{speed});
@@ -198,7 +215,7 @@ void tst_checkwindow::savequestion_data() {
     QTest::newRow("line grows over 200")
         << clean << longmass
         << QStringLiteral("Das Spiel kann handling.cfg so nicht lesen: Zeile 1, "
-                          "ADMIRAL: Zeile mit 290 Zeichen – das Spiel verträgt "
+                          "ADMIRAL: Zeile mit 284 Zeichen – das Spiel verträgt "
                           "höchstens 200. Trotzdem speichern?");
     // Only errors ask, and only those the file on disk does not have yet.
     QTest::newRow("a hint") << clean << QStringLiteral("1,5") << QString();
@@ -245,13 +262,13 @@ void tst_checkwindow::savequestion() {
 // end is no line the game reads, so it overwrites nothing.
 void tst_checkwindow::marks() {
     editorwindow w;
-    w.openbytes(lines({vehicle("ADMIRAL", {{2, "1600.0"}}), "KESTREL\t" + vehicle("KESTREL").substr(8),
+    w.openbytes(lines({vehicle("ADMIRAL", {{2, "1600.0"}}), "STINGER\t" + vehicle("STINGER").substr(8),
                        vehicle("ADMIRAL", {{2, "1700.0"}}), vehicle("ADMIRAL", {{2, "1800.0"}}), theend,
-                       vehicle("KESTREL", {{2, "1400.0"}})}));
+                       vehicle("STINGER", {{2, "1400.0"}})}));
     const QString first = QStringLiteral("ADMIRAL (Zeile 1, vom Spiel überschrieben)");
     const QString second = QStringLiteral("ADMIRAL (Zeile 3, vom Spiel überschrieben)");
     QCOMPARE(w.cardropdown()->entries(), (QStringList{QStringLiteral("ADMIRAL"), first, second,
-                                                      QStringLiteral("KESTREL"), QStringLiteral("KESTREL")}));
+                                                      QStringLiteral("STINGER"), QStringLiteral("STINGER")}));
     // The editor shows the first ADMIRAL, and the list says which it is.
     QCOMPARE(w.window->currentcarnr(), 1);
     QCOMPARE(w.cardropdown()->text(), first);
@@ -259,13 +276,13 @@ void tst_checkwindow::marks() {
     const struct {
         QString entry;
         int row;
-    } choices[] = {{second, 3}, {QStringLiteral("ADMIRAL"), 4}, {first, 1}, {QStringLiteral("KESTREL"), 2}};
+    } choices[] = {{second, 3}, {QStringLiteral("ADMIRAL"), 4}, {first, 1}, {QStringLiteral("STINGER"), 2}};
     for (const auto& choice : choices) {
         w.choose(choice.entry);
         QCOMPARE(w.window->currentcarnr(), choice.row);
         QCOMPARE(w.cardropdown()->text(), choice.entry);
     }
-    // The KESTREL behind the end, row 5.
+    // The STINGER behind the end, row 5.
     QTest::keyClick(w.cardropdown(), Qt::Key_Down);
     QCOMPARE(w.window->currentcarnr(), 5);
 
@@ -275,7 +292,7 @@ void tst_checkwindow::marks() {
         return w.window->currentcarnr();
     };
     QCOMPARE(typed(QStringLiteral("ADMIRAL")), 4);
-    QCOMPARE(typed(QStringLiteral("KESTREL")), 2);
+    QCOMPARE(typed(QStringLiteral("STINGER")), 2);
 
     // The check's finding leads to the entry it names, and the list shows it marked.
     opencheck(w);

@@ -87,10 +87,10 @@ void tst_compare::takeallandsave() {
     QCOMPARE(w.text(2)->text(), QStringLiteral("01700.0"));
     w.trigger("menusave");
     QVERIFY(w.messages.texts().isEmpty());
-    // The two vehicles taken over are rebuilt; every other byte is as it was.
+    // The values taken over stand where the old ones stood; every other byte is as it was.
     QCOMPARE(w.read(w.base),
-             QByteArray::fromStdString(lines({"; Fahrzeuge", fixedlayout(values("ADMIRAL", carmod_admiral)),
-                                              fixedlayout(values("TAXI", carmod_taxi)), "% Zweiräder",
+             QByteArray::fromStdString(lines({"; Fahrzeuge", tabbed(values("ADMIRAL", carmod_admiral)),
+                                              tabbed(values("TAXI", carmod_taxi)), "% Zweiräder",
                                               tabbed(values("BIKE")), tabbed(values("PCJ600")), "; Ende"})));
     // Undo across the save: the file's values come back into the list.
     w.trigger("menuundo");

@@ -23,7 +23,9 @@ void tst_fields::hintsandranges() {
     // The box's hint is what the user reads, the range what marks and the check use: one may not
     // drift from the other.
     for (int c = col::mass; c <= handling::fieldcount; ++c) {
-        const handling::rangehint* bounds = range(c);
+        // Acceleration's hint is no range of the game's values: nothing marks its values.
+        const handling::rangehint* bounds = handling::rangeof(c);
+        QCOMPARE(range(c), bounds && bounds->checked ? bounds : nullptr);
         const QString said = hint(c);
         if (!bounds) {
             QVERIFY2(said.isEmpty() || said == QStringLiteral("[HEX]"), qPrintable(said));

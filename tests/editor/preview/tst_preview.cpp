@@ -102,7 +102,7 @@ void tst_preview::differences() {
     const std::vector<handling::rawline> old = handling::splitlines(ondisk);
     QCOMPARE(previewof(w)->windowTitle(),
              QStringLiteral("Änderungen – ") + QFileInfo(path).fileName() + QStringLiteral("[*] – Quorvel"));
-    QCOMPARE(shown.lines.size(), 11);
+    QCOMPARE(shown.lines.size(), 9);
     QCOMPARE(shown.lines[0], QStringLiteral("Zeile 2, ADMIRAL"));
     QCOMPARE(shown.lines[1], QStringLiteral("alt: ") + toolkit::totext(old[1].text));
     // The marks in words too, named as the window names the fields.
@@ -111,8 +111,7 @@ void tst_preview::differences() {
     QCOMPARE(shown.lines[6], QStringLiteral("alt: ") + toolkit::totext(old[2].text));
     QVERIFY(shown.lines[6].contains(QLatin1Char('\t')));
     QCOMPARE(shown.lines[8], QStringLiteral("Geändert: Höchstgeschwindigkeit von 165.0 auf 190.0"));
-    // The marker line's terminator and STALLION's layout change, nothing of theirs is listed.
-    QCOMPARE(shown.lines[10], QStringLiteral("2 Zeilen ändern nur Zeilenende oder Abstände."));
+    // The marker line with its LF and STALLION nobody edited are written as read: not listed.
 
     // The keys move the caret through the lines, for a screen reader to follow.
     auto* list = previewof(w)->findChild<QPlainTextEdit*>(QStringLiteral("previewlist"));
@@ -120,7 +119,7 @@ void tst_preview::differences() {
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(list->textCursor().blockNumber(), 1);
     QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(list->textCursor().blockNumber(), 10);
+    QCOMPARE(list->textCursor().blockNumber(), 8);
     QCOMPARE(shown.marks, texts({"alt: 1650.0", "neu: 1700.0", "alt: 165.0", "neu: 190.0"}));
 
     // Save from the window writes exactly the lines it showed.
@@ -136,19 +135,25 @@ void tst_preview::differences() {
     QCOMPARE(QStringLiteral("neu: ") + toolkit::totext(now[1].text), shown.lines[2]);
     QCOMPARE(QStringLiteral("neu: ") + toolkit::totext(now[2].text), shown.lines[7]);
     QCOMPARE(now[0].text, old[0].text);
-    QVERIFY(now[3].text != old[3].text); // rebuilt in the fixed layout, counted above
-    QVERIFY(written.endsWith("\r\n"));
-    QCOMPARE(written.count("\r\n"), 4);
+    QCOMPARE(now[3].text, old[3].text);
+    QVERIFY(written.startsWith("; cars\n"));
+    QCOMPARE(written.count("\r\n"), 3);
 }
 
-// Lines that change only in their spacing or terminator are counted too.
+// Lines that a Save writes with the same fields but other blanks or ends than the file on disk
+// has (another program rewrote it) are counted, not listed.
 void tst_preview::spacingonly() {
     editorwindow w;
-    // Three lines that only change their terminator or the blanks between fields, a lone CR, and
-    // a last line without a terminator; the tab line is written as read.
     const std::string kestrel = "KESTREL\t" + vehicle("KESTREL").substr(8);
     const std::string file = "; cars\r" + vehicle("ADMIRAL") + "\r\n" + kestrel + "\r\n; end";
     const QString path = w.openbytes(file);
+    w.trigger("menupreview");
+    QCOMPARE(readpreview(w).lines, QStringList{QStringLiteral("Keine Änderungen.")});
+    QTest::mouseClick(previewbutton(w, "previewclose"), Qt::LeftButton);
+    QTRY_VERIFY(!previewof(w));
+    // On disk now: CR LF after every line and a blank for the tab.
+    const std::string rewritten = lines({"; cars", vehicle("ADMIRAL"), vehicle("KESTREL"), "; end"});
+    overwrite(path, rewritten);
     w.trigger("menupreview");
     QCOMPARE(readpreview(w).lines,
              QStringList{QStringLiteral("3 Zeilen ändern nur Zeilenende oder Abstände.")});
@@ -156,10 +161,11 @@ void tst_preview::spacingonly() {
     // Enter closes the window; only a click on "Speichern" writes.
     QTest::keyClick(previewof(w)->findChild<QPlainTextEdit*>(QStringLiteral("previewlist")), Qt::Key_Return);
     QTRY_VERIFY(!previewof(w));
-    QCOMPARE(w.read(path), QByteArray::fromStdString(file));
+    QCOMPARE(w.read(path), QByteArray::fromStdString(rewritten));
 
     // One line only.
-    w.openbytes(lines({"; cars", kestrel}) + "; end");
+    const QString other = w.openbytes(lines({"; cars", kestrel}));
+    overwrite(other, lines({"; cars", vehicle("KESTREL")}));
     w.trigger("menupreview");
     QCOMPARE(readpreview(w).lines,
              QStringList{QStringLiteral("1 Zeile ändert nur Zeilenende oder Abstände.")});

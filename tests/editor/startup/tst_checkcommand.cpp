@@ -53,32 +53,54 @@ void tst_checkcommand::check_data() {
     QFile sample(QStringLiteral(QUORVEL_EXAMPLES "/handling.cfg"));
     QVERIFY(sample.open(QIODevice::ReadOnly));
     QTest::newRow("sample file") << sample.readAll() << QString() << 0;
-    // The identifier in Windows-1252, as the game's files are.
+    // A value in Windows-1252, as the game's files are.
     QTest::newRow("hints only")
-        << cfglines({goodcar("ADMIRAL", {{2, "1,5"}, {19, "2.5"}}),
-                     goodcar("K\xC4"
-                             "FER",
-                             {{31, "G1"}}),
-                     endline})
+        << cfglines(
+               {goodcar("ADMIRAL", {{2, "1,5"}, {19, "2.5"}}), goodcar("STINGER", {{31, "G\xC4"}}), endline})
         << lines({"handling.cfg:1: ADMIRAL, Gewicht: „1,5“ – das Spiel liest 1",
                   "handling.cfg:1: ADMIRAL, Neigung (Bremsen): „2.5“ – außerhalb von "
                   "0.0 bis 1.0",
-                  "handling.cfg:2: KÄFER, Eigenschaften: „G1“ – das Spiel liest keine Zahl"})
+                  "handling.cfg:2: STINGER, Eigenschaften: „GÄ“ – das Spiel liest keine Zahl"})
         << 1;
     QTest::newRow("errors")
-        << cfglines(
-               {"", goodcar("ADMIRAL"), " ", goodcar("ADMIRAL", {{2, "1700.0"}}), ";" + QByteArray(201, 'x')})
-        << lines({"handling.cfg:1: leere Zeile vor dem ersten Fahrzeug – das Spiel stürzt beim Start ab",
-                  "handling.cfg:2: ADMIRAL: steht später noch einmal – das Spiel nimmt die Werte aus Zeile 4",
-                  "handling.cfg:3: leere Zeile – das Spiel rechnet die Werte von ADMIRAL ein zweites Mal um",
-                  "handling.cfg:5: Zeile mit 202 Zeichen – das Spiel verträgt höchstens 200",
-                  "handling.cfg:5: die Zeile „;the end“ fehlt – das Spiel liest über das Ende der Datei "
+        << cfglines({" ", goodcar("ADMIRAL"), goodcar("ADMIRAL", {{2, "1700.0"}}), "", goodcar("IDAHO"),
+                     ";" + QByteArray(201, 'x')})
+        << lines({"handling.cfg:1: Zeile nur aus Leerzeichen vor dem ersten Fahrzeug – das Spiel stürzt beim "
+                  "Start ab",
+                  "handling.cfg:2: ADMIRAL: steht später noch einmal – das Spiel nimmt die Werte aus Zeile 3",
+                  "handling.cfg:4: leere Zeile – das Spiel liest sie mit Zeile 5 als eine Zeile: IDAHO geht "
+                  "verloren, seine Werte landen hinter der Tabelle des Spiels, über den Motorrad-Werten von "
+                  "BIKE "
+                  "bis ANGEL",
+                  "handling.cfg:6: Zeile mit 202 Zeichen – das Spiel verträgt höchstens 200",
+                  "handling.cfg:6: die Zeile „;the end“ fehlt – das Spiel liest über das Ende der Datei "
                   "hinaus"})
         << 2;
     QTest::newRow("an error and a hint")
-        << cfglines({goodcar("ADMIRAL"), endline, goodcar("KESTREL")}).replace("1650.0", "1650.0x")
+        << cfglines({goodcar("ADMIRAL"), endline, goodcar("STINGER")}).replace("1650.0", "1650.0x")
         << lines({"handling.cfg:1: ADMIRAL, Gewicht: „1650.0x“ – das Spiel liest 1650",
-                  "handling.cfg:3: KESTREL: steht hinter „;the end“ – das Spiel liest die Zeile nicht"})
+                  "handling.cfg:3: STINGER: steht hinter „;the end“ – das Spiel liest die Zeile nicht"})
+        << 2;
+    // The game takes a byte order mark for part of the first line: a comment becomes data.
+    QTest::newRow("byte order mark")
+        << "\xEF\xBB\xBF" + cfglines({"; Quorvel", goodcar("ADMIRAL"), endline})
+        << lines(
+               {"handling.cfg:1: die Datei beginnt mit einer Byte-Reihenfolge-Markierung (BOM), die das "
+                "Spiel "
+                "zum Namen „;“ zählt – es kennt ihn nicht, die Werte der Zeile landen hinter der Tabelle des "
+                "Spiels, über den Motorrad-Werten von BIKE bis ANGEL",
+                "handling.cfg:1: ;, Gewicht: „Quorvel“ – das Spiel liest 0"})
+        << 2;
+    // Every finding is printed whole, its control characters written out.
+    QTest::newRow("a NUL and a CR in findings")
+        << cfglines(
+               {goodcar("ADMIRAL") + "\r; x", endline, goodcar(QByteArray("ST\0NGER", 7)), goodcar("IDAHO")})
+        << lines({"handling.cfg:1: ADMIRAL: Zeilenende nur aus CR – das Spiel liest Zeile 1 und Zeile 2 als "
+                  "eine "
+                  "Zeile",
+                  "handling.cfg:1: ADMIRAL, Hinten: „1\\r;“ – das Spiel liest 1",
+                  "handling.cfg:4: ST\\0NGER: steht hinter „;the end“ – das Spiel liest die Zeile nicht",
+                  "handling.cfg:5: IDAHO: steht hinter „;the end“ – das Spiel liest die Zeile nicht"})
         << 2;
 }
 

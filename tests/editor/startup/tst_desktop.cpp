@@ -70,6 +70,9 @@ void tst_desktop::init() {
     // Each test starts with settings of its own, in a folder of its own.
     settingsdir = std::make_unique<QTemporaryDir>();
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsdir->path()));
+    // Qt keeps the folder of its own settings (the file dialog's QtProject.conf) from their first
+    // use: without this they would go on into the first test's folder, made anew after it went.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsdir->path());
 }
 
 void tst_desktop::cleanup() {

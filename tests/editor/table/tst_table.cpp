@@ -305,10 +305,13 @@ void tst_table::marks() {
     QVERIFY(framed(4, 11));
     QVERIFY(!framed(1, 11));
 
-    w.edit(1, 15, QStringLiteral("1,5"));
-    QCOMPARE(w.shown(1, 15, editor::vehicletable::markrole), QStringLiteral("Keine Zahl"));
+    // Acceleration has no range; traction bias does, and "x" is no number to atof.
+    w.edit(1, 15, QStringLiteral("99.0"));
+    QCOMPARE(w.shown(1, 15, editor::vehicletable::markrole), QString());
+    w.edit(1, 12, QStringLiteral("x"));
+    QCOMPARE(w.shown(1, 12, editor::vehicletable::markrole), QStringLiteral("Keine Zahl"));
     // Typed into the cell's box, the mark is said with the cell's name.
-    QCOMPARE(toolkit::announced(w.table), QStringLiteral("Beschleunigung, ADMIRAL: Keine Zahl"));
+    QCOMPARE(toolkit::announced(w.table), QStringLiteral("Neigung (Traktion), ADMIRAL: Keine Zahl"));
     // A value brought into range in the form loses its mark in the table.
     w.choose(QStringLiteral("KESTREL"));
     w.retype(w.text(11), QStringLiteral("0.5"));

@@ -18,7 +18,7 @@ namespace {
 
 const std::string threecars = lines({
     "; three cars",
-    vehicle("STALLION", {{2, "1500.0"}}),
+    vehicle("STALLION", {{2, "1500.0"}, {13, "0"}}), // a digit typed after its gears keeps them at 5 or less
     vehicle("ADMIRAL", {{2, "1650.0"}}),
     vehicle("KESTREL", {{2, "1400.0"}}),
 });

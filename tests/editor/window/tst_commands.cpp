@@ -329,7 +329,7 @@ void tst_commands::examplefileroundtrip() {
     QVERIFY(QFile::copy(QStringLiteral(QUORVEL_EXAMPLES "/handling.cfg"), path));
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
     w.open(path);
-    w.choose(QStringLiteral("KESTREL"));
+    w.choose(QStringLiteral("STINGER"));
     w.text(2)->selectAll();
     QTest::keyClicks(w.text(2), QStringLiteral("1450.5"));
     w.clickflag(1);

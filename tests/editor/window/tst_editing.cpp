@@ -109,10 +109,10 @@ void tst_editing::changeofmind() {
         QTRY_VERIFY(!w.named<QDialog>(QStringLiteral("previewwindow")));
         w.trigger("menuundo");
         QVERIFY(!w.window->isWindowModified());
-        w.choose(QStringLiteral("KESTREL"));
+        w.choose(QStringLiteral("STINGER"));
         w.retype(w.text(2), QStringLiteral("1401.0"));
         w.trigger("menusave");
-        QCOMPARE(w.read(path), coresave(original, {{{rowof(w, "KESTREL"), 2}, "1401.0"}}));
+        QCOMPARE(w.read(path), coresave(original, {{{rowof(w, "STINGER"), 2}, "1401.0"}}));
     }
     QVERIFY(!w.window->isWindowModified());
     QCOMPARE(w.messages.take(), QStringList());
@@ -164,20 +164,20 @@ void tst_editing::redoafterclick() {
     editorwindow w;
     w.openbytes(examplebytes().toStdString());
     const cellmap start = cellsof(w.data);
-    const int kestrel = rowof(w, "KESTREL");
+    const int stinger = rowof(w, "STINGER");
     w.retype(w.text(2), QStringLiteral("1700.0"));
-    w.choose(QStringLiteral("KESTREL"));
+    w.choose(QStringLiteral("STINGER"));
     w.retype(w.text(2), QStringLiteral("1401.0"));
     w.trigger("menuundo");
     w.trigger("menuundo");
     w.trigger("menuredo");
     QCOMPARE(w.window->currentcarnr(), rowof(w, "ADMIRAL"));
-    w.choose(QStringLiteral("KESTREL"));
+    w.choose(QStringLiteral("STINGER"));
     w.clickflag(3);
-    QCOMPARE(w.data.cell(kestrel, 31), "2804");
+    QCOMPARE(w.data.cell(stinger, 31), "2804");
     w.activate();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(w.data.cell(kestrel, 31), "2804");
+    QCOMPARE(w.data.cell(stinger, 31), "2804");
     QVERIFY(w.window->isWindowModified());
     while (w.window->undostack()->canUndo())
         w.trigger("menuundo");

@@ -17,6 +17,12 @@ namespace {
 
 const QString hexerror = QStringLiteral("Hier darf nur Hexadezimal geschrieben werden");
 
+// The message for a flags text the game reads, though not in the program's own form.
+QString readsas(const char* text, const char* flags) {
+    return QStringLiteral("„%1“ ist nicht in der Form, die Quorvel schreibt. Das Spiel liest daraus %2.")
+        .arg(QLatin1String(text), QLatin1String(flags));
+}
+
 const std::string flagsfile = lines({
     "; flags of every kind",
     vehicle("ADMIRAL", {{31, "0"}}),
@@ -36,6 +42,8 @@ private slots:
     void clicksinarow();
     void typed_data();
     void typed();
+    void gamereading_data();
+    void gamereading();
     void shownleadingzeros();
     void shownlongtext();
     void saveboxes();
@@ -75,20 +83,26 @@ void tst_flagpanel::clicksinarow() {
     QCOMPARE(w.checkedflags(), QList<int>{26});
 }
 
-// A typed text goes into column 31 as typed, and the boxes follow it at once; a text that is
-// no hexadecimal number unchecks them all and says so, and stays as the user typed it.
+// A typed text goes into column 31 as typed, and the boxes show at once what the game reads
+// from it; a text not in the program's form says what that is, one the game reads no number
+// from unchecks them all and says so, and the text stays as the user typed it.
 void tst_flagpanel::typed_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<int>("at");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<int>>("checked");
-    QTest::addColumn<int>("messages");
-    QTest::newRow("leading zero") << 2 << "0" << 0 << "0C0" << QList<int>{7, 8} << 0;
-    QTest::newRow("emptied") << 2 << QString(QChar(Qt::Key_Backspace)) << -2 << "" << QList<int>{} << 0;
-    QTest::newRow("lower case") << 1 << "c" << -1 << "0c" << QList<int>{} << 1;
-    QTest::newRow("no digit after flags") << 2 << "G" << -1 << "C0G" << QList<int>{} << 1;
-    QTest::newRow("two keys, each warned") << 1 << "xy" << -1 << "0xy" << QList<int>{} << 2;
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("leading zero") << 2 << "0" << 0 << "0C0" << QList<int>{7, 8} << QStringList();
+    QTest::newRow("emptied") << 2 << QString(QChar(Qt::Key_Backspace)) << -2 << "" << QList<int>{}
+                             << QStringList();
+    QTest::newRow("lower case") << 1 << "c" << -1 << "0c" << QList<int>{3, 4}
+                                << QStringList{readsas("0c", "C")};
+    QTest::newRow("no digit after flags")
+        << 2 << "G" << -1 << "C0G" << QList<int>{7, 8} << QStringList{readsas("C0G", "C0")};
+    QTest::newRow("no number") << 1 << "G" << 0 << "G0" << QList<int>{} << QStringList{hexerror};
+    QTest::newRow("two keys, each told")
+        << 1 << "xy" << -1 << "0xy" << QList<int>{} << QStringList{readsas("0x", "0"), readsas("0xy", "0")};
 }
 
 void tst_flagpanel::typed() {
@@ -97,7 +111,7 @@ void tst_flagpanel::typed() {
     QFETCH(int, at);
     QFETCH(QString, text);
     QFETCH(QList<int>, checked);
-    QFETCH(int, messages);
+    QFETCH(QStringList, messages);
     editorwindow w;
     w.openbytes(flagsfile);
     w.window->showcar(row);
@@ -110,11 +124,39 @@ void tst_flagpanel::typed() {
     QCOMPARE(w.text(31)->text(), text);
     QCOMPARE(w.flagscell(), text);
     QCOMPARE(w.checkedflags(), checked);
-    QCOMPARE(w.messages.take(), QStringList(QList<QString>(messages, hexerror)));
+    QCOMPARE(w.messages.take(), messages);
     // Nothing comes later to rewrite what the user typed.
     QTest::qWait(5);
     QCOMPARE(w.flagscell(), text);
     QCOMPARE(w.window->undostack()->count(), 1);
+}
+
+// Flags texts as a file holds them: the boxes show what sscanf("%x") reads, the text stays.
+void tst_flagpanel::gamereading_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("checked");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("0x8002") << "0x8002" << QList<int>{2, 16} << readsas("0x8002", "8002");
+    QTest::newRow("c00b") << "c00b" << QList<int>{1, 2, 4, 15, 16} << readsas("c00b", "C00B");
+    QTest::newRow("00008002") << "00008002" << QList<int>{2, 16} << readsas("00008002", "8002");
+    QTest::newRow("8002x") << "8002x" << QList<int>{2, 16} << readsas("8002x", "8002");
+    QTest::newRow("+8002") << "+8002" << QList<int>{2, 16} << readsas("+8002", "8002");
+    QTest::newRow("G1") << "G1" << QList<int>{} << hexerror;
+    QTest::newRow("8002") << "8002" << QList<int>{2, 16} << QString();
+}
+
+void tst_flagpanel::gamereading() {
+    QFETCH(QString, text);
+    QFETCH(QList<int>, checked);
+    QFETCH(QString, message);
+    editorwindow w;
+    w.openbytes(lines({vehicle("ADMIRAL"), vehicle("IDAHO", {{31, text.toStdString()}})}));
+    w.choose(QStringLiteral("IDAHO"));
+    QCOMPARE(w.text(31)->text(), text);
+    QCOMPARE(w.checkedflags(), checked);
+    QCOMPARE(w.messages.take(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(w.cell(2, 31), text);
+    QVERIFY(!w.window->isWindowModified());
 }
 
 // Showing a vehicle never rewrites its flags text.
@@ -133,15 +175,15 @@ void tst_flagpanel::shownleadingzeros() {
     QVERIFY(!w.window->isWindowModified());
 }
 
-// A shown text too long for the boxes warns once and stays as it is.
+// A shown text longer than the program writes tells once what the game reads, and stays.
 void tst_flagpanel::shownlongtext() {
     editorwindow w;
     w.openbytes(flagsfile);
     w.window->showcar(2);
     w.choose(QStringLiteral("LONG"));
     QCOMPARE(w.text(31)->text(), QStringLiteral("12345678"));
-    QCOMPARE(w.messages.take(), QStringList{hexerror});
-    QCOMPARE(w.checkedflags(), QList<int>{});
+    QCOMPARE(w.messages.take(), QStringList{readsas("12345678", "12345678")});
+    QCOMPARE(w.checkedflags(), (QList<int>{4, 5, 6, 7, 10, 11, 13, 15, 19, 21, 22, 26}));
     QTest::qWait(5);
     QCOMPARE(w.cell(5, 31), QStringLiteral("12345678"));
     QVERIFY(!w.window->isWindowModified());
@@ -153,17 +195,18 @@ void tst_flagpanel::saveboxes() {
     const QString path = w.openbytes(flagsfile);
     w.text(31)->selectAll();
     QTest::keyClicks(w.text(31), QStringLiteral("c0"));
-    QCOMPARE(w.messages.take(), (QStringList{hexerror, hexerror}));
+    QCOMPARE(w.messages.take(), (QStringList{readsas("c", "C"), readsas("c0", "C0")}));
     w.trigger("menusave");
     QCOMPARE(w.data.cell(1, 31), "c0");
     w.choose(QStringLiteral("LONG"));
     w.messages.take();
     w.trigger("menusave");
     QCOMPARE(w.data.cell(5, 31), "12345678");
+    // The click adds its flag to those the game reads: the boxes' 28 flags in the program's form.
     w.clickflag(3);
     w.trigger("menusave");
-    QCOMPARE(w.data.cell(5, 31), "4");
-    QVERIFY(w.read(path).contains(QByteArray(" 0.0 4 1 1\r\n")));
+    QCOMPARE(w.data.cell(5, 31), "234567C");
+    QVERIFY(w.read(path).contains(QByteArray(" 0.0 234567C 1 1\r\n")));
     QVERIFY(w.read(path).contains(QByteArray(" 0.0 c0 1 1\r\n")));
 }
 
@@ -172,15 +215,15 @@ void tst_flagpanel::keyonbox() {
     editorwindow w;
     w.openbytes(flagsfile);
     w.typeflags(QStringLiteral("c"));
-    QCOMPARE(w.messages.take(), QStringList{hexerror});
+    QCOMPARE(w.messages.take(), QStringList{readsas("0c", "C")});
     QTest::keyClick(w.flag(3), Qt::Key_X);
-    QVERIFY(!w.flag(3)->isChecked());
-    QCOMPARE(w.text(31)->text(), QStringLiteral("0"));
-    QCOMPARE(w.flagscell(), QStringLiteral("0"));
+    QVERIFY(w.flag(3)->isChecked());
+    QCOMPARE(w.text(31)->text(), QStringLiteral("C"));
+    QCOMPARE(w.flagscell(), QStringLiteral("C"));
     const int steps = w.window->undostack()->count();
     QTest::keyClick(w.flag(3), Qt::Key_Space);
-    QVERIFY(w.flag(3)->isChecked());
-    QCOMPARE(w.flagscell(), QStringLiteral("4"));
+    QVERIFY(!w.flag(3)->isChecked());
+    QCOMPARE(w.flagscell(), QStringLiteral("8"));
     QCOMPARE(w.window->undostack()->count(), steps + 1);
 }
 
@@ -239,7 +282,7 @@ void tst_flagpanel::realmessagebox() {
     flags->setCursorPosition(2);
     QTest::keyClicks(flags, QStringLiteral("G"));
     closer.stop();
-    QCOMPARE(shown, QStringList{hexerror});
+    QCOMPARE(shown, QStringList{readsas("C0G", "C0")});
     QCOMPARE(flags->text(), QStringLiteral("C0G"));
     QCOMPARE(window.table().cell(1, 31), "C0G");
 }

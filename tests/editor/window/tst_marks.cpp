@@ -1,6 +1,8 @@
 // Range marks on the text boxes through the real window, in a light and in a dark palette.
 #include "fixture.h"
 
+#include "editor/document/fields.h"
+
 #include <QImage>
 #include <QPalette>
 
@@ -54,7 +56,7 @@ void tst_marks::typedvalues_data() {
     QTest::addColumn<QString>("words");
     const struct {
         const char* name;
-        int column; // 11 is "[0.0 - 1.0]", 28 "[-0.5 - 0.0]", 26 "[1 - 100000]", 31 "[HEX]"
+        int column; // 11 is "[0.0 - 1.0]", 28 "[-0.5 - 0.0]", 26 "[1 - 100000]", 31 "[HEX]", 15 none
         const char* typed;
         const QString& words;
     } cases[] = {
@@ -64,7 +66,10 @@ void tst_marks::typedvalues_data() {
         {"just outside", 11, "1.01", outside},
         {"below", 11, "-0.1", outside},
         {"not a number", 11, "abc", nonumber},
-        {"decimal comma", 11, "0,5", nonumber},
+        {"decimal comma, read as 0", 11, "0,5", QString()},
+        {"exponent, read as 1000", 26, "1e3", QString()},
+        {"exponent out of range", 11, "1e3", outside},
+        {"acceleration, no range", 15, "22.0", QString()},
         {"empty", 11, "", QString()},
         {"negative bound", 28, "-0.5", QString()},
         {"above negative range", 28, "0.1", outside},
@@ -93,7 +98,7 @@ void tst_marks::typedvalues() {
     // First a value out of every range, so each row shows the mark going as well as coming.
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("999999"));
-    QCOMPARE(framed(box), column != 31);
+    QCOMPARE(framed(box), editor::range(column) != nullptr);
     box->selectAll();
     if (typed.isEmpty())
         QTest::keyClick(box, Qt::Key_Delete);

@@ -88,19 +88,26 @@ private slots:
 };
 
 // Thousands of random actions of every kind, with and without events handled between them,
-// against the model: after every Save the file holds the model's cells, and the mark is on
-// exactly while the model differs from the file.
+// against the model: after every Save the file is the file before it with the model's cells put
+// in by the plain rules, every other byte as it was, and the mark is on exactly while the model
+// differs from the file.
 void tst_randomedits::randomactions_data() {
     QTest::addColumn<bool>("events");
-    QTest::newRow("events handled between actions") << true;
-    QTest::newRow("no events between actions") << false;
+    QTest::addColumn<QByteArray>("file");
+    // The example as shipped, and with LF ends and tabs behind identifiers, as the game's file.
+    QByteArray gamelike = examplebytes();
+    gamelike.replace("\r\n", "\n").replace("ADMIRAL  ", "ADMIRAL\t").replace("MOPED    ", "MOPED \t");
+    QTest::newRow("events handled between actions") << true << examplebytes();
+    QTest::newRow("no events between actions") << false << examplebytes();
+    QTest::newRow("game-like file") << true << gamelike;
 }
 
 void tst_randomedits::randomactions() {
     QFETCH(bool, events);
+    QFETCH(QByteArray, file);
     QRandomGenerator random(events ? 31 : 32);
     editorwindow w;
-    const QString path = w.openbytes(examplebytes().toStdString());
+    const QString path = w.openbytes(file.toStdString());
     w.activate();
     model m(cellsof(w.data));
     const auto row = [&] { return w.window->currentcarnr(); };
@@ -147,9 +154,9 @@ void tst_randomedits::randomactions() {
             m.edit(r, 20, w.abs()->isChecked() ? "1" : "0", false);
             break;
         case 4: {
-            // The boxes show the cell's flags, none for a text that is no flags text.
+            // The boxes show the flags the game reads from the cell, none where it reads no number.
             const int k = 1 + random.bounded(28);
-            const handling::flagset shown = handling::hextoflags(m.cells[{r, 31}]).value_or(0);
+            const handling::flagset shown = handling::readflags(m.cells[{r, 31}]).value_or(0);
             if (random.bounded(2)) {
                 w.clickflag(k);
             } else {
@@ -183,7 +190,7 @@ void tst_randomedits::randomactions() {
         case 8: {
             const QByteArray before = w.read(path);
             w.trigger("menusave");
-            QCOMPARE(w.read(path), coresave(before, m.cells));
+            QCOMPARE(w.read(path), modelsave(before, m.cells));
             m.save();
             ++saves;
             break;

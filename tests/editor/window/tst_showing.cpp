@@ -187,26 +187,31 @@ void tst_showing::unknowncode() {
     QCOMPARE(w.data.cell(3, 17), "D");
 }
 
-// An ABS text other than 0 or 1 shows the third state and is kept until the user clicks.
+// The ABS box shows what the game reads, !!atoi, and keeps the text until the user clicks.
 void tst_showing::oddabs() {
+    const std::pair<const char*, Qt::CheckState> cases[] = {
+        {"0", Qt::Unchecked}, {"1", Qt::Checked},   {"2", Qt::Checked},
+        {"-1", Qt::Checked},  {"1.5", Qt::Checked}, {"x", Qt::Unchecked},
+    };
+    std::vector<std::string> vehicles;
+    for (const auto& [text, state] : cases)
+        vehicles.push_back(vehicle("V" + std::to_string(vehicles.size()), {{20, text}}));
     editorwindow w;
-    w.openbytes(lines({vehicle("ADMIRAL", {{20, "1"}}), vehicle("BRAKELESS", {{20, "2"}}),
-                       vehicle("CRUISER", {{20, "1.0"}})}));
-    QVERIFY(w.abs()->isChecked());
-    for (const QString& id : {QStringLiteral("BRAKELESS"), QStringLiteral("CRUISER")}) {
-        w.choose(id);
-        QCOMPARE(w.abs()->checkState(), Qt::PartiallyChecked);
+    w.openbytes(lines({vehicles[0], vehicles[1], vehicles[2], vehicles[3], vehicles[4], vehicles[5]}));
+    for (int row = 1; row <= 6; ++row) {
+        w.window->showcar(row);
+        QCOMPARE(w.abs()->checkState(), cases[row - 1].second);
+        QCOMPARE(w.data.cell(row, 20), cases[row - 1].first);
     }
-    w.choose(QStringLiteral("BRAKELESS"));
-    QCOMPARE(w.data.cell(3, 20), "1.0");
-    QCOMPARE(w.data.cell(2, 20), "2");
-    // The user's click leaves the third state: checked, then unchecked.
-    QTest::mouseClick(w.abs(), Qt::LeftButton);
-    QCOMPARE(w.abs()->checkState(), Qt::Checked);
-    QCOMPARE(w.data.cell(2, 20), "1");
+    QVERIFY(!w.window->isWindowModified());
+    // A click writes the box's own text: "2" shown checked becomes "0", then "1".
+    w.window->showcar(3);
     QTest::mouseClick(w.abs(), Qt::LeftButton);
     QCOMPARE(w.abs()->checkState(), Qt::Unchecked);
-    QCOMPARE(w.data.cell(2, 20), "0");
+    QCOMPARE(w.data.cell(3, 20), "0");
+    QTest::mouseClick(w.abs(), Qt::LeftButton);
+    QCOMPARE(w.abs()->checkState(), Qt::Checked);
+    QCOMPARE(w.data.cell(3, 20), "1");
 }
 
 // A typed gear count goes into the document as typed.
@@ -353,19 +358,12 @@ void tst_showing::gameshapedfile() {
     QCOMPARE(w.titlelabel()->text(), QStringLiteral("RIO (BOAT)"));
     w.trigger("menusave");
     QCOMPARE(w.messages.take(), QStringList());
-    const QList<QByteArray> before = original.split('\n'), after = w.read(path).split('\n');
-    QCOMPARE(after.size(), before.size());
-    QCOMPARE(
-        after[4],
-        QByteArray("ADMIRAL         1700.5 2.2 5.0 1.4 0.0 0.1 -0.2 75 0.70 0.82 0.52 5 165.0 22.0 R P 8.0 "
-                   "0.55 1 32.0 1.3 0.10 0.30 0.55 26000 0.28 -0.16 0.5 0.0 0 1 1\r"));
-    // Lines nobody edited: the tab lines, the lower-case codes, the leading zeros as they were.
-    for (int i : {0, 1, 2, 3, 7, 8, 10})
-        QCOMPARE(after[i], before[i] + "\r");
-    QVERIFY(after[5].startsWith("KESTREL         1400.0 "));
-    QVERIFY(
-        after[5].endsWith(" F p 9.0 0.60 1 35.0 1.5 0.12 0.25 0.60 32000 0.25 -0.15 0.5 0.3 0002800 0 0\r"));
-    QVERIFY(after[9].endsWith(" r P 0.04 2.5 2 26.0 4.5 0.3 0.15 0.5 40000 1.2 -0.1 1.0 0.0 2a 0 0\r"));
+    // The mass alone changed: the tabs, the lower-case codes, the leading zeros and the LF
+    // ends are as they were.
+    QByteArray expected = original;
+    expected.replace("ADMIRAL\t1650.0 ", "ADMIRAL\t1700.5 ");
+    QVERIFY(expected != original);
+    QCOMPARE(w.read(path), expected);
 }
 
 QTEST_MAIN(tst_showing)
