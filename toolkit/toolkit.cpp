@@ -6,11 +6,13 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QStringList>
+#include <QTableView>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -139,10 +141,29 @@ void placebeside(QWidget* window, QWidget* owner, int gap) {
     window->move(at.topLeft());
 }
 
+void fitscreen(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    // The frame's own margins: the window manager's title bar and borders.
+    const QSize margins = window->frameGeometry().size() - window->size();
+    const QSize most = room.size() - margins;
+    if (window->width() > most.width() || window->height() > most.height())
+        window->resize(window->size().boundedTo(most).expandedTo(window->minimumSize()));
+    QRect frame = window->frameGeometry();
+    frame.moveRight(std::min(frame.right(), room.right()));
+    frame.moveBottom(std::min(frame.bottom(), room.bottom()));
+    frame.moveLeft(std::max(frame.left(), room.left()));
+    frame.moveTop(std::max(frame.top(), room.top()));
+    window->move(frame.topLeft());
+}
+
 void present(QWidget* window, QWidget* owner) {
     static const char* const placed = "quorvelplaced";
     if (!window->property(placed).toBool()) {
         window->setProperty(placed, true);
+        fitscreen(window);
         placebeside(window, owner, 8);
     }
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
@@ -170,6 +191,10 @@ class satellitekeys : public QObject {
 public:
     satellitekeys(QWidget* window, QWidget* owner, QWidget* list)
         : QObject(window), window(window), owner(owner), list(list) {
+        // The zoom's font: 9 points at 100 %, the size desktops and Qt take for their own.
+        QFont font = window->font();
+        font.setPointSizeF(9);
+        setzoomedfont(window, font);
         window->installEventFilter(this);
         auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), window);
         close->setContext(Qt::WindowShortcut);
@@ -186,6 +211,18 @@ protected:
                 window->close();
                 return true;
             }
+        } else if (e->type() == QEvent::FontChange) {
+            // A zoom's new font: rows as high as their text, and the window inside the screen.
+            for (auto* rows : window->findChildren<QTableView*>())
+                rows->verticalHeader()->setDefaultSectionSize(rows->fontMetrics().height() + 6);
+            QTimer::singleShot(0, window, [window = window] {
+                if (window->isVisible())
+                    fitscreen(window);
+            });
+        } else if (e->type() == QEvent::Resize && window->isVisible() && window->screen() &&
+                   !window->screen()->availableGeometry().contains(window->frameGeometry())) {
+            // Its layout grew with the font after the step: inside the screen again.
+            QTimer::singleShot(0, window, [window = window] { fitscreen(window); });
         } else if (e->type() == QEvent::Show && list) {
             list->setFocus(Qt::OtherFocusReason);
         } else if (e->type() == QEvent::Hide && !e->spontaneous()) {

@@ -71,6 +71,8 @@ void setzoomedfont(QWidget* w, const QFont& font);
 // its left, and within the screen either way. Where neither side has room for it but the screen
 // has room for both side by side, owner moves over, so that window covers none of it.
 void placebeside(QWidget* window, QWidget* owner, int gap);
+// Makes window no larger than its screen's available area, and moves it inside it.
+void fitscreen(QWidget* window);
 // Brings a window that works beside owner (the table, the findings, the comparison) to the
 // user: placed beside owner the first time only, so that where the user moved it stays, then
 // un-minimized, shown, raised and activated.
@@ -81,7 +83,8 @@ void present(QWidget* window, QWidget* owner);
 QString satellitetitle(const QString& what, const QString& path);
 // Makes window one of those that work beside owner: Escape, where no control in it takes the key
 // (an open list or a cell's editor closes first), and Ctrl+W close it; each time it is shown the
-// focus is on list; when it is closed, owner is the active window again.
+// focus is on list; when it is closed, owner is the active window again. Its font follows the
+// zoom, and at each step it stays inside its screen.
 void makesatellite(QWidget* window, QWidget* owner, QWidget* list);
 // Sets the zoom, in percent, and places and sizes again every widget placed above.
 void setzoompercent(int percent);
