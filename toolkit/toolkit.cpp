@@ -2,6 +2,7 @@
 
 #include "handling/codepage.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
@@ -195,6 +196,7 @@ public:
         QFont font = window->font();
         font.setPointSizeF(9);
         setzoomedfont(window, font);
+        readablelists();
         window->installEventFilter(this);
         auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), window);
         close->setContext(Qt::WindowShortcut);
@@ -211,6 +213,8 @@ protected:
                 window->close();
                 return true;
             }
+        } else if (e->type() == QEvent::ApplicationPaletteChange) {
+            QTimer::singleShot(0, window, [this] { readablelists(); });
         } else if (e->type() == QEvent::FontChange) {
             // A zoom's new font: rows as high as their text, and the window inside the screen.
             for (auto* rows : window->findChildren<QTableView*>())
@@ -238,6 +242,12 @@ protected:
     }
 
 private:
+    // Selected cells read at 4.5:1 in the window's palette, whatever it is.
+    void readablelists() {
+        for (auto* view : window->findChildren<QAbstractItemView*>())
+            view->setPalette(readableselection(window->palette()));
+    }
+
     QWidget* window;
     QPointer<QWidget> owner;
     QPointer<QWidget> list;

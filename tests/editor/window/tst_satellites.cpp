@@ -77,6 +77,8 @@ private slots:
     void windows();
     void everytext();
     void choiceescape();
+    void selectedcells_data();
+    void selectedcells();
 };
 
 void tst_satellites::cleanup() {
@@ -177,6 +179,41 @@ void tst_satellites::choiceescape() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!box || !box->isVisible());
     QVERIFY(c->isVisible());
+}
+
+void tst_satellites::selectedcells_data() {
+    QTest::addColumn<QPalette>("palette");
+    QPalette dark(QColor(0xee, 0xee, 0xee), QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Highlight, QColor(0x30, 0x8c, 0xc6));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    QPalette high(Qt::white, Qt::black);
+    high.setColor(QPalette::Highlight, QColor(0x1a, 0xeb, 0xff));
+    high.setColor(QPalette::HighlightedText, Qt::black);
+    QTest::newRow("default") << QPalette();
+    QTest::newRow("dark") << dark;
+    QTest::newRow("high contrast") << high;
+}
+
+// The selected cells of every list read at 4.5:1, in the palette the desktop gives and after it
+// changes.
+void tst_satellites::selectedcells() {
+    QFETCH(QPalette, palette);
+    const QPalette before = QApplication::palette();
+    comparing w;
+    w.openbytes(fixture::lines({fixture::vehicle("ADMIRAL")}));
+    QApplication::setPalette(palette);
+    for (const char* which : {"table", "compare", "check"}) {
+        QWidget* window = opensatellite(w, QLatin1String(which)).first;
+        QCoreApplication::processEvents();
+        for (auto* view : window->findChildren<QAbstractItemView*>()) {
+            const QPalette p = view->palette();
+            const double ratio = toolkit::contrastratio(p.color(QPalette::Active, QPalette::HighlightedText),
+                                                        p.color(QPalette::Active, QPalette::Highlight));
+            qInfo("%s %s: %.2f:1", which, qPrintable(view->objectName()), ratio);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(which)).arg(ratio)));
+        }
+    }
+    QApplication::setPalette(before);
 }
 
 QTEST_MAIN(tst_satellites)
