@@ -195,7 +195,7 @@ def announcements(app, editor):
 
     steps = [
         ("Verlust: Außerhalb des Bereichs", typed(speed, "9")),
-        ("Fahrzeug KESTREL", lambda: (typed(cars, "kestrel")(), key("Return"))),
+        ("Fahrzeug SANDKING", lambda: (typed(cars, "sandking")(), key("Return"))),
         ("gespeichert.", lambda: key("s", CONTROL)),
         ("Rückgängig: Verlust von ADMIRAL", lambda: key("z", CONTROL)),
     ]
