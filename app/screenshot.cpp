@@ -196,8 +196,8 @@ const windowrow windowtable[] = {
      [](context& c) -> QWidget* {
          editor::gui* window = openeditor(c);
          type(window, 2, QStringLiteral("1700.0"));
-         // TAXIVAN has a tab behind its identifier.
-         window->showcar(window->table().findcar("TAXIVAN"));
+         // CABBIE has a tab behind its identifier.
+         window->showcar(window->table().findcar("CABBIE"));
          type(window, 14, QStringLiteral("155.0"));
          window->findChild<QAction*>(QStringLiteral("menupreview"))->trigger();
          return window->findChild<QDialog*>(QStringLiteral("previewwindow"));

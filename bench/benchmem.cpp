@@ -4,7 +4,9 @@
 // Built with QUORVEL_BENCHMEM_EDITOR (quorvel_benchmemeditor FILE [table]), the process holds FILE
 // open in the editor window instead, started as the program starts, and the baseline is the empty
 // editor; with "table", the table of every vehicle is open too; with "preview CHANGED", FILE is
-// replaced on disk by CHANGED's bytes after the Open, and "Änderungen anzeigen…" is opened.
+// replaced on disk by CHANGED's bytes after the Open, and "Änderungen anzeigen…" is opened;
+// with "all OTHER", the table, the comparison with OTHER and the findings are open, and it prints
+// "filebytes otherbytes baselinekb peakkb peakkb-after-1000-keys-typed".
 // quorvel_benchmem FILE OTHER: the same for a process that reads both and compares them; the
 // bytes are the two files' together.
 #include "handling/compare.h"
@@ -19,6 +21,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
 #endif
 
 #include <QFile>
@@ -57,7 +61,8 @@ void settle() {
 int main(int argc, char** argv) {
     const bool table = argc == 3 && QByteArray(argv[2]) == "table";
     const bool preview = argc == 4 && QByteArray(argv[2]) == "preview";
-    if (argc != 2 && !table && !preview)
+    const bool all = argc == 4 && QByteArray(argv[2]) == "all";
+    if (argc != 2 && !table && !preview && !all)
         return 2;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -91,6 +96,28 @@ int main(int argc, char** argv) {
         settle();
         if (!window.findChild<QDialog*>(QStringLiteral("previewwindow")))
             return 3;
+    }
+    if (all) {
+        const QString other = QString::fromLocal8Bit(argv[3]);
+        for (const char* item : {"menutable", "menucompare", "menucheck"}) {
+            dialogs.answer(other);
+            window.findChild<QAction*>(QLatin1String(item))->trigger();
+            settle();
+        }
+        const long open = maxrsskb();
+        // Typed into the mass box of vehicles spread over the file, each key followed.
+        auto* mass = window.findChild<QLineEdit*>(QStringLiteral("Text(2)"));
+        for (int key = 0; key < 1000; ++key) {
+            if (key % 10 == 0)
+                window.showcar(1 + key * (window.table().carcount() - 1) / 1000);
+            mass->setFocus();
+            QTest::keyClick(mass, key % 10 < 7 ? Qt::Key_5 : Qt::Key_Backspace);
+            QCoreApplication::processEvents();
+        }
+        settle();
+        std::printf("%lld %lld %ld %ld %ld\n", static_cast<long long>(QFileInfo(path).size()),
+                    static_cast<long long>(QFileInfo(other).size()), empty, open, maxrsskb());
+        return 0;
     }
     std::printf("%lld %ld %ld\n", static_cast<long long>(QFileInfo(path).size()), empty, maxrsskb());
     return 0;

@@ -19,8 +19,6 @@
 
 namespace bench {
 
-namespace {
-
 QString otherfile() {
     static const QString path = [] {
         nullview view;
@@ -37,6 +35,8 @@ QString otherfile() {
     }();
     return path;
 }
+
+namespace {
 
 struct comparing {
     editor::gui window;

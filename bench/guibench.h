@@ -18,6 +18,8 @@ QString writework(const QString& name, const QByteArray& bytes);
 // open.cpp: the 200,000-line file with "ADMIRAL" on its second line, for Open and memory.
 constexpr int biglinecount = 200000;
 QString bigfile();
+// A copy of bigfile with one field in ten different, for the comparison.
+QString otherfile();
 void readfloor(benchmark::State& state);
 void openinwindow(benchmark::State& state);
 // The first Open in a new process, timed by the child.
@@ -58,5 +60,11 @@ QString checkfile(bool findings);
 QString previewcopy(const QString& name);
 bool replacebychanged(const QString& path);
 void previewall(benchmark::State& state);
+
+// recoverygui.cpp: an edit in a file of the given path, then the longest turn of the window's
+// event loop in the three seconds in which the recovery copy is written; a file of 1,000,000
+// vehicle lines.
+void recoverycopy(benchmark::State& state, const QString& path);
+QString millionfile();
 
 } // namespace bench

@@ -189,7 +189,9 @@ int main(int argc, char* argv[]) {
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->MinTime(1.0);
-    benchmark::RegisterBenchmark("tablesort", bench::tablesort, tablefile)->Unit(benchmark::kMillisecond);
+    for (const auto& [name, path] : {switchfiles[1], switchfiles[2]})
+        benchmark::RegisterBenchmark((std::string("tablesort/") + name).c_str(), bench::tablesort, path)
+            ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("tablescroll", bench::tablescroll, tablefile)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(0.5);
@@ -203,6 +205,15 @@ int main(int argc, char* argv[]) {
             ->Unit(benchmark::kMillisecond)
             ->MinTime(1.0);
 
+    // The recovery copy within three seconds of an edit, the longest turn of the loop.
+    const std::pair<const char*, QString> recoveryfiles[] = {{"200000", bench::bigfile()},
+                                                             {"1000000", bench::millionfile()}};
+    for (const auto& [name, path] : recoveryfiles)
+        benchmark::RegisterBenchmark((std::string("recoverycopy/") + name).c_str(), bench::recoverycopy, path)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(3);
+
     bench::tablereporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double floor = reporter.ms("readfloor");
@@ -214,6 +225,25 @@ int main(int argc, char* argv[]) {
     const double memory = bench::memoryratio(editoronly);
     const double tablememory = bench::addedmemoryratio(
         "the table", editoronly, bench::measurepeak({bench::bigfile(), QStringLiteral("table")}));
+    // Table, comparison and findings open, and after 1000 keys typed with them: over the two
+    // files' bytes.
+    double allopen = -1, alltyped = -1;
+    {
+        QProcess child;
+        child.start(QStringLiteral(QUORVEL_BENCHMEMEDITOR),
+                    {bench::bigfile(), QStringLiteral("all"), bench::otherfile()});
+        long long bytes = 0, otherbytes = 0;
+        long empty = 0, open = 0, typed = 0;
+        if (child.waitForFinished(300000) &&
+            std::sscanf(child.readAllStandardOutput().constData(), "%lld %lld %ld %ld %ld", &bytes,
+                        &otherbytes, &empty, &open, &typed) == 5 &&
+            bytes > 0) {
+            allopen = double(open - empty) * 1024 / double(bytes + otherbytes);
+            alltyped = double(typed - empty) * 1024 / double(bytes + otherbytes);
+        } else {
+            std::printf("memory, all windows open: the measuring process failed\n");
+        }
+    }
     const QString changed = bench::previewcopy(QStringLiteral("previewchanged.cfg"));
     bench::replacebychanged(changed);
     const double previewmemory =
@@ -240,11 +270,16 @@ int main(int argc, char* argv[]) {
     bench::row("memory (peak - empty editor) / file", memory, "x", 3);
     bench::row("comparison of 200000 lines listed", reporter.ms("comparelist"), "ms", 1000,
                "10 % of the fields different");
-    bench::row("one value taken, the list followed", reporter.ms("comparetake"), "ms", 1000);
+    bench::row("take one row, the list anew", reporter.ms("comparetake"), "ms", 50);
     bench::row("table of 200000 lines: open to first paint", reporter.ms("tableopen"), "ms", 300);
-    bench::row("table: sort by mass", reporter.ms("tablesort"), "ms", 1000);
+    const double sorted = reporter.ms("tablesort/200000"), sorted20000 = reporter.ms("tablesort/20000");
+    bench::row("table: sort by mass, 200000 rows", sorted, "ms", 150);
+    bench::row("table: sort by mass, growth from 20000 rows",
+               sorted > 0 && sorted20000 > 0 ? sorted / sorted20000 : -1, "x", 12, "n log n alone: 12.3 x");
     bench::row("table: scroll a page, with its repaint", reporter.ms("tablescroll"), "ms", 16);
     bench::row("table: added peak memory / file", tablememory, "x", 1);
+    bench::row("memory, all windows open / both files", allopen, "x", 4, "table, comparison, findings");
+    bench::row("memory, all windows open, 1000 keys typed", alltyped, "x", 4);
     bench::row("preview, 200000 lines all changed", reporter.ms("previewall"), "ms", 2000,
                "10000 listed, the rest counted");
     bench::row("preview: added peak memory / file", previewmemory, "x", 4);
@@ -255,6 +290,12 @@ int main(int argc, char* argv[]) {
                       reporter.counter(run, "findings"), reporter.counter(run, "refresh_ms"));
         bench::row("check list after an edit, 200000 lines, " + std::string(kind), reporter.ms(run), "ms",
                    200, note);
+    }
+    for (const auto& [name, path] : recoveryfiles) {
+        const std::string run = std::string("recoverycopy/") + name;
+        bench::row(std::string("recovery copy: longest stall, ") +
+                       (std::strcmp(name, "200000") == 0 ? "200000 lines" : "1000000 vehicle lines"),
+                   reporter.counter(run, "longest_ms"), "ms", 16, "within 3 s of an edit, worst of 3");
     }
     benchmark::Shutdown();
     return 0;

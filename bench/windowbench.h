@@ -92,4 +92,19 @@ times downkeys(const side& s, int rounds);
 // near the end, with the repaint.
 times typedenter(const side& s, int rounds);
 
+// A step over many cells, its undo and its redo, each with everything it left for the event
+// loop and the repaint.
+struct manysteps {
+    times step, undo, redo;
+};
+// A copy of the file at path with one field in ten different, written to to; empty on failure.
+QString differentcopy(const QString& path, const QString& to);
+// "Alle übernehmen" against other with the table open, its undo and redo.
+manysteps takeall(const QString& path, const QString& other, int rounds);
+// A block of 1000 rows and 10 columns pasted into the table, and its undo.
+manysteps paste(const QString& path, int rounds);
+// One key typed into the mass box, with the table, the comparison with other and the findings
+// open, or with nothing open.
+times keytyped(const QString& path, const QString& other, bool open, int rounds);
+
 } // namespace bench

@@ -19,6 +19,7 @@
 #include <QUndoStack>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -186,6 +187,32 @@ void row(const char* what, const times& ours, const times& floor, verdict target
                 target.ratio > 0 || target.ms > 0 ? (ok ? "ok" : "OVER") : "", note);
 }
 
+// The rows of steps over many cells and of one key typed with every window open.
+// only names one of take, paste and key to measure that alone; takerounds how often to take all.
+int stepsrows(const QDir& here, const QString& big, const QString& middle, const std::string& only,
+              int takerounds) {
+    const QString other = differentcopy(big, here.filePath(QStringLiteral("other.cfg")));
+    const auto wanted = [&](const char* name) { return only.empty() || only == name; };
+    const manysteps all = wanted("take") ? takeall(big, other, takerounds) : manysteps();
+    const manysteps pasted = wanted("paste") ? paste(big, 5) : manysteps();
+    const manysteps pasted20000 = wanted("paste") ? paste(middle, 5) : manysteps();
+    const times alone = wanted("key") ? keytyped(big, other, false, 30) : times();
+    const times open = wanted("key") ? keytyped(big, other, true, 30) : times();
+    std::printf("\n%-40s %-28s %-20s %-20s\n", "steps and windows", "Quorvel", "against, ratio", "target");
+    if (wanted("take")) {
+        row("undo of Alle übernehmen, table open", all.undo, all.step, {2, 1000}, "against the take");
+        row("redo of Alle übernehmen, table open", all.redo, all.step, {2, 1000}, "against the take");
+    }
+    if (wanted("paste")) {
+        row("undo of a 10000-cell paste, 200000", pasted.undo, pasted.step, {2, 100}, "against the paste");
+        row("undo of a 10000-cell paste, 20000", pasted20000.undo, pasted20000.step, {2, 100},
+            "against the paste");
+    }
+    if (wanted("key"))
+        row("one key, all windows open", open, alone, {2, 16}, "against the key with nothing open");
+    return 0;
+}
+
 } // namespace
 
 } // namespace bench
@@ -197,6 +224,9 @@ int main(int argc, char* argv[]) {
         return startchild(argc, argv);
     QApplication app(argc, argv);
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    // --steps [take|paste|key [rounds]]: the rows of steps over many cells and of typing with
+    // every window open alone.
+    const bool stepsonly = argc > 1 && std::strcmp(argv[1], "--steps") == 0;
     const int rounds = quick ? 5 : 30;
     QTemporaryDir dir;
     const QDir here(dir.path());
@@ -206,6 +236,8 @@ int main(int argc, char* argv[]) {
     const QString floorcopy = writefile(here, QStringLiteral("floor.cfg"), feelfile(200000));
     const QString platform = QGuiApplication::platformName();
     std::printf("window bench on %s, %d rounds each\n", qPrintable(platform), rounds);
+    if (stepsonly)
+        return stepsrows(here, big, middle, argc > 2 ? argv[2] : "", argc > 3 ? std::atoi(argv[3]) : 2);
 
     const times start = starttofilled(big, false, quick ? 3 : 7);
     const times startfloor = starttofilled(big, true, quick ? 3 : 7);
@@ -259,7 +291,7 @@ int main(int argc, char* argv[]) {
 
     std::printf("\n%-40s %-28s %-20s %-20s\n", ("window, " + platform.toStdString()).c_str(), "Quorvel",
                 "floor, ratio", "target");
-    row("start to filled window, 200000 lines", start, startfloor, {1.3, 0});
+    row("start to filled window, 200000 lines", start, startfloor, {1.2, 0});
     row("start to filled window, 500 lines", startsmall, startsmallfloor, {1.2, 0});
     const char* kinds[] = {"switch to the first entry", "switch to the middle entry",
                            "switch to the last entry"};
@@ -281,7 +313,8 @@ int main(int argc, char* argv[]) {
         std::printf("%-40s %8.2f x from 20000 to 200000 lines (flat: <= 1.3 x) %s\n", "undo grows",
                     undo / undo20000, undo / undo20000 <= 1.3 ? "ok" : "OVER");
     row("preview after 1000 edits, to painted", previewed, {}, {0, 250});
-    row("Save with one edit", saved, savedfloor, {0, 0},
-        "floor: QSaveFile of the bytes; no target of its own");
-    return 0;
+    row("Save with one edit", saved, savedfloor, {1.5, 0}, "floor: QSaveFile of the same bytes");
+    q.reset();
+    floor.reset();
+    return stepsrows(here, big, middle, "", quick ? 1 : 2);
 }

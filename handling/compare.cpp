@@ -45,10 +45,34 @@ std::vector<int> matchrows(const handlingdata& from, const handlingdata& to) {
     return match;
 }
 
+namespace {
+
+fieldstate statefor(bool inbase, std::string_view was, std::string_view value, std::string_view otherval) {
+    return !inbase           ? fieldstate::conflict
+           : was == value    ? fieldstate::take
+           : was == otherval ? fieldstate::kept
+                             : fieldstate::conflict;
+}
+
+} // namespace
+
+std::optional<fieldstate> comparefield(const handlingdata& here, int row, const handlingdata& there,
+                                       int other, const handlingdata* base, int old, int column) {
+    const std::string_view value = here.cell(row, column), otherval = there.cell(other, column);
+    if (value == otherval)
+        return std::nullopt;
+    if (!base)
+        return fieldstate::differs;
+    return statefor(old != 0, old != 0 ? base->cell(old, column) : std::string_view(), value, otherval);
+}
+
 comparison comparetables(const handlingdata& here, const handlingdata& there, const handlingdata* base) {
     comparison result;
-    const std::vector<int> match = matchrows(here, there);
-    const std::vector<int> basematch = base ? matchrows(here, *base) : std::vector<int>();
+    result.match = matchrows(here, there);
+    if (base)
+        result.basematch = matchrows(here, *base);
+    const std::vector<int>& match = result.match;
+    const std::vector<int>& basematch = result.basematch;
     std::vector<bool> matched(static_cast<std::size_t>(there.carcount()) + 1, false);
     for (int row = 1; row <= here.carcount(); ++row) {
         const int other = match[row];
@@ -75,10 +99,7 @@ comparison comparetables(const handlingdata& here, const handlingdata& there, co
             fieldstate state = fieldstate::differs;
             if (base) {
                 const std::string_view was = common.cell(column);
-                state = old == 0          ? fieldstate::conflict
-                        : was == value    ? fieldstate::take
-                        : was == otherval ? fieldstate::kept
-                                          : fieldstate::conflict;
+                state = statefor(old != 0, was, value, otherval);
             }
             result.fields.push_back({row, other, old, column, state});
         }

@@ -7,6 +7,7 @@
 #include "handling/handlingdata.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,16 @@ struct comparison {
     // that side added it; otherwise the other side removed it.
     std::vector<bool> newhere;
     std::vector<bool> newthere;
+    // The matches it was made with: for each row of here, its row there and in the base (0 for
+    // none; empty without a base), as matchrows gives them. A later edit of a value keeps them.
+    std::vector<int> match;
+    std::vector<int> basematch;
 };
+
+// How here's field column of row stands against there's row other, and against base's row old
+// (0: the base lacks the vehicle; base nullptr without one); nothing when the values are alike.
+std::optional<fieldstate> comparefield(const handlingdata& here, int row, const handlingdata& there,
+                                       int other, const handlingdata* base, int old, int column);
 
 // Compares here with there, each field also with base where one is given.
 comparison comparetables(const handlingdata& here, const handlingdata& there,

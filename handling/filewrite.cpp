@@ -249,6 +249,7 @@ fileresult writeinplace(const QString& held, const QByteArray& target, std::stri
     if (::fsync(file.get()) != 0 || file.close() != 0)
         return damaged(errno, fileafter::unconfirmed);
     removerecovery(held);
+    removesettled(held, bytes);
     fileresult result;
     result.inplace = reason;
     return result;

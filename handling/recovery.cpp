@@ -7,12 +7,16 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QSysInfo>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 
 namespace handling {
 
@@ -25,6 +29,7 @@ constexpr std::size_t headerlimit = 16384; // a path of PATH_MAX bytes is 8192 i
 QByteArray header(const QString& path, const filestamp& stamp, std::size_t size) {
     QByteArray out(magic.data(), qsizetype(magic.size()));
     out += "path " + pathbytes(path).toHex() + '\n';
+    out += "instance " + thisinstance().toUtf8() + '\n';
     out += "stamp " + QByteArray::number(int(stamp.exists)) + ' ' + QByteArray::number(stamp.device) + ' ' +
            QByteArray::number(stamp.inode) + ' ' + QByteArray::number(stamp.size) + ' ' +
            QByteArray::number(stamp.modifiedseconds) + ' ' + QByteArray::number(stamp.modifiednanoseconds) +
@@ -70,6 +75,8 @@ bool parseheader(std::string_view text, recoverycopy& copy) {
             copy.stamp.modifiednanoseconds = parts[5].toLongLong();
         } else if (key == "written") {
             copy.written = QDateTime::fromMSecsSinceEpoch(value.toLongLong(), Qt::UTC);
+        } else if (key == "instance") {
+            copy.instance = QString::fromUtf8(value);
         } else if (key == "bytes") {
             copy.size = std::size_t(value.toULongLong(&sized));
         }
@@ -93,7 +100,94 @@ bool readhead(const QString& file, std::string& text, std::size_t& filesize) {
     return true;
 }
 
+// The path's bytes, hashed: any path gives a short name that is safe in the folder.
+QString pathkey(const QString& path) {
+    return QString::fromLatin1(QCryptographicHash::hash(pathbytes(path), QCryptographicHash::Sha1).toHex());
+}
+
+QString markfile(const QString& path, const QString& instance) {
+    return recoveryfolder() + QLatin1Char('/') + pathkey(path) + QLatin1Char('-') + instance +
+           QStringLiteral(".held");
+}
+
+QString lockfile(const QString& instance) {
+    return recoveryfolder() + QLatin1Char('/') + instance + QStringLiteral(".lock");
+}
+
+fileresult makefolder() {
+    const QByteArray folder = pathbytes(recoveryfolder());
+    // Made step by step, so the parents a new XDG_STATE_HOME needs are there, the last private.
+    if (!QDir().mkpath(pathtext(folder)))
+        return failure(errno ? errno : EACCES, direction::writing, folder);
+    ::chmod(folder.constData(), 0700);
+    return {};
+}
+
+std::mutex lockguard;
+int lockfd = -1;
+QString lockedin; // the lock file held
+
+// Takes this program's lock in the folder, once it can be made; held until the program ends,
+// also when it is killed, and through the copy's writer thread as well.
+void claiminstance() {
+    const std::lock_guard<std::mutex> hold(lockguard);
+    const QString file = lockfile(thisinstance());
+    // Another folder (a test sets XDG_STATE_HOME anew): a lock there too.
+    if (lockfd >= 0 && lockedin == file)
+        return;
+    const int fd = ::open(pathbytes(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return;
+    }
+    if (lockfd >= 0)
+        ::close(lockfd);
+    lockfd = fd;
+    lockedin = file;
+}
+
 } // namespace
+
+QString thisinstance() {
+    // The host as a name in a folder: letters, digits, dots and dashes.
+    static const QString name = [] {
+        QString host = QSysInfo::machineHostName();
+        for (QChar& c : host)
+            if (!c.isLetterOrNumber() || c.unicode() > 0x7F)
+                c = c == QLatin1Char('.') ? c : QLatin1Char('-');
+        return QString::number(::getpid()) + QLatin1Char('@') +
+               (host.isEmpty() ? QStringLiteral("host") : host);
+    }();
+    return name;
+}
+
+void releaseinstance() {
+    const std::lock_guard<std::mutex> hold(lockguard);
+    if (lockfd < 0)
+        return;
+    ::unlink(pathbytes(lockedin).constData());
+    ::close(lockfd);
+    lockfd = -1;
+    lockedin.clear();
+}
+
+bool instanceruns(const QString& instance) {
+    if (instance == thisinstance())
+        return true;
+    if (instance.isEmpty() || instance.contains(QLatin1Char('/')))
+        return false;
+    const QByteArray file = pathbytes(lockfile(instance));
+    descriptor fd(::open(file.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.get() < 0)
+        return false;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK;
+    // Ours now: the program is gone, and so goes its lock.
+    ::unlink(file.constData());
+    return false;
+}
 
 QString recoveryfolder() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
@@ -103,18 +197,23 @@ QString recoveryfolder() {
 }
 
 QString recoveryfile(const QString& path) {
-    // The path's bytes, hashed: any path gives a short name that is safe in the folder.
-    const QByteArray key =
-        QCryptographicHash::hash(pathbytes(path), QCryptographicHash::Sha1).toHex();
-    return recoveryfolder() + QStringLiteral("/") + QString::fromLatin1(key) + QStringLiteral(".recovery");
+    return recoveryfolder() + QLatin1Char('/') + pathkey(path) + QLatin1Char('-') + thisinstance() +
+           QStringLiteral(".recovery");
+}
+
+QStringList recoveryfiles(const QString& path) {
+    const QDir folder(recoveryfolder());
+    QStringList files;
+    for (const QString& name : folder.entryList({pathkey(path) + QStringLiteral("*.recovery")}, QDir::Files))
+        files.append(folder.filePath(name));
+    return files;
 }
 
 fileresult writerecovery(const QString& path, const filestamp& stamp, std::string_view bytes) {
-    const QByteArray folder = pathbytes(recoveryfolder());
-    // Made step by step, so the parents a new XDG_STATE_HOME needs are there, the last private.
-    if (!QDir().mkpath(pathtext(folder)))
-        return failure(errno ? errno : EACCES, direction::writing, folder);
-    ::chmod(folder.constData(), 0700);
+    if (const fileresult made = makefolder(); !made.ok)
+        return made;
+    // Claimed first: a copy is never seen without its running program's lock.
+    claiminstance();
     const QByteArray head = header(path, stamp, bytes.size());
     return writeownfile(recoveryfile(path),
                         {std::string_view(head.constData(), std::size_t(head.size())), bytes}, 0600);
@@ -146,6 +245,11 @@ bool removerecovery(const QString& path) {
     return ::unlink(file.constData()) == 0 || errno == ENOENT;
 }
 
+bool removecopy(const recoverycopy& copy) {
+    const QByteArray file = pathbytes(copy.copyfile);
+    return ::unlink(file.constData()) == 0 || errno == ENOENT;
+}
+
 std::vector<recoverycopy> recoverycopies() {
     std::vector<recoverycopy> copies;
     const QDir folder(recoveryfolder());
@@ -157,6 +261,65 @@ std::vector<recoverycopy> recoverycopies() {
     std::sort(copies.begin(), copies.end(),
               [](const recoverycopy& a, const recoverycopy& b) { return a.written < b.written; });
     return copies;
+}
+
+std::vector<recoverycopy> leftcopies(const QString& path) {
+    std::vector<recoverycopy> left;
+    const QDir folder(recoveryfolder());
+    for (const QString& name :
+         folder.entryList({pathkey(path) + QStringLiteral("*.recovery")}, QDir::Files)) {
+        recoverycopy copy;
+        if (!readrecovery(folder.filePath(name), copy, true).ok || copy.path != path)
+            continue;
+        if (copy.instance.isEmpty() || copy.instance == thisinstance() || !instanceruns(copy.instance))
+            left.push_back(std::move(copy));
+    }
+    std::sort(left.begin(), left.end(),
+              [](const recoverycopy& a, const recoverycopy& b) { return a.written > b.written; });
+    return left;
+}
+
+void removesettled(const QString& path, std::string_view bytes) {
+    for (const recoverycopy& left : leftcopies(path)) {
+        recoverycopy copy;
+        if (left.instance != thisinstance() && left.size == bytes.size() &&
+            readrecovery(left.copyfile, copy).ok && copy.bytes() == bytes)
+            removecopy(copy);
+    }
+}
+
+bool holdpath(const QString& path) {
+    static std::mutex guard;
+    static QString marked; // the mark this program made last
+    const std::lock_guard<std::mutex> hold(guard);
+    if (!marked.isEmpty())
+        ::unlink(pathbytes(marked).constData());
+    marked.clear();
+    if (path.isEmpty() || !makefolder().ok)
+        return path.isEmpty();
+    claiminstance();
+    const QString mark = markfile(path, thisinstance());
+    descriptor fd(
+        ::open(pathbytes(mark).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (fd.get() < 0)
+        return false;
+    marked = mark;
+    return true;
+}
+
+bool heldelsewhere(const QString& path) {
+    const QDir folder(recoveryfolder());
+    const QString key = pathkey(path);
+    for (const QString& name : folder.entryList({key + QStringLiteral("-*.held")}, QDir::Files)) {
+        const QString instance = name.mid(key.size() + 1, name.size() - key.size() - 1 - 5);
+        if (instance == thisinstance())
+            continue;
+        if (instanceruns(instance))
+            return true;
+        // The mark of a program that ended without taking it away.
+        ::unlink(pathbytes(folder.filePath(name)).constData());
+    }
+    return false;
 }
 
 } // namespace handling

@@ -2,8 +2,11 @@
 
 // Recovery copies: what a Save of a held file would write, kept in the user's state folder until
 // the file holds it. The in-place write makes one before it changes a byte of the file; the
-// editor makes them of unsaved edits. One copy per held path, found again by that path.
-// Included by the file writer, the editor and tests.
+// editor makes them of unsaved edits. One copy per held path and running program (an instance,
+// named by its host and process), found again by that path. A running program holds a lock in
+// the folder for as long as it runs: its copies are never taken for left ones, and it marks the
+// file it holds, so that a second program on it can say so. Included by the file writer, the
+// editor and tests.
 
 #include "handling/bytebuffer.h"
 #include "handling/fileio.h"
@@ -11,6 +14,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <string_view>
 #include <vector>
@@ -22,6 +26,7 @@ struct recoverycopy {
     filestamp stamp;    // that file's stamp when the copy was written
     QDateTime written;  // when the copy was written, in UTC
     QString copyfile;   // where the copy lies
+    QString instance;   // the program that wrote it, empty for copies from before instances
     bytebuffer content; // the copy's file; bytes() is the part a Save would write
     std::size_t start = 0, size = 0;
 
@@ -30,8 +35,16 @@ struct recoverycopy {
 
 // $XDG_STATE_HOME/quorvel, or ~/.local/state/quorvel where that is unset or not absolute.
 QString recoveryfolder();
-// Where the copy for the held path lies.
+// This program among those that keep copies: "pid@host".
+QString thisinstance();
+// This program ends well: its lock goes, and copies it leaves are left ones.
+void releaseinstance();
+// Whether the program named instance runs: this one, or one that holds its lock.
+bool instanceruns(const QString& instance);
+// Where this program's copy for the held path lies.
 QString recoveryfile(const QString& path);
+// Where the copies for path lie, of whichever program wrote them.
+QStringList recoveryfiles(const QString& path);
 
 // Writes bytes as the copy for path, with stamp, atomically and synced; the folder is made
 // (mode 0700) where it is missing.
@@ -41,10 +54,24 @@ fileresult writerecovery(const QString& path, const filestamp& stamp, std::strin
 // bytes are not all there; with headeronly, only path, stamp and time are read.
 fileresult readrecovery(const QString& copyfile, recoverycopy& copy, bool headeronly = false);
 
-// Removes the copy for path; true when none is left.
+// Removes this program's copy for path; true when none is left.
 bool removerecovery(const QString& path);
+// Removes one copy found in the folder.
+bool removecopy(const recoverycopy& copy);
+// Removes the copies of path left by programs that are gone which hold exactly bytes: what the
+// file holds now is no unsaved edit.
+void removesettled(const QString& path, std::string_view bytes);
 
 // The copies in the folder, headers only, oldest first; broken ones are left out.
 std::vector<recoverycopy> recoverycopies();
+// The copies of path that no running program keeps up (this one's own too), headers only,
+// newest first.
+std::vector<recoverycopy> leftcopies(const QString& path);
+
+// Marks path as the file this program holds, in place of the one marked before (none when
+// empty). False when the mark cannot be made.
+bool holdpath(const QString& path);
+// Whether another running program holds path.
+bool heldelsewhere(const QString& path);
 
 } // namespace handling

@@ -2,6 +2,7 @@
 
 #include "handling/codepage.h"
 
+#include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileInfo>
@@ -257,6 +258,19 @@ private:
 
 void makesatellite(QWidget* window, QWidget* owner, QWidget* list) {
     new satellitekeys(window, owner, list);
+}
+
+void settleeditor(QAbstractItemView& view, bool commit) {
+    // An editor stands at the current cell: moving the current cell would end it.
+    const QModelIndex at = view.currentIndex();
+    QWidget* open = at.isValid() ? view.indexWidget(at) : nullptr;
+    QAbstractItemDelegate* delegate = view.itemDelegateForIndex(at);
+    if (!open || !delegate)
+        return;
+    if (commit)
+        emit delegate->commitData(open);
+    emit delegate->closeEditor(open, commit ? QAbstractItemDelegate::NoHint
+                                            : QAbstractItemDelegate::RevertModelCache);
 }
 
 } // namespace toolkit

@@ -31,6 +31,7 @@
 #include <QFont>
 #include <QRect>
 
+class QAbstractItemView;
 class QWidget;
 #include <QString>
 
@@ -86,6 +87,9 @@ QString satellitetitle(const QString& what, const QString& path);
 // focus is on list; when it is closed, owner is the active window again. Its font follows the
 // zoom, and at each step it stays inside its screen.
 void makesatellite(QWidget* window, QWidget* owner, QWidget* list);
+// Ends the cell editor open in view, if any: its text taken into the model when commit, else
+// dropped, as Escape drops it.
+void settleeditor(QAbstractItemView& view, bool commit);
 // Sets the zoom, in percent, and places and sizes again every widget placed above.
 void setzoompercent(int percent);
 

@@ -169,7 +169,7 @@ checkwindow::checkwindow(QWidget* editor, const document& doc) : QDialog(editor)
     layout->addWidget(buttons);
 
     toolkit::makesatellite(this, editor, list);
-    connect(&doc, &document::cellchanged, this, &checkwindow::schedule);
+    connect(&doc, &document::cellschanged, this, &checkwindow::schedule);
     connect(&doc, &document::reloaded, this, &checkwindow::schedule);
     connect(&doc, &document::rowschanged, this, &checkwindow::schedule);
     refresh();

@@ -23,6 +23,26 @@ void comparemodel::setentries(std::vector<compareentry> next, bool base,
     endResetModel();
 }
 
+void comparemodel::changeentry(int at, const compareentry& e) {
+    list[static_cast<std::size_t>(at)] = e;
+    emit dataChanged(index(at, 0), index(at, columns - 1));
+}
+
+void comparemodel::insertentry(int at, const compareentry& e) {
+    // A long list grows by a little: doubling it for one entry would hold two lists at once.
+    if (list.size() == list.capacity())
+        list.reserve(list.size() + list.size() / 64 + 16);
+    beginInsertRows({}, at, at);
+    list.insert(list.begin() + at, e);
+    endInsertRows();
+}
+
+void comparemodel::removeentry(int at) {
+    beginRemoveRows({}, at, at);
+    list.erase(list.begin() + at);
+    endRemoveRows();
+}
+
 int comparemodel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(list.size());
 }
@@ -117,8 +137,11 @@ QVariant comparemodel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 Qt::ItemFlags comparemodel::flags(const QModelIndex& index) const {
-    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() == choice && isconflict(index.row()))
+    // The tree asks every row's flags whenever it lays its rows out: the index is one of ours.
+    if (!index.isValid())
+        return QAbstractTableModel::flags(index);
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    if (index.column() == choice && isconflict(index.row()))
         flags |= Qt::ItemIsEditable;
     return flags;
 }

@@ -40,6 +40,10 @@ public:
     // they are here, by row and column.
     void setentries(std::vector<compareentry> next, bool withbase, const std::set<std::pair<int, int>>* kept);
     const std::vector<compareentry>& entries() const { return list; }
+    // One entry as a value's edit brings it: listed anew at at, come, or gone.
+    void changeentry(int at, const compareentry& e);
+    void insertentry(int at, const compareentry& e);
+    void removeentry(int at);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -67,22 +67,28 @@ QString changename(int values, int vehicles, const QString& from) {
            from;
 }
 
-QString comparestatus(const handling::comparison& found) {
-    QStringList parts;
-    if (!found.fields.empty())
-        parts << counted(static_cast<qsizetype>(found.fields.size()), "Feld verschieden",
-                         "Felder verschieden");
-    const auto conflicts =
+comparecounts countsof(const handling::comparison& found) {
+    comparecounts counts;
+    counts.fields = static_cast<qsizetype>(found.fields.size());
+    counts.conflicts =
         std::count_if(found.fields.begin(), found.fields.end(),
                       [](const handling::fielddiff& d) { return d.state == handling::fieldstate::conflict; });
+    counts.onlyhere = static_cast<qsizetype>(found.onlyhere.size());
+    counts.onlythere = static_cast<qsizetype>(found.onlythere.size());
+    return counts;
+}
+
+QString comparestatus(const comparecounts& found) {
+    QStringList parts;
+    if (found.fields > 0)
+        parts << counted(found.fields, "Feld verschieden", "Felder verschieden");
+    const qsizetype conflicts = found.conflicts;
     if (conflicts > 0)
         parts << QStringLiteral("davon ") + counted(conflicts, "Konflikt", "Konflikte");
-    if (!found.onlyhere.empty())
-        parts << counted(static_cast<qsizetype>(found.onlyhere.size()), "Fahrzeug nur hier",
-                         "Fahrzeuge nur hier");
-    if (!found.onlythere.empty())
-        parts << counted(static_cast<qsizetype>(found.onlythere.size()), "Fahrzeug nur dort",
-                         "Fahrzeuge nur dort");
+    if (found.onlyhere > 0)
+        parts << counted(found.onlyhere, "Fahrzeug nur hier", "Fahrzeuge nur hier");
+    if (found.onlythere > 0)
+        parts << counted(found.onlythere, "Fahrzeug nur dort", "Fahrzeuge nur dort");
     return parts.isEmpty() ? QStringLiteral("Keine Unterschiede.")
                            : parts.join(QStringLiteral(", ")) + QLatin1Char('.');
 }

@@ -28,8 +28,14 @@ QString addname(const QString& what, const QString& from);
 // "Übernehmen: 3 Werte und 2 Fahrzeuge aus bikes.cfg".
 QString changename(int values, int vehicles, const QString& from);
 
+// What a comparison lists, counted.
+struct comparecounts {
+    qsizetype fields = 0, conflicts = 0, onlyhere = 0, onlythere = 0;
+};
+comparecounts countsof(const handling::comparison& found);
+
 // What the list holds, in one line: "5 Felder verschieden, 1 Fahrzeug nur dort." or
 // "Keine Unterschiede."
-QString comparestatus(const handling::comparison& found);
+QString comparestatus(const comparecounts& found);
 
 } // namespace editor

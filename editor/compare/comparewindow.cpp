@@ -5,12 +5,10 @@
 #include "editor/words/messages.h"
 #include "handling/columns.h"
 #include "handling/rowline.h"
-#include "toolkit/accessible.h"
 #include "toolkit/toolkit.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -98,15 +96,21 @@ comparewindow::comparewindow(QWidget* editor, document& doc, toolkit::filedialog
     // Many cells change at once in one step: the list is made anew once for all of them.
     later->setSingleShot(true);
     later->setInterval(0);
-    connect(later, &QTimer::timeout, this, &comparewindow::refresh);
-    const auto soon = [this] { later->start(); };
-    connect(&doc, &document::cellchanged, this, soon);
-    connect(&doc, &document::rowschanged, this, soon);
+    connect(later, &QTimer::timeout, this, &comparewindow::catchup);
+    connect(&doc, &document::cellschanged, this, &comparewindow::note);
+    // Rows came or went: the matches hold no more.
+    connect(&doc, &document::rowschanged, this, [this] {
+        stale = true;
+        later->start();
+    });
+    // A choice box open when an undo or redo comes stands on an entry the step may change.
+    connect(&doc, &document::abouttostep, this, [this] { settleeditor(false); });
     // Saved under another name: the line names the file held.
     connect(&doc, &document::statechanged, this, &comparewindow::showheading);
     // Another file read: the rows the choices were made for are gone.
     connect(&doc, &document::reloaded, this, [this] {
         keep.clear();
+        stale = true;
         later->start();
     });
 }
@@ -155,8 +159,18 @@ QString comparewindow::othername() const {
 
 void comparewindow::refresh() {
     later->stop();
+    stale = false;
+    changed.clear();
     const bool three = !basepath.isEmpty();
-    const handling::comparison found = handling::comparetables(doc.table(), other, three ? &base : nullptr);
+    handling::comparison found = handling::comparetables(doc.table(), other, three ? &base : nullptr);
+    counts = countsof(found);
+    tochange = std::count_if(found.fields.begin(), found.fields.end(), [](const handling::fielddiff& d) {
+        return d.state == handling::fieldstate::take;
+    });
+    for (bool added : found.newthere)
+        tochange += added;
+    match = std::move(found.match);
+    basematch = std::move(found.basematch);
     std::vector<entry> next;
     next.reserve(found.fields.size() + found.onlyhere.size() + found.onlythere.size());
     // Conflicts first; then the open file's order, a vehicle only here at its place; then the
@@ -211,7 +225,7 @@ void comparewindow::refresh() {
     fitcolumns = false;
 
     showheading();
-    status->setText(comparestatus(found));
+    status->setText(comparestatus(counts));
     updatebuttons();
 }
 
@@ -255,7 +269,7 @@ void comparewindow::take(const std::vector<const entry*>& which) {
 
 void comparewindow::takeclick() {
     take(selected());
-    refresh();
+    catchup();
     backtolist();
 }
 
@@ -264,7 +278,7 @@ void comparewindow::takeallclick() {
     for (const entry& e : model->entries())
         all.push_back(&e);
     take(all);
-    refresh();
+    catchup();
     backtolist();
 }
 
@@ -274,18 +288,24 @@ void comparewindow::changesclick() {
         if (e.tochange())
             changes.push_back(&e);
     apply(changes);
-    refresh();
+    catchup();
     backtolist();
 }
 
-// Runs inside the choice box's own signal: the list it lies in is made anew only later.
+void comparewindow::settleeditor(bool commit) {
+    toolkit::settleeditor(*tree, commit);
+}
+
+// Runs inside the choice box's own signal: the list it lies in follows only later.
 void comparewindow::choose(const entry& e, int choice) {
     if (choice == 1) {
         keep.erase({e.diff.here, e.diff.column});
         take({&e});
     } else {
+        // Kept as it is: it stays listed, no longer in bold.
         keep.insert({e.diff.here, e.diff.column});
-        later->start();
+        const int at = static_cast<int>(&e - model->entries().data());
+        model->changeentry(at, e);
     }
 }
 
@@ -295,7 +315,7 @@ void comparewindow::addclick() {
         if (e->what == entry::onlythere)
             vehicles.push_back(e);
     apply(vehicles);
-    refresh();
+    catchup();
     backtolist();
 }
 
@@ -340,45 +360,8 @@ void comparewindow::updatebuttons() {
     }
     takebutton->setEnabled(fields);
     addbutton->setEnabled(vehicles);
-    allbutton->setEnabled(std::any_of(model->entries().begin(), model->entries().end(),
-                                      [](const entry& e) { return e.what == entry::field; }));
-    changesbutton->setEnabled(std::any_of(model->entries().begin(), model->entries().end(),
-                                          [](const entry& e) { return e.tochange(); }));
-}
-
-bool comparewindow::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == tree && e->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(e);
-        const QModelIndex current = tree->currentIndex();
-        const QModelIndex choice = current.siblingAtColumn(comparemodel::choice);
-        if ((key->key() == Qt::Key_F2 || key->key() == Qt::Key_Space) && key->modifiers() == Qt::NoModifier &&
-            choice.isValid() && !tree->isColumnHidden(comparemodel::choice) &&
-            (model->flags(choice) & Qt::ItemIsEditable)) {
-            tree->edit(choice);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, e);
-}
-
-void comparewindow::backtolist() {
-    // The button pressed may be disabled now: the focus would pass to the next one, where a
-    // second Enter takes everything.
-    const int rows = model->rowCount();
-    if (rows > 0 && !tree->currentIndex().isValid())
-        tree->selectionModel()->setCurrentIndex(model->index(std::min(lastrow, rows - 1), 0),
-                                                QItemSelectionModel::NoUpdate);
-    tree->setFocus(Qt::OtherFocusReason);
-}
-
-void comparewindow::sayselection() {
-    const int count = static_cast<int>(tree->selectionModel()->selectedRows().size());
-    lastrow = std::max(0, tree->currentIndex().row());
-    // One row after another as the arrows move is heard as the row itself.
-    const bool same = count == 1 && lastcount == 1;
-    lastcount = count;
-    if (!same)
-        toolkit::announce(this, QStringLiteral("%1 von %2 ausgewählt").arg(count).arg(model->rowCount()));
+    allbutton->setEnabled(counts.fields > 0);
+    changesbutton->setEnabled(tochange > 0);
 }
 
 } // namespace editor

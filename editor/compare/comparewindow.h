@@ -8,6 +8,7 @@
 // document; the other files are only read.
 
 #include "editor/compare/comparemodel.h"
+#include "editor/compare/comparetexts.h"
 #include "handling/compare.h"
 #include "handling/handlingdata.h"
 
@@ -55,6 +56,12 @@ public:
     // Lists the comparison anew at once; changes of the document do so on the next turn of the
     // event loop, once for many cells.
     void refresh();
+    // Brings the list up to the document's changes since it was listed: the fields of the cells
+    // edited alone where only values changed, else the whole comparison anew.
+    void catchup();
+    // Ends a choice box left open: its pick taken when commit, else dropped. An undo or redo
+    // drops it by itself.
+    void settleeditor(bool commit);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -81,6 +88,13 @@ private:
     void choose(const entry& e, int choice);
     void updatebuttons();
     QString othername() const;
+    // The cells of a step, to follow on the next turn; too many, or other than values, ask for
+    // the whole comparison.
+    void note(const std::vector<std::pair<int, int>>& cells);
+    // Lists the fields of cells anew, each where the whole comparison would list it.
+    void follow(std::vector<std::pair<int, int>> cells);
+    // Where the field of here's row and column stands or would stand in the list.
+    int placeof(int row, int column, bool conflict) const;
 
     document& doc;
     toolkit::filedialog& dialog;
@@ -88,6 +102,14 @@ private:
     handling::handlingdata base;
     QString otherpath;
     QString basepath;
+    // The matches of here's rows the list was made with, and what it counts; the cells changed
+    // since, and whether a change of another kind came, which the matches may not hold for.
+    std::vector<int> match;
+    std::vector<int> basematch;
+    comparecounts counts;
+    long long tochange = 0; // what "Änderungen übernehmen" takes: fields changed there, vehicles added there
+    std::vector<std::pair<int, int>> changed;
+    bool stale = true;
     // Conflicts the user chose to keep as they are here, by row and column.
     std::set<std::pair<int, int>> keep;
     bool fitcolumns = true;

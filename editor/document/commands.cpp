@@ -1,7 +1,6 @@
 #include "editor/document/commands.h"
 
 #include "editor/document/document.h"
-#include "handling/columns.h"
 
 namespace editor {
 
@@ -28,6 +27,21 @@ void cellstep::redo() {
     first = false;
 }
 
+manystep::manystep(document& doc, const QString& name) : QUndoCommand(name), doc(doc) {}
+
+void manystep::undo() {
+    doc.beginmany();
+    QUndoCommand::undo();
+    doc.endmany(true);
+}
+
+void manystep::redo() {
+    doc.beginmany();
+    QUndoCommand::redo();
+    doc.endmany(!first);
+    first = false;
+}
+
 carstep::carstep(document& doc, int slot, std::string line) : doc(doc), slot(slot), line(std::move(line)) {}
 
 void carstep::undo() {
@@ -35,9 +49,7 @@ void carstep::undo() {
 }
 
 void carstep::redo() {
-    row = doc.putcar(slot, line);
-    if (!first)
-        emit doc.stepped(row, handling::col::identifier);
+    row = doc.putcar(slot, line, !first);
     first = false;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The undo steps of the document: one edit of one cell, a vehicle added, and lines laid out anew. Each
-// changes the document through its private setters, which send the signals the views follow.
+// The undo steps of the document: one edit of one cell, many cells at once, a vehicle added, and
+// lines laid out anew. Each changes the document through its private setters, which send the
+// signals the views follow.
 
 #include <QUndoCommand>
 
@@ -33,6 +34,19 @@ private:
     std::string before;
     std::string after;
     bool merges;
+    bool first = true;
+};
+
+// Many cells as one step (its children are cellsteps): the views hear of them once, at its end,
+// and an undo or a later redo brings the first of them into sight.
+class manystep : public QUndoCommand {
+public:
+    manystep(document& doc, const QString& name);
+    void undo() override;
+    void redo() override;
+
+private:
+    document& doc;
     bool first = true;
 };
 

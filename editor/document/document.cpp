@@ -10,7 +10,22 @@
 
 #include <QUndoStack>
 
+#include <algorithm>
+
 namespace editor {
+
+namespace {
+
+// Counts a running step for as long as it lives.
+struct running {
+    int& count;
+    explicit running(int& count) : count(count) { ++count; }
+    ~running() { --count; }
+    running(const running&) = delete;
+    running& operator=(const running&) = delete;
+};
+
+} // namespace
 
 document::document(QObject* parent) : QObject(parent), steps(new QUndoStack(this)) {}
 
@@ -38,8 +53,17 @@ const std::vector<handling::finding>& document::storederrors() const {
     return *storedfound;
 }
 
+const std::vector<handling::finding>& document::saveerrors() const {
+    if (!savefound || savefoundat != revision) {
+        savefound = handling::checkfile(data, handling::checkbasis::saved, handling::checkscope::errors);
+        savefoundat = revision;
+    }
+    return *savefound;
+}
+
 handling::fileresult document::open(const QString& path) {
     storedfound.reset();
+    ++revision;
     // Taken before the read: a write by another program during it shows as a change.
     const handling::filestamp stamp = handling::stampof(path);
     const handling::fileresult result = read(path, data);
@@ -58,6 +82,7 @@ handling::fileresult document::open(const QString& path) {
 
 bool document::restore(std::string_view bytes) {
     storedfound.reset();
+    ++revision;
     if (!handling::loadbytes(data, bytes))
         return false;
     steps->clear();
@@ -71,6 +96,13 @@ bool document::restore(std::string_view bytes) {
 
 document::saveresult document::save(const QString& path) {
     storedfound.reset();
+    // What the look before this Save found in the lines it writes is what the stored lines hold
+    // once it is done.
+    std::optional<std::vector<handling::finding>> written;
+    if (savefound && savefoundat == revision)
+        written = std::move(savefound);
+    savefound.reset();
+    ++revision;
     saveresult outcome;
     if (!handling::savefile(data, path, outcome.file, outcome.refused)) {
         // Bytes in place whose last sync or close failed are the file now, and its stamp is
@@ -88,11 +120,40 @@ document::saveresult document::save(const QString& path) {
     savedcells.clear();
     restored = false;
     addedcars = 0;
+    storedfound = std::move(written);
     emit statechanged();
     return outcome;
 }
 
+void document::undo() {
+    // Nothing to undo leaves an open editor as it is.
+    if (refuses("undo") || !steps->canUndo())
+        return;
+    emit abouttostep();
+    const running step(busy);
+    steps->undo();
+}
+
+void document::redo() {
+    if (refuses("redo") || !steps->canRedo())
+        return;
+    emit abouttostep();
+    const running step(busy);
+    steps->redo();
+}
+
+bool document::refuses(const char* what) const {
+    if (busy == 0)
+        return false;
+    // A view that writes while it follows a step would push into the stack that runs it: the
+    // step it replaces could be the one running.
+    qWarning("document: %s refused while an undo step runs", what);
+    return true;
+}
+
 void document::setcell(int row, int column, std::string_view text, bool merges, const QString& name) {
+    if (refuses("edit"))
+        return;
     if (row < 1 || row > data.carcount() || data.cell(row, column) == text)
         return;
     auto* step =
@@ -103,13 +164,15 @@ void document::setcell(int row, int column, std::string_view text, bool merges, 
 }
 
 void document::setcells(const std::vector<celledit>& edits, const QString& name) {
+    if (refuses("edit"))
+        return;
     std::vector<const celledit*> changing;
     for (const celledit& edit : edits)
         if (edit.row >= 1 && edit.row <= data.carcount() && data.cell(edit.row, edit.column) != edit.text)
             changing.push_back(&edit);
     if (changing.empty())
         return;
-    auto* step = new QUndoCommand(name);
+    auto* step = new manystep(*this, name);
     for (const celledit* edit : changing)
         new cellstep(*this, edit->row, edit->column, std::string(data.cell(edit->row, edit->column)),
                      edit->text, false, step);
@@ -117,7 +180,7 @@ void document::setcells(const std::vector<celledit>& edits, const QString& name)
 }
 
 int document::addcar(const std::string& line, const QString& name) {
-    if (!handling::isvehicleline(line))
+    if (refuses("edit") || !handling::isvehicleline(line))
         return 0;
     const int count = data.carcount();
     const int slot = count > 0 ? data.carline(count) + 1 : data.linecount() + 1;
@@ -128,6 +191,8 @@ int document::addcar(const std::string& line, const QString& name) {
 }
 
 void document::aligncolumns(const QString& name) {
+    if (refuses("edit"))
+        return;
     std::vector<linestep::line> lines;
     for (int row = 1; row <= data.carcount(); ++row) {
         std::string aligned = handling::rebuiltline(data, row);
@@ -142,6 +207,7 @@ void document::aligncolumns(const QString& name) {
 }
 
 void document::putlines(const std::vector<std::pair<int, std::string>>& lines) {
+    const running step(busy);
     const bool wasmodified = ismodified();
     for (const auto& [row, text] : lines) {
         // A line counts as a cell of its own for the modified state: back at its saved text, it
@@ -155,18 +221,24 @@ void document::putlines(const std::vector<std::pair<int, std::string>>& lines) {
         data.setcell(row, 0, text);
     }
     storedfound.reset();
+    ++revision;
+    emit linesput(lines);
     if (ismodified() != wasmodified)
         emit statechanged();
 }
 
-int document::putcar(int slot, const std::string& line) {
+int document::putcar(int slot, const std::string& line, bool revisit) {
+    const running step(busy);
     const bool wasmodified = ismodified();
     const int row = data.insertcar(slot, line);
     if (row == 0)
         return 0;
     storedfound.reset();
+    ++revision;
     ++addedcars;
     emit rowschanged(row);
+    if (revisit)
+        emit stepped(row, handling::col::identifier);
     if (ismodified() != wasmodified)
         emit statechanged();
     return row;
@@ -175,9 +247,11 @@ int document::putcar(int slot, const std::string& line) {
 void document::dropcar(int row) {
     if (row < 1 || row > data.carcount())
         return;
+    const running step(busy);
     const bool wasmodified = ismodified();
     data.removecar(row);
     storedfound.reset();
+    ++revision;
     --addedcars;
     emit rowschanged(row);
     if (ismodified() != wasmodified)
@@ -185,6 +259,7 @@ void document::dropcar(int row) {
 }
 
 void document::putcell(int row, int column, std::string_view text, bool revisit) {
+    const running step(busy);
     const bool wasmodified = ismodified();
     const auto key = std::make_pair(row, column);
     const auto saved = savedcells.find(key);
@@ -193,10 +268,38 @@ void document::putcell(int row, int column, std::string_view text, bool revisit)
     else if (saved->second == text)
         savedcells.erase(saved);
     data.setcell(row, column, text);
+    ++revision;
     emit cellchanged(row, column);
+    if (many) {
+        manycells.emplace_back(row, column);
+        return;
+    }
+    emit cellschanged({{row, column}});
     if (revisit)
         emit stepped(row, column);
     if (ismodified() != wasmodified)
+        emit statechanged();
+}
+
+void document::beginmany() {
+    many = true;
+    modifiedbefore = ismodified();
+    manycells.clear();
+}
+
+void document::endmany(bool revisit) {
+    many = false;
+    std::vector<std::pair<int, int>> cells;
+    cells.swap(manycells);
+    if (cells.empty())
+        return;
+    emit cellschanged(cells);
+    // An undo walks the cells backwards: the first of the step is the first in the file.
+    if (revisit) {
+        const std::pair<int, int> first = *std::min_element(cells.begin(), cells.end());
+        emit stepped(first.first, first.second);
+    }
+    if (ismodified() != modifiedbefore)
         emit statechanged();
 }
 

@@ -34,6 +34,9 @@ public:
     // The errors the game's reader finds in the lines as last read or saved. They change only
     // with a read, a Save or a vehicle added or removed, so they are looked for once between.
     const std::vector<handling::finding>& storederrors() const;
+    // The errors of the lines a Save would write now. Looked for once per state of the table;
+    // after that Save they are the stored lines' errors, without a second look.
+    const std::vector<handling::finding>& saveerrors() const;
     std::string_view cell(int row, int column) const { return data.cell(row, column); }
     int carcount() const { return data.carcount(); }
 
@@ -47,6 +50,13 @@ public:
     bool changedondisk() const;
 
     QUndoStack* undostack() const { return steps; }
+    // Undo and redo as the user asks for them: abouttostep first, so that a view drops what it
+    // holds unfinished (a cell editor's typing) before the step changes what it shows.
+    void undo();
+    void redo();
+    // Whether a step's undo or redo (or its first redo, on a push) is changing the document now.
+    // No edit is taken then: it would be pushed into the stack that is running the step.
+    bool stepping() const { return busy != 0; }
 
     // Reads path. When it cannot be read the document stays as it was; the result says why.
     handling::fileresult open(const QString& path);
@@ -90,9 +100,16 @@ public:
     void aligncolumns(const QString& name);
 
 signals:
-    // A cell changed, by an edit, an undo or a redo.
+    // An undo or redo comes: views cancel their open editors, as Escape would.
+    void abouttostep();
+    // A step put the lines of these rows (column 0) anew: their cells stay.
+    void linesput(const std::vector<std::pair<int, std::string>>& lines);
+    // A cell changed, by an edit, an undo or a redo; sent for each cell of a step as it changes.
     void cellchanged(int row, int column);
-    // An undo or redo changed this cell: the views bring it into sight.
+    // The cells (row, column) a step changed, once at its end: one for a single edit, all of a paste or a
+    // take. Views that do more than look at one vehicle follow this one.
+    void cellschanged(const std::vector<std::pair<int, int>>& cells);
+    // An undo or redo changed this cell, the first of its step: the views bring it into sight.
     void stepped(int row, int column);
     // A file was read: every row may differ, and the rows' number too.
     void reloaded();
@@ -105,13 +122,19 @@ private:
     friend class cellstep;
     friend class carstep;
     friend class linestep;
-    // Adds or removes a vehicle for a step.
-    int putcar(int slot, const std::string& line);
+    friend class manystep;
+    // A step over many cells: the cells set between are told once, at its end.
+    void beginmany();
+    void endmany(bool revisit);
+    // Adds or removes a vehicle for a step; revisit when a redo adds it again.
+    int putcar(int slot, const std::string& line, bool revisit);
     void dropcar(int row);
     // Sets a cell for a step; revisit when an undo or redo does it.
     void putcell(int row, int column, std::string_view text, bool revisit);
     // Sets the lines of rows (column 0) for a step.
     void putlines(const std::vector<std::pair<int, std::string>>& lines);
+    // True, with a warning, when an edit comes while a step runs.
+    bool refuses(const char* what) const;
 
     handling::handlingdata data;
     QString heldpath;
@@ -123,6 +146,15 @@ private:
     // Vehicles added since the last read or save, less those removed by undo.
     int addedcars = 0;
     mutable std::optional<std::vector<handling::finding>> storedfound;
+    // saveerrors() as last looked for, at revision savedfoundat; revision counts every change.
+    mutable std::optional<std::vector<handling::finding>> savefound;
+    mutable long long savefoundat = 0;
+    long long revision = 0;
+    // The cells a step over many cells has set so far, and whether the file was modified before.
+    bool many = false;
+    bool modifiedbefore = false;
+    std::vector<std::pair<int, int>> manycells;
+    int busy = 0; // steps running, nested
 };
 
 } // namespace editor

@@ -40,14 +40,6 @@ std::string foldedtext(std::string_view text) {
     return out;
 }
 
-int comparefolded(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i)
-        if (folded(a[i]) != folded(b[i]))
-            return folded(a[i]) < folded(b[i]) ? -1 : 1;
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 // A decimal number as the file writes one: an optional sign, digits with at most one point.
 std::optional<double> number(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
@@ -62,20 +54,41 @@ std::optional<double> number(std::string_view text) {
     return negative ? -value : value;
 }
 
-// Numbers first by value, then every other text without regard to case.
-int comparenumbers(std::string_view a, std::string_view b) {
-    const std::optional<double> x = number(a), y = number(b);
-    if (x && y)
-        return *x < *y ? -1 : (*y < *x ? 1 : 0);
-    if (x || y)
-        return x ? -1 : 1;
-    return comparefolded(a, b);
-}
-
 } // namespace
 
 tablesort::tablesort(vehicletable& table, QObject* parent) : QSortFilterProxyModel(parent), table(table) {
+    // Connected before the proxy's own: a changed row has its new key when it is sorted in again.
+    connect(&table, &QAbstractItemModel::dataChanged, this, &tablesort::rekey);
+    const auto drop = [this] {
+        keys.clear();
+        texts.clear();
+        keyed = 0;
+    };
+    connect(&table, &QAbstractItemModel::modelAboutToBeReset, this, drop);
+    connect(&table, &QAbstractItemModel::layoutAboutToBeChanged, this, drop);
     setSourceModel(&table);
+}
+
+tablesort::sortkey tablesort::keyof(int row, int column, int text) const {
+    const std::string_view cell = table.doc().cell(row, column);
+    if (numeric(column))
+        if (const std::optional<double> value = number(cell))
+            return {*value, -1};
+    std::string words =
+        codes(column) ? foldedtext(toolkit::tobytes(celltext(column, cell))) : foldedtext(cell);
+    if (text < 0) {
+        text = static_cast<int>(texts.size());
+        texts.emplace_back();
+    }
+    texts[static_cast<std::size_t>(text)] = std::move(words);
+    return {0, text};
+}
+
+void tablesort::rekey(const QModelIndex& topleft, const QModelIndex& bottomright) {
+    if (keyed == 0 || topleft.column() > tablecolumn(keyed) || bottomright.column() < tablecolumn(keyed))
+        return;
+    for (int r = topleft.row(); r <= bottomright.row() && r < static_cast<int>(keys.size()); ++r)
+        keys[static_cast<std::size_t>(r)] = keyof(r + 1, keyed, keys[static_cast<std::size_t>(r)].text);
 }
 
 void tablesort::setidentifierfilter(const QString& text) {
@@ -104,16 +117,25 @@ QModelIndex tablesort::indexof(int row, int doccolumn) const {
 
 bool tablesort::lessThan(const QModelIndex& left, const QModelIndex& right) const {
     const int column = doccolumn(left.column());
-    const document& doc = table.doc();
-    const std::string_view a = doc.cell(vehicletable::rowof(left), column);
-    const std::string_view b = doc.cell(vehicletable::rowof(right), column);
+    const int count = table.doc().carcount();
+    if (keyed != column || static_cast<int>(keys.size()) != count) {
+        keys.clear();
+        texts.clear();
+        keys.reserve(static_cast<std::size_t>(count));
+        for (int row = 1; row <= count; ++row)
+            keys.push_back(keyof(row, column));
+        keyed = column;
+    }
+    // Numbers first by value, then every other text without regard to case.
+    const sortkey& a = keys[static_cast<std::size_t>(left.row())];
+    const sortkey& b = keys[static_cast<std::size_t>(right.row())];
     int order = 0;
-    if (numeric(column))
-        order = comparenumbers(a, b);
-    else if (!codes(column))
-        order = comparefolded(a, b);
-    else if (a != b)
-        order = comparefolded(toolkit::tobytes(celltext(column, a)), toolkit::tobytes(celltext(column, b)));
+    if (a.text < 0 && b.text < 0)
+        order = a.value < b.value ? -1 : (b.value < a.value ? 1 : 0);
+    else if (a.text < 0 || b.text < 0)
+        order = a.text < 0 ? -1 : 1;
+    else
+        order = texts[static_cast<std::size_t>(a.text)].compare(texts[static_cast<std::size_t>(b.text)]);
     if (order != 0)
         return order < 0;
     // Equals stand in the file's order, descending too: Qt asks lessThan(right, left) then.

@@ -7,6 +7,7 @@
 #include <QSortFilterProxyModel>
 
 #include <string>
+#include <vector>
 
 namespace editor {
 
@@ -32,7 +33,22 @@ protected:
     bool filterAcceptsRow(int sourcerow, const QModelIndex& sourceparent) const override;
 
 private:
+    // What a row sorts by in a column: its number, or its text folded to one case (a code's
+    // words) in texts; made once per sort, not for every comparison, and small, so that a sort
+    // of many rows finds them in the cache.
+    struct sortkey {
+        double value = 0;
+        int text = -1; // the index of its text, -1 for a number
+    };
+    // A row's key; its text, if it has one, goes into texts at text (at the end for -1).
+    sortkey keyof(int row, int column, int text = -1) const;
+    // Makes a changed row's key anew; runs before the sort sees the change.
+    void rekey(const QModelIndex& topleft, const QModelIndex& bottomright);
+
     vehicletable& table;
+    mutable std::vector<sortkey> keys; // by the table's row
+    mutable std::vector<std::string> texts;
+    mutable int keyed = 0;      // the document's column of keys, 0 for none
     std::string identifierpart; // folded to one case
     std::string classcode;
 };

@@ -96,6 +96,9 @@ tablewindow::tablewindow(QWidget* editor, document& doc)
                 if (!filtering && row != 0 && row != formrow)
                     emit rowchosen(row);
             });
+    // Typing left in a cell editor is dropped before an undo or redo: committed while the step
+    // shows its cell, it would be pushed into the stack that runs the step.
+    connect(&doc, &document::abouttostep, this, [this] { settleeditor(false); });
     // After a vehicle line came or went the model starts anew: find the form's vehicle again.
     connect(&doc, &document::rowschanged, this, [this] { showrow(formrow); });
     // An undo or redo brings its cell into sight; the editor shows its vehicle first.
@@ -173,16 +176,15 @@ void tablewindow::buildactions() {
     }
     buildsortmenu();
     // Undo and redo walk the same steps as the editor's Bearbeiten menu.
-    QUndoStack* steps = doc.undostack();
-    const std::pair<QKeySequence::StandardKey, void (QUndoStack::*)()> walks[] = {
-        {QKeySequence::Undo, &QUndoStack::undo}, {QKeySequence::Redo, &QUndoStack::redo}};
+    const std::pair<QKeySequence::StandardKey, void (document::*)()> walks[] = {
+        {QKeySequence::Undo, &document::undo}, {QKeySequence::Redo, &document::redo}};
     for (const auto& [key, walk] : walks) {
         auto* action = new QAction(this);
         action->setShortcuts(key);
         const bool undo = key == QKeySequence::Undo;
-        connect(action, &QAction::triggered, steps, [this, steps, walk = walk, undo] {
-            const QString step = undo ? steps->undoText() : steps->redoText();
-            (steps->*walk)();
+        connect(action, &QAction::triggered, this, [this, walk = walk, undo] {
+            const QString step = undo ? doc.undostack()->undoText() : doc.undostack()->redoText();
+            (doc.*walk)();
             toolkit::announce(table, stepmessage(undo, step));
         });
         addAction(action);
@@ -205,6 +207,10 @@ void tablewindow::showrow(int row) {
     }
     table->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
     table->scrollTo(at);
+}
+
+void tablewindow::settleeditor(bool commit) {
+    toolkit::settleeditor(*table, commit);
 }
 
 void tablewindow::copy() {
@@ -231,8 +237,11 @@ void tablewindow::paste() {
 }
 
 void tablewindow::hideEvent(QHideEvent* e) {
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
+        // Closed with a cell editor open: what it holds is the user's edit.
+        settleeditor(true);
         keepsettings();
+    }
     QWidget::hideEvent(e);
 }
 

@@ -32,6 +32,9 @@ public:
     void showrow(int row);
 
     QTableView* view() const { return table; }
+    // Ends a cell editor left open: its text as its own step when commit (before a Save, an
+    // Open, another vehicle shown), else dropped. An undo or redo drops it by itself.
+    void settleeditor(bool commit);
 
     // Ctrl+C and Ctrl+V in the table.
     void copy();

@@ -5,6 +5,8 @@
 #include "toolkit/ranges.h"
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
+
 namespace editor {
 
 namespace {
@@ -23,7 +25,7 @@ QString headername(int column) {
 } // namespace
 
 vehicletable::vehicletable(document& doc, QObject* parent) : QAbstractTableModel(parent), held(doc) {
-    connect(&doc, &document::cellchanged, this, &vehicletable::cellchanged);
+    connect(&doc, &document::cellschanged, this, &vehicletable::cellschanged);
     // The document has read the new file, or added or removed a vehicle line, already; the
     // views ask for everything anew.
     const auto reset = [this] {
@@ -118,12 +120,21 @@ bool vehicletable::setData(const QModelIndex& index, const QVariant& value, int 
     return true;
 }
 
-void vehicletable::cellchanged(int row, int column) {
-    if (row < 1 || row > held.carcount() || column < handling::col::identifier ||
-        column > handling::fieldcount)
-        return;
-    const QModelIndex at = indexof(row, column);
-    emit dataChanged(at, at);
+void vehicletable::cellschanged(const std::vector<std::pair<int, int>>& cells) {
+    // One change over the cells' bounds: a step of many cells is one update of the views and of
+    // the order, not one per cell.
+    int top = held.carcount() + 1, bottom = 0, left = handling::fieldcount + 1, right = 0;
+    for (const auto& [row, column] : cells) {
+        if (row < 1 || row > held.carcount() || column < handling::col::identifier ||
+            column > handling::fieldcount)
+            continue;
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+        left = std::min(left, column);
+        right = std::max(right, column);
+    }
+    if (bottom != 0)
+        emit dataChanged(indexof(top, left), indexof(bottom, right));
 }
 
 } // namespace editor

@@ -9,6 +9,9 @@
 
 #include <QAbstractTableModel>
 
+#include <utility>
+#include <vector>
+
 namespace editor {
 
 class document;
@@ -48,7 +51,7 @@ public:
     const document& doc() const { return held; }
 
 private:
-    void cellchanged(int row, int column);
+    void cellschanged(const std::vector<std::pair<int, int>>& cells);
 
     document& held;
 };

@@ -5,6 +5,8 @@
 #include "editor/recovery/keeper.h"
 #include "editor/settings/recent.h"
 #include "editor/words/messages.h"
+#include "handling/compare.h"
+#include "handling/load.h"
 #include "handling/recovery.h"
 #include "toolkit/accessible.h"
 #include "toolkit/toolkit.h"
@@ -35,6 +37,10 @@ filecommands::filecommands(document& doc, QWidget* window)
       copies(new keeper(doc, this)) {
     files->setObjectName(QStringLiteral("dialog"));
     files->setfolder(recentmenu::lastfolder());
+    connect(copies, &keeper::copyfailed, this, [this](const handling::fileresult& why) {
+        emit copystate(nocopymessage(handling::recoveryfolder(), why));
+    });
+    connect(copies, &keeper::copyworks, this, [this] { emit copystate(copyagainmessage()); });
     // The dialog's path is the file held, also after a Save whose bytes are in place unconfirmed.
     connect(&held, &document::statechanged, this, [this] { files->setpath(held.path()); });
     // The session ends: asked where the session manager lets us, else the copy keeps the edits.
@@ -67,6 +73,12 @@ void filecommands::openclick() {
 }
 
 bool filecommands::open(const QString& path) {
+    // Two windows on one file: the later Save overwrites the other's edits.
+    if (handling::heldelsewhere(path)) {
+        const question twice = heldelsewherequestion(filename(path));
+        if (toolkit::ask(window, twice.text, twice.buttons) != 0)
+            return false;
+    }
     const handling::fileresult result = held.open(path);
     if (!result.ok) {
         toolkit::showerror(window, readmessage(path, result));
@@ -80,39 +92,57 @@ bool filecommands::open(const QString& path) {
 
 bool filecommands::offerrecovery() {
     const QString path = held.path();
-    handling::recoverycopy copy;
-    if (!handling::readrecovery(handling::recoveryfile(path), copy).ok)
+    // Copies of programs that run on are theirs; those left behind are offered, newest first.
+    const std::vector<handling::recoverycopy> left = handling::leftcopies(path);
+    if (left.empty())
         return false;
-    // A copy of what the file holds is no unsaved edit.
-    if (copy.bytes() == handling::savedbytes(held.table())) {
-        handling::removerecovery(path);
-        return false;
+    const std::string ondisk = handling::savedbytes(held.table());
+    for (const handling::recoverycopy& header : left) {
+        handling::recoverycopy copy;
+        if (!handling::readrecovery(header.copyfile, copy).ok)
+            continue;
+        // A copy of what the file holds is no unsaved edit.
+        if (copy.bytes() == ondisk) {
+            handling::removecopy(copy);
+            continue;
+        }
+        // Saved since the copy was written: taken, it would undo that Save's edits too.
+        const bool older = copy.stamp != held.stamp() && QFileInfo(path).lastModified() > copy.written;
+        handling::handlingdata kept;
+        int differing = 0;
+        if (older && handling::loadbytes(kept, copy.bytes()))
+            differing = int(handling::comparetables(held.table(), kept).fields.size());
+        const question offer = older ? olderrecoveryquestion(filename(path), copy.written, differing)
+                                     : recoveryquestion(filename(path), copy.written);
+        const int answer = toolkit::ask(window, offer.text, offer.buttons);
+        if (answer == 0) {
+            if (!held.restore(copy.bytes()))
+                return false;
+            copies->adopt(copy.copyfile);
+            if (copy.stamp != held.stamp())
+                toolkit::shownotice(window, restoredoverchange(filename(path)));
+            return true;
+        }
+        // Shown in the comparison, whose values can be taken one by one; the copy stays.
+        if (answer == 3)
+            emit showchanges(kept, copyname(copy.written));
+        // Verwerfen drops this copy; Später leaves it as it is, for the next start.
+        if (answer == 1)
+            handling::removecopy(copy);
     }
-    const question offer = recoveryquestion(filename(path), copy.written);
-    const int answer = toolkit::ask(window, offer.text, offer.buttons);
-    copies->leave(answer == 2);
-    switch (answer) {
-    case 0:
-        if (!held.restore(copy.bytes()))
-            return false;
-        copies->adopt();
-        if (copy.stamp != held.stamp())
-            toolkit::shownotice(window, restoredoverchange(filename(path)));
-        return true;
-    case 1:
-        handling::removerecovery(path);
-        return false;
-    default:
-        return false;
-    }
+    return false;
 }
 
 bool filecommands::offerleftcopies() {
     std::vector<handling::recoverycopy> left = handling::recoverycopies();
+    QStringList tried;
     for (auto copy = left.rbegin(); copy != left.rend(); ++copy) {
-        if (copy->path.isEmpty() || !handling::stampof(copy->path).exists)
+        if (copy->path.isEmpty() || tried.contains(copy->path) || !handling::stampof(copy->path).exists ||
+            (!copy->instance.isEmpty() && copy->instance != handling::thisinstance() &&
+             handling::instanceruns(copy->instance)))
             continue;
-        // Opening the file offers its copy; a copy found equal to the file goes unasked.
+        tried.append(copy->path);
+        // Opening the file offers its copies; a copy found equal to the file goes unasked.
         if (open(copy->path) && held.ismodified())
             return true;
     }
@@ -127,9 +157,7 @@ bool filecommands::writeto(const QString& path) {
     }
     // Only errors the Save would add are asked about: those the file on disk has already are
     // no reason to hold back the user's edits.
-    const std::vector<handling::finding> added = handling::newerrors(
-        held.storederrors(),
-        handling::checkfile(held.table(), handling::checkbasis::saved, handling::checkscope::errors));
+    const std::vector<handling::finding> added = handling::newerrors(held.storederrors(), held.saveerrors());
     if (!added.empty()) {
         const question unreadable = checksavequestion(filename(path), added.front());
         if (toolkit::ask(window, unreadable.text, unreadable.buttons) != 0)
@@ -144,10 +172,6 @@ bool filecommands::writeto(const QString& path) {
         toolkit::showerror(window, writemessage(path, saved.file));
         return false;
     }
-    // The file holds the edits now; a copy left from an earlier session is no use any more,
-    // unless the user left it for later: it holds other edits.
-    if (!copies->leaves(path))
-        handling::removerecovery(path);
     if (saved.file.inplace != handling::inplacereason::none)
         toolkit::shownotice(window, inplacemessage(path, saved.file));
     toolkit::announce(window, savedmessage(filename(path)));

@@ -9,6 +9,10 @@
 
 class QWidget;
 
+namespace handling {
+class handlingdata;
+}
+
 namespace toolkit {
 class filedialog;
 }
@@ -45,6 +49,11 @@ public:
 signals:
     // path was opened, as the recent files keep it.
     void opened(const QString& path);
+    // The user asks to see how a recovery copy, read as copy and named name, differs from the
+    // file held.
+    void showchanges(const handling::handlingdata& copy, const QString& name);
+    // A line for the window's status line: the recovery copy cannot be written, or can again.
+    void copystate(const QString& message);
 
 private:
     // Writes the file to path, asking first when the held file changed on disk or the Save would

@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -82,6 +83,16 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
 
     files = new filecommands(held, this);
     connect(files, &filecommands::opened, recentfiles, &recentmenu::add);
+    connect(files, &filecommands::showchanges, this,
+            [this](const handling::handlingdata& copy, const QString& name) {
+                if (!comparison)
+                    comparison = new comparewindow(this, held, files->dialog());
+                comparison->setother(copy, name);
+                toolkit::present(comparison, this);
+            });
+    // Made only when there is something to say: the window keeps its size until then.
+    connect(files, &filecommands::copystate, this,
+            [this](const QString& message) { statusBar()->showMessage(message); });
 
     // An undo or redo of another vehicle's edit shows that vehicle first.
     connect(&held, &document::stepped, this, [this](int row, int) {
@@ -116,15 +127,24 @@ gui::~gui() {
 void gui::buildmenus() {
     recentfiles = buildmenubar(*this, *held.undostack());
     connect(recentfiles, &recentmenu::chosen, this, [this](const QString& path) {
+        settleeditors();
         if (files->maybesave())
             files->open(path);
     });
     const auto bind = [this](const char* name, auto handler) {
         connect(findChild<QAction*>(QLatin1String(name)), &QAction::triggered, this, handler);
     };
-    bind("menuopen", [this] { files->openclick(); });
-    bind("menusave", [this] { files->save(); });
-    bind("menusaveas", [this] { files->saveasclick(); });
+    bind("menuundo", [this] { walkstep(held, this, true); });
+    bind("menuredo", [this] { walkstep(held, this, false); });
+    bind("menuopen", [this] {
+        settleeditors();
+        files->openclick();
+    });
+    bind("menusave", [this] { save(); });
+    bind("menusaveas", [this] {
+        settleeditors();
+        files->saveasclick();
+    });
     bind("menupreview", &gui::menupreviewclick);
     bind("menucheck", &gui::menucheckclick);
     bind("menucompare", &gui::menucompareclick);
@@ -156,6 +176,7 @@ void gui::buildstrip() {
 
     vehicles = new vehiclelist(held, client);
     connect(vehicles, &vehiclelist::chosen, this, [this](int row) {
+        settleeditors();
         showvehicle(row, true);
         toolkit::announce(this, vehiclemessage(toolkit::totext(held.cell(row, handling::col::identifier))));
     });
@@ -247,7 +268,7 @@ void gui::menutableclick() {
 
 void gui::menupreviewclick() {
     // Window-modal: what it lists stays what Save would write while it is open.
-    auto* window = new previewwindow(this, held, [this] { return files->save(); });
+    auto* window = new previewwindow(this, held, [this] { return save(); });
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (window->refresh())
         window->open();
@@ -265,6 +286,7 @@ void gui::menucheckclick() {
 }
 
 void gui::openfinding(int row, int column) {
+    settleeditors();
     showcar(row);
     if (column < handling::col::mass || column > handling::fieldcount)
         return;
@@ -302,10 +324,19 @@ bool gui::openpath(const QString& path) {
 }
 
 bool gui::save() {
+    settleeditors();
     return files->save();
 }
 
+void gui::settleeditors() {
+    if (allvehicles)
+        allvehicles->settleeditor(true);
+    if (comparison)
+        comparison->settleeditor(true);
+}
+
 void gui::closeEvent(QCloseEvent* e) {
+    settleeditors();
     if (files->maybesave())
         e->accept();
     else

@@ -87,6 +87,9 @@ private:
     void showfile();
     // A finding opened in the list: its vehicle shown, the focus in its field.
     void openfinding(int row, int column);
+    // Takes the typing left in the table's or the comparison's open editor as its own step:
+    // before a Save, an Open, a close, or a vehicle chosen here.
+    void settleeditors();
 
     document held;
     int currentcar = 0;

@@ -1,5 +1,6 @@
 #include "editor/window/menus.h"
 
+#include "editor/document/document.h"
 #include "editor/document/layout.h"
 #include "editor/settings/recent.h"
 #include "editor/words/messages.h"
@@ -32,17 +33,6 @@ void buildeditmenu(QMainWindow& window, QUndoStack& steps) {
     const QString undocaption = QStringLiteral("&Rückgängig"), redocaption = QStringLiteral("&Wiederholen");
     QAction* const undoitem = item("menuundo", undocaption, QKeySequence::Undo);
     QAction* const redoitem = item("menuredo", redocaption, QKeySequence::Redo);
-    // Each step walked is said with its name, as the menu item showed it.
-    QObject::connect(undoitem, &QAction::triggered, &steps, [&steps, &window] {
-        const QString step = steps.undoText();
-        steps.undo();
-        toolkit::announce(&window, stepmessage(true, step));
-    });
-    QObject::connect(redoitem, &QAction::triggered, &steps, [&steps, &window] {
-        const QString step = steps.redoText();
-        steps.redo();
-        toolkit::announce(&window, stepmessage(false, step));
-    });
     QObject::connect(&steps, &QUndoStack::canUndoChanged, undoitem, &QAction::setEnabled);
     QObject::connect(&steps, &QUndoStack::canRedoChanged, redoitem, &QAction::setEnabled);
     const auto named = [](const QString& caption, const QString& step) {
@@ -106,6 +96,15 @@ recentmenu* buildmenubar(QMainWindow& window, QUndoStack& steps) {
     }
     buildeditmenu(window, steps);
     return recent;
+}
+
+void walkstep(document& doc, QWidget* window, bool undo) {
+    const QString step = undo ? doc.undostack()->undoText() : doc.undostack()->redoText();
+    if (undo)
+        doc.undo();
+    else
+        doc.redo();
+    toolkit::announce(window, stepmessage(undo, step));
 }
 
 } // namespace editor

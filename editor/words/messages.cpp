@@ -267,6 +267,40 @@ question recoveryquestion(const QString& filename, const QDateTime& written) {
             {QStringLiteral("&Wiederherstellen"), QStringLiteral("&Verwerfen"), QStringLiteral("&Später")}};
 }
 
+question heldelsewherequestion(const QString& filename) {
+    return {QStringLiteral("%1 ist schon in einem anderen Quorvel-Fenster offen. Wenn Sie die Datei hier "
+                           "auch bearbeiten, überschreibt das zuletzt gespeicherte Fenster die Änderungen "
+                           "des anderen. Trotzdem öffnen?")
+                .arg(filename),
+            {QStringLiteral("&Trotzdem öffnen"), QStringLiteral("Abbrechen")}};
+}
+
+QString nocopymessage(const QString& folder, const handling::fileresult& why) {
+    return withcause(
+        QStringLiteral("Keine Sicherungskopie möglich: %1 lässt sich nicht beschreiben; bei einem "
+                       "Absturz gehen die nicht gespeicherten Änderungen verloren.")
+            .arg(folder),
+        why, true);
+}
+
+QString copyagainmessage() {
+    return QStringLiteral("Die Sicherungskopie ist wieder möglich.");
+}
+
+question olderrecoveryquestion(const QString& filename, const QDateTime& written, int differing) {
+    question q = recoveryquestion(filename, written);
+    q.text += QStringLiteral(" Die Sicherung ist älter als die zuletzt gespeicherte Datei und unterscheidet "
+                             "sich von ihr in %1.")
+                  .arg(counted(differing, "Feld", "Feldern"));
+    q.buttons.append(QStringLiteral("Änderungen &anzeigen…"));
+    return q;
+}
+
+QString copyname(const QDateTime& written) {
+    return QStringLiteral("Sicherung vom %1")
+        .arg(written.toLocalTime().toString(QStringLiteral("dd.MM.yyyy, HH:mm")));
+}
+
 QString restoredoverchange(const QString& filename) {
     return QStringLiteral("%1 wurde geändert, nachdem die nicht gespeicherten Änderungen gesichert wurden. "
                           "Wiederhergestellt ist der Stand der Sicherung; die Datei selbst bleibt, wie sie "

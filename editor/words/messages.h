@@ -69,8 +69,19 @@ question savequestion(const QString& filename);
 // At start-up or when a file is opened, for a recovery copy of its unsaved edits: 0 restores the
 // copy, 1 discards it, 2 leaves it for later.
 question recoveryquestion(const QString& filename, const QDateTime& written);
+// The same, for a copy older than the file's last Save, which differs from it in differing
+// fields: 3 shows the differences.
+question olderrecoveryquestion(const QString& filename, const QDateTime& written, int differing);
+// The name the comparison gives a recovery copy written at written.
+QString copyname(const QDateTime& written);
 // After a restore, when the file changed on disk since the copy was written.
 QString restoredoverchange(const QString& filename);
+// Before a file is opened that another running Quorvel holds: 0 opens it anyway.
+question heldelsewherequestion(const QString& filename);
+// In the window's status line: the recovery copy cannot be written into folder, and why; or it
+// can again.
+QString nocopymessage(const QString& folder, const handling::fileresult& why);
+QString copyagainmessage();
 
 // The error of a wrong command line, with the line that says how to call the program; unknown
 // holds the options not understood, empty when there were too many files.

@@ -8,9 +8,17 @@
 //                              the first with the preload library's fault armed, where it is
 //                              preloaded; prints each message shown, "asked N" for the questions
 //                              and "modified 0/1", then ends
+//   sessionhelper --answer N FILE MASS  opens FILE as the start does, each question answered with
+//                              N and printed as "asked TEXT"; then as sessionhelper FILE MASS, or
+//                              "not opened" and on, when FILE was not opened
+//   sessionhelper --typing FILE  types a digit into the first vehicle's mass every 1.5 seconds;
+//                              prints "typing" once it began
+//   sessionhelper --busy FILE MASS  types MASS, prints "busy" and blocks the window's thread
+//   sessionhelper --status FILE MASS  types MASS, prints what the status line says within six
+//                              seconds ("none" for nothing) and ends
 // Exit code 3: the set-up failed.
-#include "editor/window/gui.h"
 #include "editor/recovery/keeper.h"
+#include "editor/window/gui.h"
 #include "handling/recovery.h"
 #include "toolkit/toolkit.h"
 
@@ -18,10 +26,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <cstdio>
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +62,90 @@ int twosaves(const QString& path) {
     return 0;
 }
 
+// Opens path as the program's start does, answering every question with answer.
+int answering(int answer, const QString& path, const QString& mass) {
+    editor::keeper::endonsignals();
+    toolkit::questionscript questions;
+    for (int k = 0; k < 8; ++k)
+        questions.answer(answer);
+    editor::gui window;
+    window.load(path);
+    for (const QString& text : questions.asked())
+        std::printf("asked %s\n", qPrintable(text));
+    if (window.filepath() != path) {
+        std::puts("not opened");
+        std::fflush(stdout);
+        return qApp->exec();
+    }
+    window.show();
+    typemass(window, mass);
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(handling::recoveryfile(path))) {
+        if (clock.elapsed() > 20000)
+            return 3;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    std::puts("kept");
+    std::fflush(stdout);
+    return qApp->exec();
+}
+
+// Keys at a pace that never leaves the copy two seconds' pause.
+int typing(const QString& path) {
+    editor::gui window;
+    if (!window.openpath(path))
+        return 3;
+    window.show();
+    auto* box = window.findChild<toolkit::textbox*>(QStringLiteral("Text(2)"));
+    box->setFocus();
+    box->selectAll();
+    box->insert(QStringLiteral("1"));
+    std::puts("typing");
+    std::fflush(stdout);
+    QTimer keys;
+    QObject::connect(&keys, &QTimer::timeout, [box] {
+        box->end(false);
+        box->insert(QStringLiteral("1"));
+    });
+    keys.start(1500);
+    return qApp->exec();
+}
+
+// The window's thread busy for good after an edit, as in a loop that never returns.
+int busy(const QString& path, const QString& mass) {
+    editor::keeper::endonsignals();
+    editor::gui window;
+    if (!window.openpath(path))
+        return 3;
+    window.show();
+    typemass(window, mass);
+    QTimer::singleShot(0, [] {
+        std::puts("busy");
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    });
+    return qApp->exec();
+}
+
+int status(const QString& path, const QString& mass) {
+    toolkit::questionscript questions;
+    questions.answer(1);
+    editor::gui window;
+    if (!window.openpath(path))
+        return 3;
+    window.show();
+    typemass(window, mass);
+    QElapsedTimer clock;
+    clock.start();
+    QStatusBar* line = nullptr;
+    while (!(line = window.findChild<QStatusBar*>()) && clock.elapsed() < 6000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    std::printf("%s\n", line ? qPrintable(line->currentMessage()) : "none");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -69,6 +163,15 @@ int main(int argc, char* argv[]) {
     }
     if (argc == 3 && QByteArray(argv[1]) == "--twosaves")
         return twosaves(QString::fromLocal8Bit(argv[2]));
+    if (argc == 5 && QByteArray(argv[1]) == "--answer")
+        return answering(QByteArray(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]),
+                         QString::fromLocal8Bit(argv[4]));
+    if (argc == 3 && QByteArray(argv[1]) == "--typing")
+        return typing(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && QByteArray(argv[1]) == "--status")
+        return status(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && QByteArray(argv[1]) == "--busy")
+        return busy(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc != 3)
         return 3;
     editor::keeper::endonsignals();

@@ -231,7 +231,9 @@ void tst_injectedfaults::injected() {
 
     const QByteArray now = filecontent(targetpath);
     handling::recoverycopy kept;
-    const bool hascopy = handling::readrecovery(handling::recoveryfile(targetpath), kept).ok;
+    // The helper that saved wrote it, under its own name.
+    const QStringList copies = handling::recoveryfiles(targetpath);
+    const bool hascopy = copies.size() == 1 && handling::readrecovery(copies.front(), kept).ok;
     QCOMPARE(hascopy, copy);
     if (hascopy) {
         QCOMPARE(QByteArray(kept.bytes().data(), qsizetype(kept.bytes().size())), newbytes);
@@ -261,7 +263,7 @@ void tst_injectedfaults::injected() {
     QCOMPARE(again.exitcode, 0);
     QCOMPARE(filecontent(targetpath), newbytes);
     if (before != single)
-        QVERIFY(!QFileInfo::exists(handling::recoveryfile(targetpath)));
+        QVERIFY(handling::recoveryfiles(targetpath).isEmpty());
     QCOMPARE(QDir(folder)
                  .entryList(QDir::Files | QDir::Hidden)
                  .filter(QRegularExpression(QStringLiteral("^\\.quorvel-"))),

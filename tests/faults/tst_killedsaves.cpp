@@ -54,7 +54,6 @@ void tst_killedsaves::killedsave() {
     const QString other = dir.filePath(QStringLiteral("other.cfg"));
     const QString source = dir.filePath(QStringLiteral("source.cfg"));
     const QString expectedpath = dir.filePath(QStringLiteral("expected.cfg"));
-    const QString copyfile = handling::recoveryfile(target);
     const QByteArray old = sample;
     QVERIFY(writefile(source, generatedfile(60000)));
 
@@ -79,7 +78,7 @@ void tst_killedsaves::killedsave() {
     }
     const qint64 savetime = qMax<qint64>(timer.elapsed(), 1);
     const QByteArray complete = filecontent(target);
-    QVERIFY(!QFileInfo::exists(copyfile));
+    QVERIFY(handling::recoveryfiles(target).isEmpty());
 
     // The delay only picks the moment of the kill; whichever it is, the file must be whole, or
     // damaged beside a complete copy of the new bytes.
@@ -95,7 +94,9 @@ void tst_killedsaves::killedsave() {
         QVERIFY(child.waitForFinished(30000));
         const QByteArray now = filecontent(target);
         handling::recoverycopy copy;
-        const bool hascopy = handling::readrecovery(copyfile, copy).ok;
+        // Each helper writes its copy under its own name.
+        const QStringList copies = handling::recoveryfiles(target);
+        const bool hascopy = copies.size() == 1 && handling::readrecovery(copies.front(), copy).ok;
         const bool whole = now == old || now == complete;
         QVERIFY2(whole || (hascopy && copy.bytes() == complete.toStdString()),
                  qPrintable(QStringLiteral("round %1: %2 bytes, a mix").arg(round).arg(now.size())));
@@ -104,7 +105,8 @@ void tst_killedsaves::killedsave() {
         (whole ? now == old ? keptold : gotnew : recoverable)++;
         if (linked)
             QCOMPARE(filecontent(other), now);
-        QFile::remove(copyfile);
+        for (const QString& file : copies)
+            QFile::remove(file);
         // The new file is unnamed until it is complete; only a kill between giving it its short
         // temporary name and the rename over the target leaves it, whole, under that name.
         QStringList left = dir.entryList(QDir::Files | QDir::Hidden);

@@ -40,7 +40,26 @@ struct session {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    bool hascopy() const { return QFileInfo::exists(handling::recoveryfile(path)); }
+    // A copy of the file's, by whichever program wrote it.
+    bool hascopy() const { return !handling::recoveryfiles(path).isEmpty(); }
+    QString leftfile() const {
+        return QString(handling::recoveryfile(path))
+            .replace(handling::thisinstance(), QStringLiteral("1@gone"));
+    }
+    // Leaves bytes as the copy of a program that is gone, as a crash leaves it.
+    bool leave(const std::string& bytes) const {
+        if (!handling::writerecovery(path, handling::stampof(path), bytes).ok)
+            return false;
+        const QString mine = handling::recoveryfile(path);
+        QFile file(mine);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray copy = file.readAll();
+        file.close();
+        copy.replace("instance " + handling::thisinstance().toUtf8() + '\n', "instance 1@gone\n");
+        QFile gone(leftfile());
+        return gone.open(QIODevice::WriteOnly) && gone.write(copy) == copy.size() && QFile::remove(mine);
+    }
 };
 
 // A virtual X server of the test's own, on a display no other X server holds, which Xvfb picks
@@ -232,7 +251,7 @@ void tst_sessionend::offer() {
 void tst_sessionend::leftforlater() {
     session s;
     const std::string left = s.edited("1702.0").toStdString();
-    QVERIFY(handling::writerecovery(s.path, handling::stampof(s.path), left).ok);
+    QVERIFY(s.leave(left));
     {
         editorwindow w;
         reopen(w, s, 2);
@@ -240,7 +259,7 @@ void tst_sessionend::leftforlater() {
         w.retype(w.text(3), QStringLiteral("2.5"));
         QTest::qWait(editor::keeper::delay + 500);
         handling::recoverycopy copy;
-        QVERIFY(handling::readrecovery(handling::recoveryfile(s.path), copy).ok);
+        QVERIFY(handling::readrecovery(s.leftfile(), copy).ok);
         QCOMPARE(copy.bytes(), left);
         w.trigger("menusave");
         QVERIFY(s.hascopy());
@@ -254,7 +273,7 @@ void tst_sessionend::leftforlater() {
 // Started without a file, the editor offers a copy left behind before its open dialog.
 void tst_sessionend::atstartup() {
     session s;
-    QVERIFY(handling::writerecovery(s.path, handling::stampof(s.path), s.edited("1702.0").toStdString()).ok);
+    QVERIFY(s.leave(s.edited("1702.0").toStdString()));
     editorwindow w(false);
     w.questions.answer(0);
     w.window->load();
@@ -266,7 +285,7 @@ void tst_sessionend::atstartup() {
 // A file changed since its copy was written: the copy is restored, and the window says so.
 void tst_sessionend::changedsince() {
     session s;
-    QVERIFY(handling::writerecovery(s.path, handling::stampof(s.path), s.edited("1703.0").toStdString()).ok);
+    QVERIFY(s.leave(s.edited("1703.0").toStdString()));
     QTest::qWait(20);
     {
         QFile file(s.path);
@@ -290,7 +309,8 @@ void tst_sessionend::savedordiscarded() {
     w.retype(w.text(2), QStringLiteral("1704.0"));
     QTRY_VERIFY_WITH_TIMEOUT(s.hascopy(), 5000);
     w.trigger("menusave");
-    QVERIFY(!s.hascopy());
+    // Removed by the copy's writer thread, at once.
+    QTRY_VERIFY_WITH_TIMEOUT(!s.hascopy(), 1000);
     w.retype(w.text(2), QStringLiteral("1705.0"));
     QTRY_VERIFY_WITH_TIMEOUT(s.hascopy(), 5000);
     w.trigger("menuundo");
@@ -299,7 +319,7 @@ void tst_sessionend::savedordiscarded() {
     QTRY_VERIFY_WITH_TIMEOUT(s.hascopy(), 5000);
     w.questions.answer(1); // Verwerfen
     QVERIFY(w.window->close());
-    QVERIFY(!s.hascopy());
+    QTRY_VERIFY_WITH_TIMEOUT(!s.hascopy(), 1000);
 }
 
 QTEST_MAIN(tst_sessionend)

@@ -94,7 +94,10 @@ void tst_recovery::onepercopy() {
     handling::recoverycopy copy;
     QVERIFY(handling::readrecovery(copies[1].copyfile, copy).ok);
     QCOMPARE(copy.bytes(), std::string_view("second"));
-    QCOMPARE(QDir(handling::recoveryfolder()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    QCOMPARE(QDir(handling::recoveryfolder())
+                 .entryList({QStringLiteral("*.recovery")}, QDir::Files | QDir::Hidden)
+                 .size(),
+             2);
 }
 
 void tst_recovery::notacopy_data() {

@@ -1,8 +1,11 @@
 // Copy and paste of tab-separated blocks in the table of every vehicle, as spreadsheets trade
 // them: a paste is one undo step, and one that does not fit changes nothing.
+#include "editor/document/document.h"
+#include "editor/table/vehicletable.h"
 #include "tablefixture.h"
 
 #include <QClipboard>
+#include <QSignalSpy>
 #include <QUndoStack>
 
 using fixture::lines;
@@ -47,6 +50,7 @@ private slots:
     void block();
     void onevalue();
     void sorted();
+    void stepsonce();
     void refused_data();
     void refused();
 };
@@ -130,6 +134,47 @@ void tst_tablepaste::sorted() {
     QCOMPARE(w.data.cell(3, 9), "12");
     QCOMPARE(w.data.cell(1, 9), "13");
     QCOMPARE(w.data.cell(4, 9), "75");
+}
+
+// A paste and its undo and redo reach the views once, not once per cell: one change of the
+// table's cells, one vehicle brought into sight; the order sorted by follows the new values.
+void tst_tablepaste::stepsonce() {
+    tableeditor w;
+    w.openbytes(sample);
+    w.opentable();
+    w.clickheader(2);
+    QCOMPARE(w.order(), (QList<int>{4, 2, 3, 1}));
+    const auto* table = static_cast<const editor::vehicletable*>(w.rows()->sourceModel());
+    QSignalSpy cells(&table->doc(), &editor::document::cellschanged);
+    QSignalSpy stepped(&table->doc(), &editor::document::stepped);
+    QSignalSpy changed(table, &QAbstractItemModel::dataChanged);
+    // MOPED and BIKE become the heaviest.
+    w.click(4, 2);
+    QApplication::clipboard()->setText(QStringLiteral("3000\t1.0\n2500\t1.5\n"));
+    w.key(Qt::Key_V);
+    QCOMPARE(w.data.cell(4, 2), "3000");
+    QCOMPARE(w.data.cell(2, 3), "1.5");
+    QCOMPARE(w.order(), (QList<int>{3, 1, 2, 4}));
+    QCOMPARE(cells.count(), 1);
+    using places = std::vector<std::pair<int, int>>;
+    QCOMPARE(cells.takeFirst().at(0).value<places>().size(), std::size_t(4));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(stepped.count(), 0);
+    w.choose(QStringLiteral("KESTREL"));
+    for (const char* walk : {"menuundo", "menuredo", "menuundo"}) {
+        changed.clear();
+        cells.clear();
+        stepped.clear();
+        w.trigger(walk);
+        QCOMPARE(cells.count(), 1);
+        QCOMPARE(changed.count(), 1);
+        // The step's first vehicle in the file.
+        QCOMPARE(stepped.count(), 1);
+        QCOMPARE(stepped.at(0).at(0).toInt(), 2);
+        QCOMPARE(w.window->currentcarnr(), 2);
+    }
+    QCOMPARE(w.order(), (QList<int>{4, 2, 3, 1}));
+    QCOMPARE(w.data.cell(4, 2), "350.0");
 }
 
 void tst_tablepaste::refused_data() {

@@ -1,6 +1,7 @@
 // Long random runs of every kind of edit through the window, with and without events handled
 // between them, against a plain model of the table and its undo history.
 #include "fixture.h"
+#include "tablefixture.h"
 
 #include "editing.h"
 #include "handling/fieldcodes.h"
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 
+#include <optional>
 #include <vector>
 
 using fixture::editorwindow;
@@ -82,9 +84,12 @@ struct model {
 class tst_randomedits : public QObject {
     Q_OBJECT
 
+    fixture::ownsettings settings;
+
 private slots:
     void randomactions_data();
     void randomactions();
+    void tableeditorsleftopen();
 };
 
 // Thousands of random actions of every kind, with and without events handled between them,
@@ -210,6 +215,115 @@ void tst_randomedits::randomactions() {
         w.messages.take();
     }
     QVERIFY(saves > 100);
+}
+
+// A table cell editor left open with its typing while an undo, a redo, a Save or another vehicle
+// comes, by menu and by key: an undo or redo drops the typing, anything else takes it as a step
+// of its own, and every Save writes the model's cells.
+void tst_randomedits::tableeditorsleftopen() {
+    QRandomGenerator random(33);
+    fixture::tableeditor w;
+    const QString path = w.openbytes(examplebytes().toStdString());
+    w.opentable();
+    model m(cellsof(w.data));
+    // Values every one of these fields takes: Enter keeps an editor open over one out of range.
+    const int columns[] = {2, 3, 14};
+    const char* const texts[] = {"1.5", "2.5", "3.0", "4.0"};
+    struct typing {
+        int row, column;
+        std::string text;
+    };
+    std::optional<typing> open;
+    // The window made active again ends the editor as focus leaving it does: the typing taken.
+    const auto backtowindow = [&] {
+        w.activate();
+        if (open)
+            m.edit(open->row, open->column, open->text, false);
+        open.reset();
+    };
+    int saves = 0, dropped = 0, taken = 0;
+    for (int action = 0; action < 1500; ++action) {
+        const int r = w.window->currentcarnr();
+        const int kind = random.bounded(8);
+        switch (kind) {
+        case 0:
+        case 1: {
+            if (open)
+                break;
+            const int column = columns[random.bounded(int(std::size(columns)))];
+            const char* text = texts[random.bounded(int(std::size(texts)))];
+            w.activatetable();
+            w.view->setCurrentIndex(w.at(r, column));
+            w.view->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), w.view);
+            w.key(Qt::Key_F2, {});
+            QTRY_VERIFY(QApplication::focusWidget() != w.view);
+            w.key(Qt::Key_A);
+            QTest::keyClicks(QApplication::focusWidget(), QLatin1String(text));
+            open = typing{r, column, text};
+            break;
+        }
+        case 2:
+        case 3: {
+            const bool undo = random.bounded(2) == 0;
+            if (random.bounded(2))
+                w.trigger(undo ? "menuundo" : "menuredo");
+            else if (open)
+                w.key(Qt::Key_Z, undo ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+            else
+                break;
+            // With nothing to undo or redo the editor stays as it is.
+            if (!(undo ? m.index > 0 : m.index < int(m.steps.size())))
+                break;
+            dropped += open.has_value();
+            open.reset();
+            undo ? m.undo() : m.redo();
+            break;
+        }
+        case 4: {
+            taken += open.has_value();
+            if (open)
+                m.edit(open->row, open->column, open->text, false);
+            open.reset();
+            const QByteArray before = w.read(path);
+            w.trigger("menusave");
+            QCOMPARE(w.read(path), coresave(before, m.cells));
+            m.save();
+            ++saves;
+            break;
+        }
+        case 5:
+            if (open) {
+                // The view takes the text on its next turn.
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QTRY_COMPARE(w.cell(open->row, open->column), QString::fromStdString(open->text));
+                m.edit(open->row, open->column, open->text, false);
+                open.reset();
+            }
+            break;
+        case 6:
+            // Another vehicle from the window's list.
+            taken += open.has_value();
+            backtowindow();
+            w.cardropdown()->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), random.bounded(2) ? Qt::Key_Down : Qt::Key_Up);
+            break;
+        default: {
+            taken += open.has_value();
+            backtowindow();
+            const int column = columns[random.bounded(int(std::size(columns)))];
+            const QString typed = QLatin1String(texts[random.bounded(int(std::size(texts)))]);
+            w.retype(w.text(column), typed);
+            for (qsizetype n = 1; n <= typed.size(); ++n)
+                m.edit(r, column, typed.left(n).toStdString(), true);
+            break;
+        }
+        }
+        QCOMPARE(cellsof(w.data), m.cells);
+        QCOMPARE(w.window->isWindowModified(), m.modified());
+        w.messages.take();
+    }
+    QVERIFY(saves > 50 && dropped > 20 && taken > 20);
 }
 
 QTEST_MAIN(tst_randomedits)

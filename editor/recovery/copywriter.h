@@ -1,0 +1,89 @@
+#pragma once
+
+// Writes the recovery copy on a thread of its own, so that the window never waits for the copy
+// of a large file to be built and synced. It keeps a table of its own, read by its thread from
+// the file the document was read from or saved to when the first copy is due, and kept in step by each change
+// since, which the window hands over in a few bytes per cell. Until an edit comes, and once the edits are
+// saved, it holds nothing. A write asked for while one runs follows it; each write replaces the copy whole,
+// so a reader sees one or the other, never a mix.
+
+#include "handling/fileio.h"
+#include "handling/filestamp.h"
+#include "handling/handlingdata.h"
+
+#include <QString>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace editor {
+
+class copywriter {
+public:
+    // written is called on the writer's thread after each write, with its result; stale when
+    // the file changed on disk before the thread read it, and a rebase with the table is due.
+    explicit copywriter(std::function<void(const handling::fileresult&, bool stale)> written);
+    ~copywriter();
+    copywriter(const copywriter&) = delete;
+    copywriter& operator=(const copywriter&) = delete;
+
+    // The table is what path holds on disk, with stamp, or table (restored edits, a file changed
+    // on disk since): the changes handed over before are in it.
+    void rebase(const QString& path, const handling::filestamp& stamp);
+    void rebase(const handling::handlingdata& table, const QString& path, const handling::filestamp& stamp);
+    // A change of the table since: one cell's new text, a vehicle line put into slot, a vehicle
+    // row removed.
+    void setcell(int row, int column, std::string text);
+    void insertcar(int slot, std::string line);
+    void removecar(int row);
+
+    // Writes the copy of the table as changed so far.
+    void write();
+    // Removes the copy of path; a write asked for before it is dropped.
+    void remove(const QString& path);
+    // Waits until everything asked for is done, at most milliseconds; false when it is not.
+    bool settle(int milliseconds);
+
+private:
+    struct change {
+        enum { cell, insert, drop } what;
+        int row; // the row, or the slot of an insert
+        int column;
+        std::string text;
+    };
+    // Where the thread's table comes from.
+    struct base {
+        bool ondisk = true;
+        QString path;
+        handling::filestamp stamp;
+        handling::handlingdata table; // when not on disk
+    };
+    void run();
+    void ask(change c);
+    void setbase(base b);
+    // Reads the table from the base; false when the file is not what was read.
+    bool load();
+
+    std::function<void(const handling::fileresult&, bool)> written;
+    std::mutex guard;
+    std::condition_variable wake; // work for the thread
+    std::condition_variable idle; // the thread finished what it was asked
+    // What the window handed over, for the thread to take.
+    std::optional<base> newbase;
+    std::vector<change> changes;
+    std::vector<QString> removals;
+    bool writewanted = false;
+    bool busy = false;
+    bool stopping = false;
+    // The thread's own: where its table comes from, and the table once read.
+    base source;
+    std::optional<handling::handlingdata> table;
+    std::thread worker;
+};
+
+} // namespace editor
