@@ -175,16 +175,16 @@ void tablewindow::buildactions() {
         table->addAction(action);
     }
     buildsortmenu();
-    // Undo and redo walk the same steps as the editor's Bearbeiten menu.
-    const std::pair<QKeySequence::StandardKey, void (document::*)()> walks[] = {
-        {QKeySequence::Undo, &document::undo}, {QKeySequence::Redo, &document::redo}};
-    for (const auto& [key, walk] : walks) {
+    // Undo and redo walk the same steps as the editor's Bearbeiten menu, and say each step.
+    for (const bool undo : {true, false}) {
         auto* action = new QAction(this);
-        action->setShortcuts(key);
-        const bool undo = key == QKeySequence::Undo;
-        connect(action, &QAction::triggered, this, [this, walk = walk, undo] {
+        action->setShortcuts(undo ? QKeySequence::Undo : QKeySequence::Redo);
+        connect(action, &QAction::triggered, this, [this, undo] {
             const QString step = undo ? doc.undostack()->undoText() : doc.undostack()->redoText();
-            (doc.*walk)();
+            if (undo)
+                doc.undo();
+            else
+                doc.redo();
             toolkit::announce(table, stepmessage(undo, step));
         });
         addAction(action);
