@@ -31,6 +31,7 @@ enum class filecause {
     isfolder,    // the path is a folder
     nofolder,    // the folder does not exist, or a file stands in its place
     nofile,      // the folder exists, the file does not
+    inuse,       // another program holds the file open and shares it not for this
     noname,      // an empty path
     notregular,  // a FIFO, a device, a socket
     toolarge,    // over maxfilesize, maxlines, maxvehiclelines or maxlinesize

@@ -1,7 +1,7 @@
 #include "handling/recovery.h"
 #include "handling/pathname.h"
 
-#include "handling/syscalls.h"
+#include "handling/recoveryplace.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -9,13 +9,9 @@
 #include <QList>
 #include <QSysInfo>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QCoreApplication>
 
 #include <algorithm>
-#include <cerrno>
 #include <mutex>
 
 namespace handling {
@@ -85,21 +81,6 @@ bool parseheader(std::string_view text, recoverycopy& copy) {
     return sized;
 }
 
-// The first bytes of a regular file, without blocking on anything else.
-bool readhead(const QString& file, std::string& text, std::size_t& filesize) {
-    descriptor fd(::open(pathbytes(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat info;
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    filesize = std::size_t(info.st_size);
-    text.resize(std::min<std::size_t>(filesize, headerlimit));
-    const ssize_t got = ::pread(fd.get(), text.data(), text.size(), 0);
-    if (got < 0)
-        return false;
-    text.resize(std::size_t(got));
-    return true;
-}
-
 // The path's bytes, hashed: any path gives a short name that is safe in the folder.
 QString pathkey(const QString& path) {
     return QString::fromLatin1(QCryptographicHash::hash(pathbytes(path), QCryptographicHash::Sha1).toHex());
@@ -115,16 +96,10 @@ QString lockfile(const QString& instance) {
 }
 
 fileresult makefolder() {
-    const QByteArray folder = pathbytes(recoveryfolder());
-    // Made step by step, so the parents a new XDG_STATE_HOME needs are there, the last private.
-    if (!QDir().mkpath(pathtext(folder)))
-        return failure(errno ? errno : EACCES, direction::writing, folder);
-    ::chmod(folder.constData(), 0700);
-    return {};
+    return makeprivatefolder(recoveryfolder());
 }
 
 std::mutex lockguard;
-int lockfd = -1;
 QString lockedin; // the lock file held
 
 // Takes this program's lock in the folder, once it can be made; held until the program ends,
@@ -133,19 +108,10 @@ void claiminstance() {
     const std::lock_guard<std::mutex> hold(lockguard);
     const QString file = lockfile(thisinstance());
     // Another folder (a test sets XDG_STATE_HOME anew): a lock there too.
-    if (lockfd >= 0 && lockedin == file)
+    if (lockedin == file)
         return;
-    const int fd = ::open(pathbytes(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return;
-    }
-    if (lockfd >= 0)
-        ::close(lockfd);
-    lockfd = fd;
-    lockedin = file;
+    if (takelock(file))
+        lockedin = file;
 }
 
 } // namespace
@@ -157,7 +123,7 @@ QString thisinstance() {
         for (QChar& c : host)
             if (!c.isLetterOrNumber() || c.unicode() > 0x7F)
                 c = c == QLatin1Char('.') ? c : QLatin1Char('-');
-        return QString::number(::getpid()) + QLatin1Char('@') +
+        return QString::number(QCoreApplication::applicationPid()) + QLatin1Char('@') +
                (host.isEmpty() ? QStringLiteral("host") : host);
     }();
     return name;
@@ -165,11 +131,9 @@ QString thisinstance() {
 
 void releaseinstance() {
     const std::lock_guard<std::mutex> hold(lockguard);
-    if (lockfd < 0)
+    if (lockedin.isEmpty())
         return;
-    ::unlink(pathbytes(lockedin).constData());
-    ::close(lockfd);
-    lockfd = -1;
+    droplock();
     lockedin.clear();
 }
 
@@ -178,22 +142,7 @@ bool instanceruns(const QString& instance) {
         return true;
     if (instance.isEmpty() || instance.contains(QLatin1Char('/')))
         return false;
-    const QByteArray file = pathbytes(lockfile(instance));
-    descriptor fd(::open(file.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
-    if (fd.get() < 0)
-        return false;
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
-        return errno == EWOULDBLOCK;
-    // Ours now: the program is gone, and so goes its lock.
-    ::unlink(file.constData());
-    return false;
-}
-
-QString recoveryfolder() {
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (state.isEmpty() || !QDir::isAbsolutePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return state + QStringLiteral("/quorvel");
+    return lockheld(lockfile(instance));
 }
 
 QString recoveryfile(const QString& path) {
@@ -225,8 +174,8 @@ fileresult readrecovery(const QString& copyfile, recoverycopy& copy, bool header
     if (headeronly) {
         std::string text;
         std::size_t filesize = 0;
-        if (!readhead(copyfile, text, filesize))
-            return failure(errno ? errno : EINVAL, direction::reading, pathbytes(copyfile));
+        if (fileresult head = readhead(copyfile, text, filesize, headerlimit); !head.ok)
+            return head;
         if (!parseheader(text, copy) || filesize != copy.start + copy.size)
             return broken(copyfile);
         return {};
@@ -241,13 +190,11 @@ fileresult readrecovery(const QString& copyfile, recoverycopy& copy, bool header
 }
 
 bool removerecovery(const QString& path) {
-    const QByteArray file = pathbytes(recoveryfile(path));
-    return ::unlink(file.constData()) == 0 || errno == ENOENT;
+    return removefile(recoveryfile(path));
 }
 
 bool removecopy(const recoverycopy& copy) {
-    const QByteArray file = pathbytes(copy.copyfile);
-    return ::unlink(file.constData()) == 0 || errno == ENOENT;
+    return removefile(copy.copyfile);
 }
 
 std::vector<recoverycopy> recoverycopies() {
@@ -293,15 +240,13 @@ bool holdpath(const QString& path) {
     static QString marked; // the mark this program made last
     const std::lock_guard<std::mutex> hold(guard);
     if (!marked.isEmpty())
-        ::unlink(pathbytes(marked).constData());
+        removefile(marked);
     marked.clear();
     if (path.isEmpty() || !makefolder().ok)
         return path.isEmpty();
     claiminstance();
     const QString mark = markfile(path, thisinstance());
-    descriptor fd(
-        ::open(pathbytes(mark).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (fd.get() < 0)
+    if (!makeemptyfile(mark))
         return false;
     marked = mark;
     return true;
@@ -317,7 +262,7 @@ bool heldelsewhere(const QString& path) {
         if (instanceruns(instance))
             return true;
         // The mark of a program that ended without taking it away.
-        ::unlink(pathbytes(folder.filePath(name)).constData());
+        removefile(folder.filePath(name));
     }
     return false;
 }

@@ -7,8 +7,8 @@
 // at most two seconds after an edit and at least every ten while edits go on, and gone once the
 // edits are saved or discarded. The copy is this program's own (its file names the program), so
 // a copy left by an earlier session stays as it is beside it. Also marks the file held, so that
-// a second program on it can say so, and ends the program on SIGTERM, SIGHUP and SIGINT with the
-// copy written at once.
+// a second program on it can say so, and ends the program on SIGTERM, SIGHUP and SIGINT (on
+// Windows: the console's Ctrl+C, its close, log-off and shut-down) with the copy written at once.
 
 #include "handling/fileio.h"
 #include "handling/filestamp.h"
@@ -54,6 +54,11 @@ public:
     // of its own writes what the writer holds and ends the program. Call once, after
     // QApplication.
     static void endonsignals();
+    // For that end: every keeper's copy written, from the window's thread (keepnow) or from any
+    // (keeplast); then the program ends with code once the copies are on disk, or after at most
+    // wait milliseconds for each.
+    static void keepall(bool fromwindow);
+    [[noreturn]] static void endwithcopies(int code, int wait);
 
 signals:
     // The copy could not be written, said once until it can again.

@@ -1,14 +1,8 @@
 #include "editor/settings/settings.h"
+#include "editor/settings/settingsfile.h"
 
-#include <QFile>
-#include <QSet>
-#include <QStandardPaths>
 #include <QVariant>
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <initializer_list>
 #include <utility>
 
@@ -28,38 +22,6 @@ const key tablesizekey{"table/size", firsttable.size};
 const key tablewidthskey{"table/widths", QVariantList()};
 const key tablesortcolumnkey{"table/sortcolumn", firsttable.sortcolumn};
 const key tablesortorderkey{"table/sortorder", int(firsttable.sortorder)};
-
-QString settingsfile() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/quorvel/quorvel.conf");
-}
-
-enum class use { reading, writing };
-
-// QSettings would block on a FIFO and replace whatever a link points at, a device too: it is
-// given the file only where that is a regular one, or none yet (and, for reading, a dangling
-// link). Anything else is said once on stderr and left alone.
-bool usable(const QString& file, use way) {
-    const QByteArray name = QFile::encodeName(file);
-    struct stat info;
-    if (::lstat(name.constData(), &info) != 0)
-        return errno == ENOENT;
-    if (S_ISLNK(info.st_mode) && ::stat(name.constData(), &info) != 0) {
-        if (errno == ENOENT && way == use::reading)
-            return true;
-    } else if (S_ISREG(info.st_mode)) {
-        return true;
-    }
-    static QSet<QString> told;
-    if (!told.contains(file)) {
-        told.insert(file);
-        const QString line = QStringLiteral("quorvel: Die Einstellungsdatei %1 ist keine gewöhnliche Datei; "
-                                            "sie wird nicht gelesen und nicht geschrieben.\n")
-                                 .arg(file);
-        std::fputs(line.toLocal8Bit().constData(), stderr);
-    }
-    return false;
-}
 
 struct usersettings : QSettings {
     explicit usersettings(const QString& file) : QSettings(file, QSettings::IniFormat) {}
@@ -83,7 +45,7 @@ void write(std::initializer_list<std::pair<const key&, QVariant>> values) {
 
 std::unique_ptr<QSettings> opensettings(bool writing) {
     const QString file = settingsfile();
-    if (!usable(file, writing ? use::writing : use::reading))
+    if (!usable(file, writing))
         return nullptr;
     return std::make_unique<usersettings>(file);
 }

@@ -1,4 +1,5 @@
 #include "editor/startup/startup.h"
+#include "editor/startup/console.h"
 
 #include "editor/check/checkwords.h"
 #include "editor/words/messages.h"
@@ -27,7 +28,7 @@ namespace editor {
 namespace {
 
 void print(std::FILE* to, const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), to);
+    std::fputs(consolebytes(text).constData(), to);
     std::fflush(to);
 }
 

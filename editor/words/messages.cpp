@@ -59,6 +59,8 @@ QString causetext(const handling::fileresult& result, bool writing) {
         return QStringLiteral("Der Ordner existiert nicht.");
     case filecause::nofile:
         return QStringLiteral("Die Datei existiert nicht.");
+    case filecause::inuse:
+        return QStringLiteral("Ein anderes Programm hält die Datei geöffnet.");
     case filecause::noname:
         return QStringLiteral("Es ist kein Dateiname angegeben.");
     case filecause::notregular:

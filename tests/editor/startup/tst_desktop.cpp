@@ -10,7 +10,9 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -169,8 +171,9 @@ void tst_desktop::commandlineparse_data() {
     const QString here = QDir::current().absoluteFilePath(QStringLiteral("handling.cfg"));
     QTest::newRow("nothing") << texts({"quorvel"}) << QString() << -1;
     QTest::newRow("a relative file") << texts({"quorvel", "handling.cfg"}) << here << -1;
-    QTest::newRow("an absolute file")
-        << texts({"quorvel", "/data/handling.cfg"}) << "/data/handling.cfg" << -1;
+    // The root is / on Linux, the current drive's on Windows.
+    const QString absolute = QDir::rootPath() + QStringLiteral("data/handling.cfg");
+    QTest::newRow("an absolute file") << QStringList{QStringLiteral("quorvel"), absolute} << absolute << -1;
     QTest::newRow("a file after --") << texts({"quorvel", "--", "-x.cfg"})
                                      << QDir::current().absoluteFilePath(QStringLiteral("-x.cfg")) << -1;
     QTest::newRow("two files") << texts({"quorvel", "a.cfg", "b.cfg"}) << QString() << 2;
@@ -272,7 +275,8 @@ void tst_desktop::recentacrossruns() {
     QStringList entries;
     for (QAction* a : menu->actions())
         entries << a->text();
-    QCOMPARE(entries, (QStringList{QStringLiteral("&1 ") + newer, QStringLiteral("&2 ") + older}));
+    QCOMPARE(entries, (QStringList{QStringLiteral("&1 ") + QDir::toNativeSeparators(newer),
+                                   QStringLiteral("&2 ") + QDir::toNativeSeparators(older)}));
 
     second.dialogs.cancel();
     second.window->load();
@@ -352,6 +356,9 @@ void tst_desktop::qttextsgerman() {
     QFETCH(QLocale, locale);
     QFETCH(QString, open);
     QFETCH(QString, cancel);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (locale.language() == QLocale::French && !QFile::exists(folder + QStringLiteral("/qtbase_fr.qm")))
+        QSKIP("Qt's French texts are not installed here (the Windows build brings the German ones only)");
     QVERIFY(!editor::loadqttranslations(*qApp, locale).isEmpty());
     toolkit::filedialog files;
     const std::unique_ptr<QFileDialog> dialog = files.build(nullptr, false);
