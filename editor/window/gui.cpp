@@ -134,8 +134,8 @@ void gui::buildmenus() {
     const auto bind = [this](const char* name, auto handler) {
         connect(findChild<QAction*>(QLatin1String(name)), &QAction::triggered, this, handler);
     };
-    bind("menuundo", [this] { held.undo(); });
-    bind("menuredo", [this] { held.redo(); });
+    bind("menuundo", [this] { walkstep(held, this, true); });
+    bind("menuredo", [this] { walkstep(held, this, false); });
     bind("menuopen", [this] {
         settleeditors();
         files->openclick();
@@ -178,6 +178,7 @@ void gui::buildstrip() {
     connect(vehicles, &vehiclelist::chosen, this, [this](int row) {
         settleeditors();
         showvehicle(row, true);
+        toolkit::announce(this, vehiclemessage(toolkit::totext(held.cell(row, handling::col::identifier))));
     });
 
     // The title label lies in front of Line1, which shows through where it has no text.
@@ -299,7 +300,7 @@ void gui::openfinding(int row, int column) {
 
 void gui::menucompareclick() {
     // The other file is never the one the window holds.
-    const QString path = files->dialog().askopen(this);
+    const QString path = files->dialog().askopen(this, QStringLiteral("Vergleichen mit"));
     handling::handlingdata other;
     if (path.isEmpty() || !comparewindow::readother(this, path, other))
         return;
