@@ -27,7 +27,8 @@ namespace {
 
 constexpr int versionmajor = QUORVEL_VERSION_MAJOR;
 constexpr int versionminor = QUORVEL_VERSION_MINOR;
-constexpr char commentstext[] = "Neue Versionen gibt es unter quorvel.example.org";
+// What the program is; no address, as it has none to point at.
+constexpr char commentstext[] = "Editor für die Fahrzeugwerte der handling.cfg";
 
 constexpr char disclaimer[] = "Ich bin nicht für Schäden verantwortlich, die durch falsche Anwendung dieses "
                               "Programmes entstehen könnten. Also vor dem Gebrauch dieses Programmes eine "
@@ -235,25 +236,25 @@ constexpr tiplabel tiplabels[] = {
     {0, "Bei Wasserfahrzeugen haben folgende Werte eine andere Bedeutung:", 240, 120, 2895, 495, false},
     {14, "Aufhängung:", 240, 840, 1215, 255, true},
     {16, "Kraft-Ebene", 240, 1080, 1695, 255, false},
-    {15, "WaterResistance Volume Mult", 2040, 1080, 2535, 255, false},
+    {15, "Wasserwiderstand je Volumen", 2040, 1080, 2535, 255, false},
     {18, "Dämpfung", 240, 1320, 1695, 255, false},
-    {17, "Water Damping Mult", 2040, 1320, 1695, 255, false},
-    {20, "Unteres Limit", 240, 1560, 1695, 255, false},
-    {21, "Handbrake Drag Mult", 2040, 1560, 1695, 255, false},
+    {17, "Wasserdämpfung", 2040, 1320, 1695, 255, false},
+    {20, "unteres Limit", 240, 1560, 1695, 255, false},
+    {21, "Handbremswiderstand", 2040, 1560, 1695, 255, false},
     {8, "Neigung", 240, 1800, 1695, 255, false},
-    {19, "Sideslip Force", 2040, 1800, 1695, 255, false},
+    {19, "Seitenrutschen", 2040, 1800, 1695, 255, false},
     {9, "Bremsen:", 240, 2160, 735, 255, true},
-    {11, "Tempo-Abnahme", 240, 2400, 1695, 255, false},
-    {10, "Vertical Wave Hit Limit", 2040, 2400, 1695, 255, false},
+    {11, "Tempo-Verlust", 240, 2400, 1695, 255, false},
+    {10, "Wellenstoß-Grenze", 2040, 2400, 1695, 255, false},
     {13, "Neigung", 240, 2640, 1695, 255, false},
-    {12, "Forward Wave Hit Brake", 2040, 2640, 2175, 255, false},
+    {12, "Wellenbremsung vorn", 2040, 2640, 2175, 255, false},
     {2, "Traktion:", 240, 3000, 735, 255, true},
     {4, "Multiplikator", 240, 3240, 1695, 255, false},
-    {3, "Bank Force Mult", 2040, 3240, 1695, 255, false},
+    {3, "Querneigungskraft", 2040, 3240, 1695, 255, false},
     {6, "Verlust", 240, 3480, 1695, 255, false},
-    {5, "Rudder Turn Force", 2040, 3480, 1695, 255, false},
+    {5, "Ruderkraft", 2040, 3480, 1695, 255, false},
     {1, "Neigung", 240, 3720, 1695, 255, false},
-    {7, "Speed Steer Falloff", 2040, 3720, 1695, 255, false},
+    {7, "Lenkabfall je Tempo", 2040, 3720, 1695, 255, false},
 };
 
 // Fixed positions without a layout: resizing moves nothing and cuts off what does not fit.

@@ -1,6 +1,7 @@
 #include "toolkit/accessible.h"
 
 #include "toolkit/controls.h"
+#include "toolkit/textpieces.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
@@ -8,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -109,20 +111,21 @@ relationlist labelrelations(const QWidget* control, relationlist found, QAccessi
     return found;
 }
 
+// A combo box, ours or any other: Qt's own interface names a combo box on Linux by its value.
 class accessiblecombobox : public QAccessibleWidget {
 public:
-    explicit accessiblecombobox(combobox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {
+    explicit accessiblecombobox(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {
         addControllingSignal(QStringLiteral("activated(int)"));
     }
 
-    combobox* box() const { return static_cast<combobox*>(widget()); }
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
 
     QString text(QAccessible::Text t) const override {
         switch (t) {
         case QAccessible::Name:
             return nameof(box());
         case QAccessible::Value:
-            return box()->text();
+            return box()->currentText();
         default:
             return QAccessibleWidget::text(t);
         }
@@ -134,12 +137,12 @@ public:
     QAccessibleInterface* parent() const override { return parentof(box(), QAccessibleWidget::parent()); }
 
     // The open list first, as in Qt's own interface, so that a screen reader reaches its
-    // entries and follows the focus into it; then the text field.
-    int childCount() const override { return 2; }
+    // entries and follows the focus into it; then the text field of an editable box.
+    int childCount() const override { return box()->lineEdit() ? 2 : 1; }
     QAccessibleInterface* child(int index) const override {
         if (index == 0)
             return QAccessible::queryAccessibleInterface(box()->view());
-        if (index == 1)
+        if (index == 1 && box()->lineEdit())
             return QAccessible::queryAccessibleInterface(box()->lineEdit());
         return nullptr;
     }
@@ -166,8 +169,9 @@ public:
 };
 
 // A widget whose accessible text is one line: at any offset, the end included where the caret
-// stands after typing, the line is the whole text. Without a selection and a caret of its own
-// unless the widget's interface gives them.
+// stands after typing, the line is the whole text, and characters and words are answered at
+// every offset. Without a selection and a caret of its own unless the widget's interface gives
+// them.
 class accessibleline : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     accessibleline(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
@@ -197,40 +201,37 @@ public:
         return QString();
     }
 
+    // -2 is the caret's offset.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                          int* end) const override {
-        if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary)
-            return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
-        *start = 0;
-        *end = characterCount();
-        return line();
+        return boundarytext(line(), offset == -2 ? cursorPosition() : offset, type, textside::at, start, end);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                              int* end) const override {
-        if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary)
-            return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
-        *start = *end = 0;
-        return QString();
+        return boundarytext(line(), offset == -2 ? cursorPosition() : offset, type, textside::before, start,
+                            end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                             int* end) const override {
-        if (type == QAccessible::CharBoundary || type == QAccessible::WordBoundary)
-            return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
-        *start = *end = characterCount();
-        return QString();
+        return boundarytext(line(), offset == -2 ? cursorPosition() : offset, type, textside::after, start,
+                            end);
     }
 
     using QAccessibleWidget::text;
 };
 
-// A single-line text box. Qt's own interface for line edits is private; this one gives the name
-// of the field, its labels and frame, and the whole value at every offset.
+// A single-line text box, ours or any other line edit (the table's filter, the file dialog's
+// fields). Qt's own interface for line edits is private and freezes at the end of the text; this
+// one gives the name of the field, its labels and frame, and the whole value at every offset.
 class accessibletextbox : public accessibleline {
 public:
-    explicit accessibletextbox(textbox* box) : accessibleline(box, QAccessible::EditableText) {}
+    explicit accessibletextbox(QLineEdit* box) : accessibleline(box, QAccessible::EditableText) {}
 
-    textbox* box() const { return static_cast<textbox*>(widget()); }
-    QString line() const override { return box()->text(); }
+    QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
+    // A hidden text is no text to a reader.
+    QString line() const override {
+        return box()->echoMode() == QLineEdit::Normal ? box()->text() : QString();
+    }
     // The text field of a combo box is named and labelled as the box.
     const QWidget* field() const {
         auto* combo = qobject_cast<const QComboBox*>(box()->parentWidget());
@@ -247,10 +248,12 @@ public:
 
     QString text(QAccessible::Text t) const override {
         switch (t) {
-        case QAccessible::Name:
-            return nameof(field());
+        case QAccessible::Name: {
+            const QString name = nameof(field());
+            return name.isEmpty() ? box()->placeholderText() : name;
+        }
         case QAccessible::Value:
-            return box()->text();
+            return line();
         default:
             return QAccessibleWidget::text(t);
         }
@@ -289,26 +292,30 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(0, 0, 0, 0);
         setAccessibleName(QStringLiteral("Meldung"));
-        show();
+        // Hidden for good: it shows to readers only by the events announce sends, once each time;
+        // a widget shown would be a notification of its own, without its words.
+        hide();
     }
     QString words;
 };
 
+// A notification to readers, named by its words: Orca says a notification that shows, where it
+// says no text that changes outside the focus.
 class accessibleannouncer : public accessibleline {
 public:
-    explicit accessibleannouncer(announcer* status) : accessibleline(status, QAccessible::StatusBar) {}
+    explicit accessibleannouncer(announcer* status) : accessibleline(status, QAccessible::Notification) {}
     QString line() const override { return static_cast<const announcer*>(widget())->words; }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Value ? line() : QAccessibleWidget::text(t);
+        return t == QAccessible::Value || t == QAccessible::Name ? line() : QAccessibleWidget::text(t);
     }
 };
 
 QAccessibleInterface* factory(const QString& classname, QObject* object) {
-    if (classname == QLatin1String("toolkit::combobox"))
-        if (auto* box = qobject_cast<combobox*>(object))
+    if (classname == QLatin1String("toolkit::combobox") || classname == QLatin1String("QComboBox"))
+        if (auto* box = qobject_cast<QComboBox*>(object))
             return new accessiblecombobox(box);
-    if (classname == QLatin1String("toolkit::textbox"))
-        if (auto* box = qobject_cast<textbox*>(object))
+    if (classname == QLatin1String("toolkit::textbox") || classname == QLatin1String("QLineEdit"))
+        if (auto* box = qobject_cast<QLineEdit*>(object))
             return new accessibletextbox(box);
     if (classname == QLatin1String("QWidget") && object->objectName() == QLatin1String("announcer"))
         if (auto* line = dynamic_cast<announcer*>(object))
@@ -317,8 +324,11 @@ QAccessibleInterface* factory(const QString& classname, QObject* object) {
     // built, before a control is lent to a frame, so the lending is read when asked.
     if (classname == QLatin1String("QGroupBox"))
         return new accessiblegroup(static_cast<QWidget*>(object), QAccessible::Grouping);
-    if (classname == QLatin1String("QWidget") && object->isWidgetType())
-        return new accessiblegroup(static_cast<QWidget*>(object), QAccessible::Client);
+    // A window of a plain widget is a window to a reader, as Qt's own interface has it.
+    if (classname == QLatin1String("QWidget") && object->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(object);
+        return new accessiblegroup(w, w->isWindow() ? QAccessible::Window : QAccessible::Client);
+    }
     return nullptr;
 }
 
@@ -354,6 +364,20 @@ void announce(QWidget* near, const QString& words) {
     line->words = words;
     QAccessibleTextInsertEvent inserted(line, 0, words);
     QAccessible::updateAccessibility(&inserted);
+    // Shown a little later, once a reader has taken the events of the change announced: Orca
+    // drops what comes amid a flood of them, as a vehicle shown anew makes in every box.
+    QTimer::singleShot(300, line, [line = QPointer<announcer>(line)] {
+        if (!line)
+            return;
+        // Its name is the words: readers cache names, and take the new one from this event.
+        QAccessibleEvent renamed(line, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+        // Hidden and shown again, so that each announcement is a notification that shows anew.
+        QAccessibleEvent hidden(line, QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&hidden);
+        QAccessibleEvent shown(line, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    });
 }
 
 QString announced(const QWidget* window) {

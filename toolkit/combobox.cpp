@@ -148,16 +148,45 @@ void combobox::focusOutEvent(QFocusEvent* e) {
 
 void combobox::choosetyped() {
     const QString typed = text();
-    const int at =
-        currentIndex() >= 0 && items->text(currentIndex()) == typed ? currentIndex() : findentry(typed);
+    int at = currentIndex() >= 0 && items->text(currentIndex()) == typed ? currentIndex() : findentry(typed);
+    if (at < 0)
+        at = items->findfolded(typed, true);
     if (at < 0) {
-        settext(settled);
+        // Kept for correction: the next keys go after it, not before it.
+        box->setCursorPosition(static_cast<int>(typed.size()));
+        emit nomatch(typed);
         return;
     }
-    settext(typed);
+    settext(items->text(at));
     setCurrentIndex(at);
-    settled = typed;
+    settled = items->text(at);
     emit chosen(at);
+}
+
+void combobox::setcompletes(bool on) {
+    if (completes == on)
+        return;
+    completes = on;
+    if (on)
+        connect(box, &QLineEdit::textEdited, this, &combobox::complete);
+    else
+        disconnect(box, &QLineEdit::textEdited, this, &combobox::complete);
+}
+
+void combobox::complete(const QString& typed) {
+    const bool deleting = typed.size() <= typedlength;
+    typedlength = typed.size();
+    if (deleting || typed.isEmpty() || box->cursorPosition() != typed.size())
+        return;
+    const int at = items->findfolded(typed, false);
+    if (at < 0)
+        return;
+    const QString entry = items->text(at);
+    if (entry.size() == typed.size())
+        return;
+    // The typed part as typed, the rest as the entry has it.
+    box->setText(typed + entry.mid(typed.size()));
+    box->setSelection(static_cast<int>(entry.size()), -static_cast<int>(entry.size() - typed.size()));
 }
 
 void combobox::wheelEvent(QWheelEvent* e) {

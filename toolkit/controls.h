@@ -144,15 +144,22 @@ public:
     textbox* edit() const { return box; }
 
     // For a list whose text must always name what it chose: Enter on a typed text that is an
-    // entry chooses that entry (chosen), and a typed text that is none goes back to the text last
-    // chosen or set, on Enter and when the box loses the focus. The key counts whether it comes
-    // to the box, which has the focus while the user types, or to its line edit.
+    // entry, exactly or but for case, chooses that entry (chosen); Enter on a text that is none
+    // leaves it for correction, the caret at its end, and says so (nomatch); a text that is none
+    // goes back to the text last chosen or set when the box loses the focus. The key counts
+    // whether it comes to the box, which has the focus while the user types, or to its line edit.
     void setchoosesonenter(bool on) { choosesonenter = on; }
+    // Completes a typed start of an entry, without regard to case, in the box itself: the entry's
+    // text, the part not typed selected, so that typing on replaces it. Deleting completes
+    // nothing.
+    void setcompletes(bool on);
 
 signals:
     // The user chose an entry, from the open list or with the arrow keys. Typing a text, even
     // one that equals an entry, and setting the text by program do not count.
     void chosen(int index);
+    // Enter on a typed text that no entry is (setchoosesonenter).
+    void nomatch(const QString& typed);
 
 protected:
     // Turns the wheel only for a box that has the focus.
@@ -167,12 +174,15 @@ private:
     // Handles Enter for setchoosesonenter; false when the key is none of it.
     bool enterkey(const QKeyEvent* e);
     void choosetyped();
+    void complete(const QString& typed);
 
     entrylist* items;
     textbox* box;
     bool typedfinish = false;
     bool choosesonenter = false;
-    QString settled; // the text last chosen or set by the program
+    bool completes = false;
+    qsizetype typedlength = 0; // of the text the user typed last, to tell typing from deleting
+    QString settled;           // the text last chosen or set by the program
 };
 
 } // namespace toolkit

@@ -233,4 +233,37 @@ int entrylist::find(QStringView text, int data) const {
     return -1;
 }
 
+int entrylist::findfolded(QStringView text, bool whole) const {
+    const auto startswith = [text](QStringView v) {
+        if (v.size() < text.size())
+            return false;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (foldedat(v, i) != foldedat(text, i))
+                return false;
+        return true;
+    };
+    const auto fits = [&](const entry& e) {
+        return (!whole || view(e).size() == text.size()) && startswith(view(e));
+    };
+    if (!insorted) {
+        const auto at = std::find_if(rows.begin(), rows.end(), fits);
+        return at == rows.end() ? -1 : static_cast<int>(at - rows.begin());
+    }
+    // The texts that start with text, folded, stand together from the first that does not sort
+    // before it; the shortest, the one equal to it, first.
+    const auto first =
+        std::lower_bound(rows.begin(), rows.end(), text, [this](const entry& e, QStringView t) {
+            const QStringView v = view(e);
+            const qsizetype common = std::min(v.size(), t.size());
+            for (qsizetype i = 0; i < common; ++i)
+                if (const char16_t x = foldedat(v, i), y = foldedat(t, i); x != y)
+                    return x < y;
+            return v.size() < t.size();
+        });
+    for (auto at = first; at != rows.end() && startswith(view(*at)); ++at)
+        if (fits(*at))
+            return static_cast<int>(at - rows.begin());
+    return -1;
+}
+
 } // namespace toolkit

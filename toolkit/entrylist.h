@@ -54,6 +54,9 @@ public:
     int find(QStringView text) const;
     // The row of text that carries data, or -1: among namesakes, which stand together.
     int find(QStringView text, int data) const;
+    // The first row whose text equals text (whole) or starts with it, without regard to case,
+    // in the list's order; -1 for none.
+    int findfolded(QStringView text, bool whole) const;
 
 private:
     // Plain data, so that sorting moves little.

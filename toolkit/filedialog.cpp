@@ -1,5 +1,6 @@
 #include "toolkit/filedialog.h"
 
+#include "toolkit/accessible.h"
 #include "toolkit/toolkit.h"
 
 #include <QFileDialog>
@@ -11,9 +12,15 @@ namespace {
 
 dialogscript* script = nullptr;
 
+// The dialog's title for its purpose: the form's own where none is given.
+QString titleof(bool save, const QString& title) {
+    if (!title.isEmpty())
+        return title;
+    return save ? QStringLiteral("Speichern unter") : QStringLiteral("Öffnen");
+}
+
 QStringList namefilters() {
-    // QFileDialog reads "description (pattern)"; the details are hidden, so the user sees the
-    // descriptions alone.
+    // QFileDialog reads and shows "description (pattern)".
     QStringList filters;
     for (const filterentry& entry : dialogfilter)
         filters.append(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(entry.description),
@@ -25,27 +32,28 @@ QStringList namefilters() {
 
 filedialog::filedialog(QObject* parent) : QObject(parent) {}
 
-void filedialog::showopen(QWidget* parent) {
-    show(parent, false);
+void filedialog::showopen(QWidget* parent, const QString& title) {
+    show(parent, false, title);
 }
 
-void filedialog::showsave(QWidget* parent) {
-    show(parent, true);
+void filedialog::showsave(QWidget* parent, const QString& title) {
+    show(parent, true, title);
 }
 
-QString filedialog::ask(QWidget* parent, bool save) {
+QString filedialog::ask(QWidget* parent, bool save, const QString& title) {
     const QString held = current;
     current.clear();
-    show(parent, save);
+    show(parent, save, title);
     const QString chosen = current;
     current = held;
     return chosen;
 }
 
-void filedialog::show(QWidget* parent, bool save) {
+void filedialog::show(QWidget* parent, bool save, const QString& title) {
     if (script) {
         script->forms.append(save ? QStringLiteral("save") : QStringLiteral("open"));
         script->folders.append(start);
+        script->named.append(titleof(save, title));
         std::optional<QString> answer;
         if (!script->answers.empty()) {
             answer = std::move(script->answers.front());
@@ -56,7 +64,7 @@ void filedialog::show(QWidget* parent, bool save) {
         return;
     }
 
-    const std::unique_ptr<QFileDialog> dialog = build(parent, save);
+    const std::unique_ptr<QFileDialog> dialog = build(parent, save, title);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
     const QString chosen = dialog->selectedFiles().constFirst();
@@ -66,10 +74,10 @@ void filedialog::show(QWidget* parent, bool save) {
     start = QFileInfo(current).absolutePath();
 }
 
-std::unique_ptr<QFileDialog> filedialog::build(QWidget* parent, bool save) const {
-    auto dialog = std::make_unique<QFileDialog>(parent, applicationtitle());
+std::unique_ptr<QFileDialog> filedialog::build(QWidget* parent, bool save, const QString& title) const {
+    installaccessibility();
+    auto dialog = std::make_unique<QFileDialog>(parent, titleof(save, title));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setOption(QFileDialog::HideNameFilterDetails);
     dialog->setNameFilters(namefilters());
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -19,8 +19,8 @@ struct filterentry {
     const char* pattern;
 };
 constexpr filterentry dialogfilter[] = {
-    {"handling.cfg ", "handling.cfg"},
-    {" *.cfg ", "*.cfg"},
+    {"Handling-Dateien", "*.cfg"},
+    {"Alle Dateien", "*"},
 };
 
 // The common file dialog with its open and save forms. Its path property is empty at start and
@@ -39,20 +39,21 @@ public:
     void setfolder(const QString& folder) { start = folder; }
 
     // Modal; the open form accepts existing files only, the save form asks before replacing.
-    void showopen(QWidget* parent);
-    void showsave(QWidget* parent);
+    // The title says what the file is chosen for; "Öffnen" and "Speichern unter" unless given.
+    void showopen(QWidget* parent, const QString& title = QString());
+    void showsave(QWidget* parent, const QString& title = QString());
     // The file chosen in the open or the save form, empty when the user cancelled; the path
     // property stays as it was either way, the file the window holds.
-    QString askopen(QWidget* parent) { return ask(parent, false); }
-    QString asksave(QWidget* parent) { return ask(parent, true); }
+    QString askopen(QWidget* parent, const QString& title = QString()) { return ask(parent, false, title); }
+    QString asksave(QWidget* parent, const QString& title = QString()) { return ask(parent, true, title); }
 
     // The dialog that showopen or showsave shows, built but not shown, so that its make-up can
     // be checked.
-    std::unique_ptr<QFileDialog> build(QWidget* parent, bool save) const;
+    std::unique_ptr<QFileDialog> build(QWidget* parent, bool save, const QString& title = QString()) const;
 
 private:
-    void show(QWidget* parent, bool save);
-    QString ask(QWidget* parent, bool save);
+    void show(QWidget* parent, bool save, const QString& title);
+    QString ask(QWidget* parent, bool save, const QString& title);
 
     QString current;
     QString start; // where the next dialog starts: the folder of the last chosen file
@@ -73,8 +74,9 @@ public:
     void cancel();
     // "open" or "save" for each dialog shown so far, in order.
     const QStringList& asked() const { return forms; }
-    // The folder each of these dialogs would have started in.
+    // The folder each of these dialogs would have started in, and its title.
     const QStringList& startfolders() const { return folders; }
+    const QStringList& titles() const { return named; }
     int unanswered() const { return static_cast<int>(answers.size()); }
 
 private:
@@ -82,6 +84,7 @@ private:
     std::deque<std::optional<QString>> answers;
     QStringList forms;
     QStringList folders;
+    QStringList named;
 };
 
 } // namespace toolkit

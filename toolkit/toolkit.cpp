@@ -5,10 +5,17 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QStringList>
+#include <QTableView>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -136,16 +143,121 @@ void placebeside(QWidget* window, QWidget* owner, int gap) {
     window->move(at.topLeft());
 }
 
+void fitscreen(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    // The frame's own margins: the window manager's title bar and borders.
+    const QSize margins = window->frameGeometry().size() - window->size();
+    const QSize most = room.size() - margins;
+    if (window->width() > most.width() || window->height() > most.height())
+        window->resize(window->size().boundedTo(most).expandedTo(window->minimumSize()));
+    QRect frame = window->frameGeometry();
+    frame.moveRight(std::min(frame.right(), room.right()));
+    frame.moveBottom(std::min(frame.bottom(), room.bottom()));
+    frame.moveLeft(std::max(frame.left(), room.left()));
+    frame.moveTop(std::max(frame.top(), room.top()));
+    window->move(frame.topLeft());
+}
+
 void present(QWidget* window, QWidget* owner) {
     static const char* const placed = "quorvelplaced";
     if (!window->property(placed).toBool()) {
         window->setProperty(placed, true);
+        fitscreen(window);
         placebeside(window, owner, 8);
     }
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+QString satellitetitle(const QString& what, const QString& path) {
+    const QString dash = QStringLiteral(" – ");
+    if (path.isEmpty())
+        return what + dash + applicationtitle();
+    // "[*]" marks where Qt shows the modified mark; one that a name holds is doubled to stay text.
+    QString name = QFileInfo(path).fileName();
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return what + dash + name + QStringLiteral("[*]") + dash + applicationtitle();
+}
+
+namespace {
+
+// The keys and the focus of a window beside the editor. Escape is taken when it comes up to the
+// window, after the controls had it: a shortcut would take it before an open list or a cell's
+// editor, and close the window with them.
+class satellitekeys : public QObject {
+public:
+    satellitekeys(QWidget* window, QWidget* owner, QWidget* list)
+        : QObject(window), window(window), owner(owner), list(list) {
+        // The zoom's font: 9 points at 100 %, the size desktops and Qt take for their own.
+        QFont font = window->font();
+        font.setPointSizeF(9);
+        setzoomedfont(window, font);
+        readablelists();
+        window->installEventFilter(this);
+        auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), window);
+        close->setContext(Qt::WindowShortcut);
+        connect(close, &QShortcut::activated, window, &QWidget::close);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != window)
+            return false;
+        if (e->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(e);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                window->close();
+                return true;
+            }
+        } else if (e->type() == QEvent::ApplicationPaletteChange) {
+            QTimer::singleShot(0, window, [this] { readablelists(); });
+        } else if (e->type() == QEvent::FontChange) {
+            // A zoom's new font: rows as high as their text, and the window inside the screen.
+            for (auto* rows : window->findChildren<QTableView*>())
+                rows->verticalHeader()->setDefaultSectionSize(rows->fontMetrics().height() + 6);
+            QTimer::singleShot(0, window, [window = window] {
+                if (window->isVisible())
+                    fitscreen(window);
+            });
+        } else if (e->type() == QEvent::Resize && window->isVisible() && window->screen() &&
+                   !window->screen()->availableGeometry().contains(window->frameGeometry())) {
+            // Its layout grew with the font after the step: inside the screen again.
+            QTimer::singleShot(0, window, [window = window] { fitscreen(window); });
+        } else if (e->type() == QEvent::Show && list) {
+            list->setFocus(Qt::OtherFocusReason);
+        } else if (e->type() == QEvent::Hide && !e->spontaneous()) {
+            // After the hide, once the editor is known to stay: it closes its satellites too.
+            QTimer::singleShot(0, owner, [owner = owner] {
+                if (owner && owner->isVisible()) {
+                    owner->raise();
+                    owner->activateWindow();
+                }
+            });
+        }
+        return false;
+    }
+
+private:
+    // Selected cells read at 4.5:1 in the window's palette, whatever it is.
+    void readablelists() {
+        for (auto* view : window->findChildren<QAbstractItemView*>())
+            view->setPalette(readableselection(window->palette()));
+    }
+
+    QWidget* window;
+    QPointer<QWidget> owner;
+    QPointer<QWidget> list;
+};
+
+} // namespace
+
+void makesatellite(QWidget* window, QWidget* owner, QWidget* list) {
+    new satellitekeys(window, owner, list);
 }
 
 void settleeditor(QAbstractItemView& view, bool commit) {

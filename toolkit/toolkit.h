@@ -72,10 +72,21 @@ void setzoomedfont(QWidget* w, const QFont& font);
 // its left, and within the screen either way. Where neither side has room for it but the screen
 // has room for both side by side, owner moves over, so that window covers none of it.
 void placebeside(QWidget* window, QWidget* owner, int gap);
+// Makes window no larger than its screen's available area, and moves it inside it.
+void fitscreen(QWidget* window);
 // Brings a window that works beside owner (the table, the findings, the comparison) to the
 // user: placed beside owner the first time only, so that where the user moved it stays, then
 // un-minimized, shown, raised and activated.
 void present(QWidget* window, QWidget* owner);
+// The title of a window that works on the file at path beside the editor: "Alle Fahrzeuge –
+// handling.cfg – Quorvel", the modified mark after the file's name; "what – Quorvel" without a
+// file.
+QString satellitetitle(const QString& what, const QString& path);
+// Makes window one of those that work beside owner: Escape, where no control in it takes the key
+// (an open list or a cell's editor closes first), and Ctrl+W close it; each time it is shown the
+// focus is on list; when it is closed, owner is the active window again. Its font follows the
+// zoom, and at each step it stays inside its screen.
+void makesatellite(QWidget* window, QWidget* owner, QWidget* list);
 // Ends the cell editor open in view, if any: its text taken into the model when commit, else
 // dropped, as Escape drops it.
 void settleeditor(QAbstractItemView& view, bool commit);

@@ -88,6 +88,12 @@ QVariant findingmodel::data(const QModelIndex& index, int role) const {
     // The Text column of a line's finding holds a sentence the column may cut.
     if (role == Qt::ToolTipRole)
         return findingtext(*f);
+    // A cell is heard with its column's caption, an empty one by the caption alone.
+    if (role == Qt::AccessibleTextRole) {
+        const QString caption = QString::fromUtf8(columntable[index.column()].caption);
+        const QString shown = data(index, Qt::DisplayRole).toString();
+        return shown.isEmpty() ? caption : caption + QStringLiteral(": ") + shown;
+    }
     if (role != Qt::DisplayRole)
         return {};
     if (index.column() == line)
@@ -116,8 +122,13 @@ QVariant findingmodel::headerData(int section, Qt::Orientation orientation, int 
 
 checkwindow::checkwindow(QWidget* editor, const document& doc) : QDialog(editor), doc(doc) {
     setObjectName(QStringLiteral("checkwindow"));
-    setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - Prüfen"));
-    resize(1040, 360);
+    const auto title = [this] {
+        setWindowTitle(toolkit::satellitetitle(QStringLiteral("Prüfen"), this->doc.path()));
+    };
+    title();
+    connect(&doc, &document::statechanged, this, title);
+    // Narrow enough to stand beside the editor on a common screen, not over it.
+    resize(760, 360);
 
     findings = new findingmodel(this);
     list = new QTableView(this);
@@ -143,6 +154,8 @@ checkwindow::checkwindow(QWidget* editor, const document& doc) : QDialog(editor)
     summary = new QLabel(this);
     summary->setObjectName(QStringLiteral("checksummary"));
     summary->setTextFormat(Qt::PlainText);
+    // The summary labels the list, and is its description: "Keine Befunde." is heard with it.
+    summary->setBuddy(list);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* close = buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
@@ -155,6 +168,7 @@ checkwindow::checkwindow(QWidget* editor, const document& doc) : QDialog(editor)
     layout->addWidget(summary);
     layout->addWidget(buttons);
 
+    toolkit::makesatellite(this, editor, list);
     connect(&doc, &document::cellschanged, this, &checkwindow::schedule);
     connect(&doc, &document::reloaded, this, &checkwindow::schedule);
     connect(&doc, &document::rowschanged, this, &checkwindow::schedule);
@@ -185,6 +199,7 @@ void checkwindow::refresh() {
         findings->setfindings({});
         summary->setText(
             QStringLiteral("Die Datei kann nicht geprüft werden. Der Arbeitsspeicher reicht nicht aus."));
+        list->setAccessibleDescription(summary->text());
         return;
     }
 
@@ -204,6 +219,7 @@ void checkwindow::refresh() {
         }
     }
     showsummary();
+    list->setAccessibleDescription(summary->text());
 }
 
 void checkwindow::showsummary() {

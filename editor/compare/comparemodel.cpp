@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QFont>
+#include <QKeyEvent>
 
 namespace editor {
 
@@ -67,6 +68,12 @@ QVariant comparemodel::data(const QModelIndex& index, int role) const {
             bold.setBold(true);
             return bold;
         }
+    }
+    // A cell is heard with its column's caption, an empty one by the caption alone.
+    if (role == Qt::AccessibleTextRole) {
+        const QString caption = headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+        const QString shown = data(index, Qt::DisplayRole).toString();
+        return shown.isEmpty() ? caption : caption + QStringLiteral(": ") + shown;
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
@@ -156,9 +163,16 @@ bool comparemodel::setData(const QModelIndex& index, const QVariant& value, int 
 }
 
 QWidget* choicedelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                      const QModelIndex&) const {
+                                      const QModelIndex& index) const {
     auto* box = new QComboBox(parent);
     box->setObjectName(QStringLiteral("choice"));
+    // Named as its conflict: "Stand: ADMIRAL, Gewicht".
+    box->setAccessibleName(QStringLiteral("Stand: %1, %2")
+                               .arg(index.siblingAtColumn(comparemodel::vehicle).data().toString(),
+                                    index.siblingAtColumn(comparemodel::caption).data().toString()));
+    box->setAccessibleDescription(QStringLiteral("Links: hier, rechts: dort"));
+    // Left and right pick as up and down do, each a choice at once.
+    box->installEventFilter(const_cast<choicedelegate*>(this));
     box->addItems({QStringLiteral("hier"), QStringLiteral("dort")});
     box->setPlaceholderText(QStringLiteral("Konflikt"));
     // A pick is the choice: no Enter needed, no click elsewhere. The signals are the delegate's,
@@ -180,6 +194,21 @@ void choicedelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     const int picked = static_cast<QComboBox*>(editor)->currentIndex();
     if (picked >= 0)
         model->setData(index, picked, Qt::EditRole);
+}
+
+bool choicedelegate::eventFilter(QObject* watched, QEvent* e) {
+    auto* box = qobject_cast<QComboBox*>(watched);
+    if (box && e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const int to = key->key() == Qt::Key_Left ? 0 : key->key() == Qt::Key_Right ? 1 : -1;
+        if (to >= 0 && key->modifiers() == Qt::NoModifier) {
+            box->setCurrentIndex(to);
+            emit commitData(box);
+            emit closeEditor(box);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, e);
 }
 
 } // namespace editor

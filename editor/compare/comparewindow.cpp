@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QTreeView>
 #include <QUndoStack>
@@ -64,21 +63,26 @@ comparewindow::comparewindow(QWidget* editor, document& doc, toolkit::filedialog
     tree->setAccessibleName(QStringLiteral("Unterschiede"));
     connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &comparewindow::updatebuttons);
+    // F2 or Space on a conflict's row opens its choice; a reader hears what is selected.
+    tree->installEventFilter(this);
+    connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (tree->hasFocus())
+            sayselection();
+    });
 
-    takebutton = button(QStringLiteral("Übernehmen"), "comparetake", this);
-    allbutton = button(QStringLiteral("Alle übernehmen"), "comparetakeall", this);
-    addbutton = button(QStringLiteral("Fahrzeug hinzufügen"), "compareadd", this);
-    basebutton = button(QStringLiteral("Gemeinsamer Stand…"), "comparebase", this);
-    changesbutton = button(QStringLiteral("Änderungen übernehmen"), "comparechanges", this);
-    QPushButton* close = button(QStringLiteral("Schließen"), "compareclose", this);
+    takebutton = button(QStringLiteral("&Übernehmen"), "comparetake", this);
+    allbutton = button(QStringLiteral("&Alle übernehmen"), "comparetakeall", this);
+    addbutton = button(QStringLiteral("&Fahrzeug hinzufügen"), "compareadd", this);
+    basebutton = button(QStringLiteral("&Gemeinsamer Stand…"), "comparebase", this);
+    changesbutton = button(QStringLiteral("Ä&nderungen übernehmen"), "comparechanges", this);
+    QPushButton* close = button(QStringLiteral("&Schließen"), "compareclose", this);
     connect(takebutton, &QPushButton::clicked, this, &comparewindow::takeclick);
     connect(allbutton, &QPushButton::clicked, this, &comparewindow::takeallclick);
     connect(addbutton, &QPushButton::clicked, this, &comparewindow::addclick);
     connect(basebutton, &QPushButton::clicked, this, &comparewindow::baseclick);
     connect(changesbutton, &QPushButton::clicked, this, &comparewindow::changesclick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    // As the info windows do; an open choice box takes Escape first.
-    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
+    toolkit::makesatellite(this, editor, tree);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {takebutton, allbutton, addbutton, basebutton, changesbutton})
@@ -236,7 +240,7 @@ void comparewindow::refresh() {
 }
 
 void comparewindow::showheading() {
-    setWindowTitle(toolkit::applicationtitle() + QStringLiteral(" - Vergleich mit ") + othername());
+    setWindowTitle(toolkit::satellitetitle(QStringLiteral("Vergleich mit ") + othername(), doc.path()));
     // The names in the line, the whole paths in its tooltip.
     const auto name = [](const QString& path) {
         return path.isEmpty() ? QStringLiteral("(keine Datei)") : QFileInfo(path).fileName();
@@ -280,6 +284,7 @@ void comparewindow::take(const std::vector<const entry*>& which) {
 void comparewindow::takeclick() {
     take(selected());
     catchup();
+    backtolist();
 }
 
 void comparewindow::takeallclick() {
@@ -288,6 +293,7 @@ void comparewindow::takeallclick() {
         all.push_back(&e);
     take(all);
     catchup();
+    backtolist();
 }
 
 void comparewindow::changesclick() {
@@ -297,6 +303,7 @@ void comparewindow::changesclick() {
             changes.push_back(&e);
     apply(changes);
     catchup();
+    backtolist();
 }
 
 void comparewindow::settleeditor(bool commit) {
@@ -323,6 +330,7 @@ void comparewindow::addclick() {
             vehicles.push_back(e);
     apply(vehicles);
     catchup();
+    backtolist();
 }
 
 void comparewindow::apply(const std::vector<const entry*>& which) {
@@ -360,9 +368,10 @@ void comparewindow::apply(const std::vector<const entry*>& which) {
 }
 
 void comparewindow::baseclick() {
-    const QString path = dialog.askopen(this);
-    if (!path.isEmpty())
-        setbase(path);
+    const QString path = dialog.askopen(this, QStringLiteral("Gemeinsamer Stand"));
+    // Over a base the list is another: the focus goes to it.
+    if (!path.isEmpty() && setbase(path))
+        backtolist();
 }
 
 void comparewindow::updatebuttons() {

@@ -63,7 +63,14 @@ public:
     // drops it by itself.
     void settleeditor(bool commit);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
+    // The focus back on the list after a button took entries, on a row near where they were.
+    void backtolist();
+    // Tells a reader how many entries are selected.
+    void sayselection();
     // A new comparison: no choices, no selection, the columns fitted to it.
     void restart();
     // The window's title, and the line above the list naming the files.
@@ -109,6 +116,8 @@ private:
     // Conflicts the user chose to keep as they are here, by row and column.
     std::set<std::pair<int, int>> keep;
     bool fitcolumns = true;
+    int lastrow = 0;   // the current row when the selection last changed
+    int lastcount = 0; // how many rows were selected then
 
     QLabel* heading = nullptr;
     QLabel* status = nullptr;

@@ -21,7 +21,7 @@ constexpr menurow menutable[] = {
     {"menufile", "&Datei", nullptr},
     {"menuopen", "&Öffnen", "menufile"},
     {"menusave", "&Speichern", "menufile"},
-    {"menusaveas", "Speichern &Unter", "menufile"},
+    {"menusaveas", "Speichern &unter", "menufile"},
     {"menupreview", "Änderungen &anzeigen…", "menufile"},
     {"menucheck", "&Prüfen…", "menufile"},
     {"menucompare", "&Vergleichen mit…", "menufile"},
@@ -33,7 +33,7 @@ constexpr menurow menutable[] = {
     {"menuzoomout", "Ver&kleinern", "menuview"},
     {"menuzoomreset", "&Originalgröße", "menuview"},
     {"menuinfo", "&Info", nullptr},
-    {"menuabout", "&Über...", "menuinfo"},
+    {"menuabout", "&Über…", "menuinfo"},
 };
 // The last item of the Datei menu; the recent files and a separator stand before it.
 constexpr const char* quititem = "menuquit";
@@ -163,7 +163,7 @@ struct labelrow {
 };
 constexpr labelrow labeltable[] = {
     {"Label1", "Frame5", "Anzahl der Gänge:", 360, 240, 1695},
-    {"Label2", "Frame5", "Höchsgeschwindigkeit:", 120, 600, 1935},
+    {"Label2", "Frame5", "Höchstgeschwindigkeit:", 120, 600, 1935},
     {"Label3", "Frame5", "Beschleunigung:", 600, 960, 1455},
     {"Label4", "Frame5", "Antriebsräder:", 840, 1320, 1215},
     {"Label5", "Frame5", "Motorart:", 1320, 1680, 735},

@@ -115,14 +115,14 @@ previewwindow::previewwindow(QWidget* editor, const document& doc, std::function
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list);
     layout->addWidget(buttons);
+    toolkit::makesatellite(this, editor, list);
 }
 
 int previewwindow::progressdelayms = 500;
 
 bool previewwindow::refresh() {
     const QString path = doc.path();
-    setWindowTitle(path.isEmpty() ? toolkit::applicationtitle()
-                                  : QStringLiteral("Änderungen an ") + QFileInfo(path).fileName());
+    setWindowTitle(toolkit::satellitetitle(QStringLiteral("Änderungen"), path));
     list->clear();
     savebutton->setEnabled(false);
 

@@ -65,6 +65,9 @@ QWidget* celldelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     } else {
         auto* box = new toolkit::textbox(parent);
         box->settypinglimit(typinglimit(column));
+        // The range heard as in the form's box, before a mark adds its words to it.
+        box->setToolTip(hint(column));
+        box->setAccessibleDescription(hint(column));
         box->setrange(toolkit::boundsof(range(column)));
         editor = box;
     }

@@ -8,8 +8,10 @@
 #include "editor/table/vehicletable.h"
 #include "editor/words/messages.h"
 #include "handling/columns.h"
+#include "toolkit/accessible.h"
 #include "toolkit/toolkit.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
@@ -19,7 +21,11 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QUndoStack>
 
 namespace editor {
 
@@ -41,9 +47,12 @@ tablewindow::tablewindow(QWidget* editor, document& doc)
     : QWidget(editor, Qt::Window), editor(editor), doc(doc), model(new vehicletable(doc, this)),
       rows(new tablesort(*model, this)), table(new QTableView(this)) {
     setObjectName(QStringLiteral("tablewindow"));
-    setWindowTitle(QStringLiteral("Alle Fahrzeuge[*] - ") + toolkit::applicationtitle());
-    setWindowModified(doc.ismodified());
-    connect(&doc, &document::statechanged, this, [this] { setWindowModified(this->doc.ismodified()); });
+    const auto title = [this] {
+        setWindowTitle(toolkit::satellitetitle(QStringLiteral("Alle Fahrzeuge"), this->doc.path()));
+        setWindowModified(this->doc.ismodified());
+    };
+    title();
+    connect(&doc, &document::statechanged, this, title);
     // As the info windows: closed when the editor window is.
     editor->installEventFilter(this);
 
@@ -110,6 +119,11 @@ tablewindow::tablewindow(QWidget* editor, document& doc)
         if (at.isValid())
             table->scrollTo(at);
     });
+    toolkit::makesatellite(this, editor, table);
+    // After Enter the focus is back on the cell: a reader hears it with its new value, not the
+    // table as a whole.
+    connect(table->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this] { QTimer::singleShot(0, this, &tablewindow::saycurrent); });
     restoresettings();
 }
 
@@ -123,54 +137,24 @@ void tablewindow::buildfilter() {
     filter->setObjectName(QStringLiteral("tablefilter"));
     filter->setPlaceholderText(QStringLiteral("Kennung enthält …"));
     filter->setClearButtonEnabled(true);
+    // The clear button says what it does, to a reader as to the mouse.
+    for (QAction* clear : filter->actions()) {
+        clear->setText(QStringLiteral("Filter leeren"));
+        clear->setToolTip(clear->text());
+    }
+    for (QToolButton* button : filter->findChildren<QToolButton*>())
+        button->setAccessibleName(QStringLiteral("Filter leeren"));
     connect(filter, &QLineEdit::textChanged, this,
             [this](const QString& text) { refilter([&] { rows->setidentifierfilter(text); }); });
     classes = new QComboBox(this);
     classes->setObjectName(QStringLiteral("tableclass"));
+    classes->setAccessibleName(QStringLiteral("Klasse"));
+    classes->view()->setAccessibleName(QStringLiteral("Klasse"));
     for (const classrow& row : classtable)
         classes->addItem(QString::fromUtf8(row.caption), QString::fromLatin1(row.code));
     connect(classes, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
         refilter([&] { rows->setclassfilter(classes->itemData(index).toString()); });
     });
-}
-
-void tablewindow::buildvalues() {
-    values = new QComboBox(this);
-    values->setObjectName(QStringLiteral("tablevalues"));
-    values->setAccessibleName(QStringLiteral("Werte"));
-    values->addItem(QStringLiteral("Fahrzeuge"), -1);
-    for (handling::linekind kind :
-         {handling::linekind::bike, handling::linekind::boat, handling::linekind::aircraft})
-        values->addItem(kindplural(kind), static_cast<int>(kind));
-    connect(values, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this](int index) { showset(values->itemData(index).toInt()); });
-}
-
-void tablewindow::showkind(handling::linekind kind) {
-    values->setCurrentIndex(values->findData(static_cast<int>(kind)));
-}
-
-void tablewindow::showset(int kind) {
-    QHeaderView* header = table->horizontalHeader();
-    if (!model->kind()) {
-        vehiclewidths.clear();
-        for (int c = 0; c < header->count(); ++c)
-            vehiclewidths.append(header->sectionSize(c));
-        vehiclesort = header->sortIndicatorSection();
-        vehicleorder = header->sortIndicatorOrder();
-    }
-    filtering = true;
-    header->setSortIndicator(-1, Qt::AscendingOrder);
-    model->setkind(kind < 0 ? std::nullopt : std::optional(static_cast<handling::linekind>(kind)));
-    // A kind line has no class: the class choice is for vehicles.
-    classes->setEnabled(kind < 0);
-    for (int c = 0; c < header->count(); ++c)
-        header->resizeSection(c, kind < 0 && c < vehiclewidths.size() ? vehiclewidths[c]
-                                                                      : header->sectionSizeHint(c));
-    if (kind < 0 && vehiclesort >= 0)
-        table->sortByColumn(vehiclesort, vehicleorder);
-    filtering = false;
-    showrow(formrow);
 }
 
 template <typename change> void tablewindow::refilter(change set) {
@@ -202,37 +186,21 @@ void tablewindow::buildactions() {
         connect(action, &QAction::triggered, this, row.handler);
         table->addAction(action);
     }
-    table->setContextMenuPolicy(Qt::ActionsContextMenu);
-    // Undo and redo walk the same steps as the editor's Bearbeiten menu.
-    const std::pair<QKeySequence::StandardKey, void (document::*)()> walks[] = {
-        {QKeySequence::Undo, &document::undo}, {QKeySequence::Redo, &document::redo}};
-    for (const auto& [key, walk] : walks) {
+    buildsortmenu();
+    // Undo and redo walk the same steps as the editor's Bearbeiten menu, and say each step.
+    for (const bool undo : {true, false}) {
         auto* action = new QAction(this);
-        action->setShortcuts(key);
-        connect(action, &QAction::triggered, &doc, walk);
+        action->setShortcuts(undo ? QKeySequence::Undo : QKeySequence::Redo);
+        connect(action, &QAction::triggered, this, [this, undo] {
+            const QString step = undo ? doc.undostack()->undoText() : doc.undostack()->redoText();
+            if (undo)
+                doc.undo();
+            else
+                doc.redo();
+            toolkit::announce(table, stepmessage(undo, step));
+        });
         addAction(action);
     }
-}
-
-void tablewindow::showrow(int row) {
-    formrow = row;
-    // Of a kind, the line of the vehicle's identifier.
-    const int shown = model->kind() ? doc.kindrowof(*model->kind(), row) : row;
-    if (rows->rowof(table->currentIndex()) == shown && shown != 0)
-        return;
-    const int column = table->currentIndex().isValid()
-                           ? table->currentIndex().data(vehicletable::columnrole).toInt()
-                           : model->columnof(0);
-    const QModelIndex at = rows->indexof(shown, column);
-    if (!at.isValid()) {
-        // The filter hides the vehicle shown: no row stands for another one.
-        filtering = true;
-        table->selectionModel()->clear();
-        filtering = false;
-        return;
-    }
-    table->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
-    table->scrollTo(at);
 }
 
 void tablewindow::settleeditor(bool commit) {
@@ -309,6 +277,115 @@ void tablewindow::keepsettings() const {
     layout.sortcolumn = header->sortIndicatorSection();
     layout.sortorder = header->sortIndicatorOrder();
     settablelayout(layout);
+}
+
+void tablewindow::buildsortmenu() {
+    menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("tablemenu"));
+    const struct {
+        const char* name;
+        const char* caption; // %1 the column's caption
+        QKeySequence key;
+        Qt::SortOrder order;
+        bool sorted;
+    } sorts[] = {
+        {"tablesortup", "&Aufsteigend nach „%1“ sortieren", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up),
+         Qt::AscendingOrder, true},
+        {"tablesortdown", "A&bsteigend nach „%1“ sortieren",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), Qt::DescendingOrder, true},
+        {"tableunsorted", "&Reihenfolge der Datei", QKeySequence(), Qt::AscendingOrder, false},
+    };
+    menu->addActions(table->actions());
+    menu->addSeparator();
+    for (const auto& row : sorts) {
+        auto* action = new QAction(QString::fromUtf8(row.caption), menu);
+        action->setObjectName(QLatin1String(row.name));
+        if (row.sorted)
+            action->setData(QString::fromUtf8(row.caption));
+        connect(action, &QAction::triggered, this,
+                [this, order = row.order, sorted = row.sorted] { sortby(sorted ? menucolumn : -1, order); });
+        if (row.key.isEmpty()) {
+            menu->addAction(action);
+            continue;
+        }
+        // The menu shows the key, which works on the current column without the menu.
+        action->setShortcut(row.key);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        auto* key = new QAction(table);
+        key->setShortcut(row.key);
+        key->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(key, &QAction::triggered, this, [this, order = row.order] {
+            if (table->hasFocus() && table->currentIndex().isValid())
+                sortby(table->currentIndex().column(), order);
+        });
+        table->addAction(key);
+        menu->addAction(action);
+    }
+    // The menu of the current column from Shift+F10 and the menu key, of a header's column from
+    // a click on it.
+    auto* open = new QAction(this);
+    open->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    open->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(open, &QAction::triggered, this, [this] {
+        const QRect cell = table->visualRect(table->currentIndex());
+        showmenu(table->currentIndex().column(),
+                 table->viewport()->mapToGlobal(cell.isValid() ? cell.center() : QPoint()));
+    });
+    table->addAction(open);
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        showmenu(table->currentIndex().column(), table->viewport()->mapToGlobal(at));
+    });
+    QHeaderView* header = table->horizontalHeader();
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& at) {
+        showmenu(header->logicalIndexAt(at), header->viewport()->mapToGlobal(at));
+    });
+}
+
+void tablewindow::showmenu(int column, const QPoint& at) {
+    setmenucolumn(column);
+    menu->popup(at);
+}
+
+void tablewindow::setmenucolumn(int column) {
+    menucolumn = column >= 0 ? column : table->currentIndex().column();
+    const QString caption = model->headerData(menucolumn, Qt::Horizontal, Qt::DisplayRole).toString();
+    for (QAction* action : menu->actions())
+        if (action->data().isValid())
+            action->setText(action->data().toString().arg(caption));
+}
+
+void tablewindow::sortby(int column, Qt::SortOrder order) {
+    QHeaderView* header = table->horizontalHeader();
+    if (column < 0) {
+        header->setSortIndicator(-1, Qt::AscendingOrder);
+        toolkit::announce(table, QStringLiteral("Reihenfolge der Datei"));
+    } else {
+        table->sortByColumn(column, order);
+        toolkit::announce(table, QStringLiteral("Sortiert nach %1, %2")
+                                     .arg(model->headerData(column, Qt::Horizontal).toString(),
+                                          order == Qt::AscendingOrder ? QStringLiteral("aufsteigend")
+                                                                      : QStringLiteral("absteigend")));
+    }
+    table->scrollTo(table->currentIndex());
+}
+
+void tablewindow::saycurrent() {
+    const QModelIndex current = table->currentIndex();
+    if (!current.isValid() || !table->hasFocus() || !QAccessible::isActive())
+        return;
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(table);
+    QAccessibleInterface* cell = view && view->tableInterface()
+                                     ? view->tableInterface()->cellAt(current.row(), current.column())
+                                     : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent renamed(cell, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+    QAccessibleEvent focus(table, QAccessible::Focus);
+    focus.setChild(view->indexOfChild(cell));
+    QAccessible::updateAccessibility(&focus);
 }
 
 } // namespace editor

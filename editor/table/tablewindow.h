@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QTableView;
 
 namespace editor {
@@ -57,6 +58,15 @@ private:
     void buildactions();
     // Shows the vehicles (-1) or the lines of a kind, each set with its own widths and order.
     void showset(int kind);
+    // The menu of copy, paste and the order by a column; the column is the current one, or the
+    // header's that was clicked.
+    void buildsortmenu();
+    void showmenu(int column, const QPoint& at);
+    void setmenucolumn(int column);
+    // Sorts by the table's column in order; -1 is the file's order.
+    void sortby(int column, Qt::SortOrder order);
+    // Tells a reader the current cell has the focus, with its name as it is now.
+    void saycurrent();
     // Sets the filter, and the current row to the vehicle the form shows.
     template <typename change> void refilter(change set);
     void restoresettings();
@@ -76,6 +86,8 @@ private:
     int vehiclesort = -1;
     Qt::SortOrder vehicleorder = Qt::AscendingOrder;
     bool filtering = false; // the current row follows the filter, not the user
+    QMenu* menu = nullptr;
+    int menucolumn = -1; // the column the menu's order takes
 };
 
 } // namespace editor

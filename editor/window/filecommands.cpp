@@ -8,6 +8,7 @@
 #include "handling/compare.h"
 #include "handling/load.h"
 #include "handling/recovery.h"
+#include "toolkit/accessible.h"
 #include "toolkit/toolkit.h"
 
 #include <QFileInfo>
@@ -173,6 +174,7 @@ bool filecommands::writeto(const QString& path) {
     }
     if (saved.file.inplace != handling::inplacereason::none)
         toolkit::shownotice(window, inplacemessage(path, saved.file));
+    toolkit::announce(window, savedmessage(filename(path)));
     return true;
 }
 

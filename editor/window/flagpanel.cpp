@@ -74,10 +74,10 @@ flagpanel::flagpanel(document& doc, QWidget* client) : QObject(client), doc(doc)
         auto* box = new toolkit::checkbox(QString::fromUtf8(info.caption), client);
         box->setObjectName(QStringLiteral("flag(%1)").arg(row.index));
         toolkit::place(box, row.left, row.top, row.width, layout::flagheight);
-        if (*info.tooltip)
-            box->setToolTip(QString::fromUtf8(info.tooltip));
-        box->setAccessibleName(QString::fromUtf8(info.caption).trimmed());
         const int k = row.index;
+        // Every flag says what it does, to the mouse as to a reader.
+        box->setToolTip(description(k));
+        box->setAccessibleName(QString::fromUtf8(info.caption));
         box->setAccessibleDescription(description(k));
         box->installEventFilter(this);
         connect(box, &QAbstractButton::clicked, this, [this, k] { flagsave(k); });

@@ -2,7 +2,6 @@
 
 #include "editor/check/checkwindow.h"
 #include "editor/compare/comparewindow.h"
-#include "editor/document/kindfields.h"
 #include "editor/document/layout.h"
 #include "editor/preview/previewwindow.h"
 #include "editor/settings/recent.h"
@@ -98,7 +97,7 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
 
     // An undo or redo of another vehicle's edit shows that vehicle first (a kind line is none).
     connect(&held, &document::stepped, this, [this](int row, int column) {
-        if (row != currentcar && !kindofcolumn(column))
+        if (row != currentcar && isvehiclecolumn(column))
             showcar(row);
     });
     connect(&held, &document::statechanged, this, &gui::showcaption);
@@ -136,8 +135,8 @@ void gui::buildmenus() {
     const auto bind = [this](const char* name, auto handler) {
         connect(findChild<QAction*>(QLatin1String(name)), &QAction::triggered, this, handler);
     };
-    bind("menuundo", [this] { held.undo(); });
-    bind("menuredo", [this] { held.redo(); });
+    bind("menuundo", [this] { walkstep(held, this, true); });
+    bind("menuredo", [this] { walkstep(held, this, false); });
     bind("menuopen", [this] {
         settleeditors();
         files->openclick();
@@ -181,6 +180,7 @@ void gui::buildstrip() {
     connect(vehicles, &vehiclelist::chosen, this, [this](int row) {
         settleeditors();
         showvehicle(row, true);
+        toolkit::announce(this, vehiclemessage(toolkit::totext(held.cell(row, handling::col::identifier))));
     });
 
     // The title label lies in front of Line1, which shows through where it has no text.
@@ -302,7 +302,7 @@ void gui::openfinding(int row, int column) {
 
 void gui::menucompareclick() {
     // The other file is never the one the window holds.
-    const QString path = files->dialog().askopen(this);
+    const QString path = files->dialog().askopen(this, QStringLiteral("Vergleichen mit"));
     handling::handlingdata other;
     if (path.isEmpty() || !comparewindow::readother(this, path, other))
         return;

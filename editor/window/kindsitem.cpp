@@ -1,12 +1,17 @@
 #include "editor/window/kindsitem.h"
 
 #include "editor/document/document.h"
+#include "editor/document/kindfields.h"
 #include "editor/table/tablewindow.h"
 #include "editor/window/gui.h"
 
 #include <QAction>
 
 namespace editor {
+
+bool isvehiclecolumn(int column) {
+    return !kindofcolumn(column).has_value();
+}
 
 void bindkindsitem(gui& window, document& doc) {
     auto* item = window.findChild<QAction*>(QStringLiteral("menutablekinds"));

@@ -8,6 +8,9 @@ namespace editor {
 class document;
 class gui;
 
+// Whether a document column is a vehicle's, not a bike, boat or aircraft line's (kindfields.h).
+bool isvehiclecolumn(int column);
+
 // Enables the item while the form's vehicle has such a line, and on a trigger opens the table
 // of every vehicle (as Ansicht > Alle Fahrzeuge) on it.
 void bindkindsitem(gui& window, document& doc);

@@ -1,7 +1,10 @@
 #include "editor/window/menus.h"
 
+#include "editor/document/document.h"
 #include "editor/document/layout.h"
 #include "editor/settings/recent.h"
+#include "editor/words/messages.h"
+#include "toolkit/accessible.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -94,6 +97,15 @@ recentmenu* buildmenubar(QMainWindow& window, QUndoStack& steps) {
     }
     buildeditmenu(window, steps);
     return recent;
+}
+
+void walkstep(document& doc, QWidget* window, bool undo) {
+    const QString step = undo ? doc.undostack()->undoText() : doc.undostack()->redoText();
+    if (undo)
+        doc.undo();
+    else
+        doc.redo();
+    toolkit::announce(window, stepmessage(undo, step));
 }
 
 } // namespace editor

@@ -2,11 +2,15 @@
 
 #include "editor/document/document.h"
 #include "editor/document/layout.h"
+#include "editor/words/messages.h"
 #include "handling/check.h"
 #include "handling/columns.h"
+#include "toolkit/accessible.h"
 #include "toolkit/toolkit.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QStyle>
 
 #include <map>
 #include <new>
@@ -22,6 +26,9 @@ vehiclelist::vehiclelist(document& doc, QWidget* client)
     toolkit::place(list, at.left, at.top, at.width, at.height);
     list->setsorted(true);
     list->setchoosesonenter(true);
+    list->setcompletes(true);
+    connect(list, &toolkit::combobox::nomatch, this,
+            [this](const QString& typed) { toolkit::announce(list, nomatchmessage(typed)); });
     list->settext(QString::fromUtf8(layout::cardropdowntext));
     list->setEnabled(false);
     list->setAccessibleName(QStringLiteral("Fahrzeug"));
@@ -59,6 +66,27 @@ void vehiclelist::fill() {
                                   row};
     });
     list->setEnabled(true);
+    fitpopup();
+}
+
+void vehiclelist::fitpopup() {
+    // The long entries are the marked ones; of the others the longest identifier is enough.
+    const QFontMetrics metrics(list->view()->font());
+    int widest = 0;
+    std::size_t longest = 0;
+    int longrow = 0;
+    for (int row = 1; row <= doc.carcount(); ++row)
+        if (const std::size_t size = doc.cell(row, handling::col::identifier).size(); size > longest) {
+            longest = size;
+            longrow = row;
+        }
+    if (longrow > 0)
+        widest = metrics.horizontalAdvance(entrytext(longrow));
+    for (auto line = overwritten.cbegin(); line != overwritten.cend(); ++line)
+        widest = std::max(widest, metrics.horizontalAdvance(entrytext(line.key())));
+    const int margins = 4 * list->view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16 +
+                        list->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    list->view()->setMinimumWidth(widest > 0 ? widest + margins : 0);
 }
 
 int vehiclelist::rowat(int index) const {

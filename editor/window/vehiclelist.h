@@ -39,6 +39,8 @@ signals:
 
 private:
     int rowat(int index) const;
+    // Makes the open list as wide as its longest entry, which the narrow box would cut.
+    void fitpopup();
     // The text of row's entry: its identifier, and its mark when the game overwrites it.
     QString entrytext(int row) const;
 

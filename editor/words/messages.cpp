@@ -101,7 +101,7 @@ QString counted(qsizetype n, const char* one, const char* many) {
 }
 
 QString readmessage(const QString& path, const handling::fileresult& result) {
-    return withcause(QStringLiteral("Fehler beim lesen von ") + path + QLatin1Char('.'), result, false);
+    return withcause(QStringLiteral("Fehler beim Lesen von ") + path + QLatin1Char('.'), result, false);
 }
 
 QString writemessage(const QString& path, const handling::fileresult& result) {
@@ -113,7 +113,7 @@ QString writemessage(const QString& path, const handling::fileresult& result) {
             message += QLatin1Char('.');
     } else {
         message =
-            withcause(QStringLiteral("Fehler beim schreiben von ") + path + QLatin1Char('.'), result, true);
+            withcause(QStringLiteral("Fehler beim Schreiben von ") + path + QLatin1Char('.'), result, true);
     }
     if (result.inplace != handling::inplacereason::none)
         message += QStringLiteral(" Die Datei wurde an Ort und Stelle überschrieben, weil %1.")
@@ -179,6 +179,22 @@ QString refusalmessage(const handling::handlingdata& data, const handling::refus
                           "nichts gespeichert.")
         .arg(toolkit::totext(data.cell(refused.row, handling::col::identifier)), fieldplace(refused.column),
              problem);
+}
+
+QString nomatchmessage(const QString& typed) {
+    return QStringLiteral("Kein Fahrzeug heißt „%1“.").arg(typed);
+}
+
+QString vehiclemessage(const QString& identifier) {
+    return QStringLiteral("Fahrzeug ") + identifier;
+}
+
+QString savedmessage(const QString& filename) {
+    return QStringLiteral("%1 gespeichert.").arg(filename);
+}
+
+QString stepmessage(bool undone, const QString& step) {
+    return (undone ? QStringLiteral("Rückgängig: ") : QStringLiteral("Wiederholen: ")) + step;
 }
 
 QString hexmessage() {

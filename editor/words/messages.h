@@ -21,7 +21,7 @@ namespace editor {
 // A number with the word for one or for many: "1 Wert", "12 Werte", "1.460 Werte".
 QString counted(qsizetype n, const char* one, const char* many);
 
-// "Fehler beim lesen von <path>." and "Fehler beim schreiben von <path>.", then the cause where
+// "Fehler beim Lesen von <path>." and "Fehler beim Schreiben von <path>.", then the cause where
 // the result has one. A write whose new bytes are in place but whose last sync or close failed
 // says "<path> wurde geschrieben, aber nicht bestätigt: <cause>"; a write in place says why it
 // went so, a damaged file where its new content is kept, and a temporary file left behind is
@@ -36,6 +36,14 @@ QString inplacemessage(const QString& path, const handling::fileresult& result);
 // <reason>. Es wurde nichts gespeichert.", the field named as the window labels it; for a file
 // over the reader's limits, the limit with what the file would have.
 QString refusalmessage(const handling::handlingdata& data, const handling::refusal& refused);
+
+// Said when a typed vehicle name is none of the file's: "Kein Fahrzeug heißt „FOOBAR“."
+QString nomatchmessage(const QString& typed);
+// Said to screen readers: "Fahrzeug KESTREL", "handling.cfg gespeichert.", "Rückgängig: Gewicht
+// von ADMIRAL", "Wiederholen: Gewicht von ADMIRAL".
+QString vehiclemessage(const QString& identifier);
+QString savedmessage(const QString& filename);
+QString stepmessage(bool undone, const QString& step);
 
 // Shown when the flags text is no hexadecimal number.
 QString hexmessage();

@@ -5,7 +5,8 @@ import time
 import pyatspi
 
 CONTROL, SHIFT, ALT = 37, 50, 64  # the X server's keycodes of the left modifiers
-KEYS = {"Tab": 0xFF09, "Up": 0xFF52, "Home": 0xFF50, "Delete": 0xFFFF, "Return": 0xFF0D, "Escape": 0xFF1B, "Down": 0xFF54, "Right": 0xFF53, "space": 0x20}
+KEYS = {"Tab": 0xFF09, "Up": 0xFF52, "Home": 0xFF50, "End": 0xFF57, "Delete": 0xFFFF, "Return": 0xFF0D, "Escape": 0xFF1B,
+        "Down": 0xFF54, "Right": 0xFF53, "Left": 0xFF51, "F2": 0xFFBF, "F10": 0xFFC7, "space": 0x20}
 
 failures = []
 
@@ -95,3 +96,42 @@ def activate(node):
     pyatspi.Registry.generateMouseEvent(x + w - 3, y + h - 3, pyatspi.MOUSE_B1C)
     time.sleep(0.3)
 
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+BOUNDARIES = [pyatspi.TEXT_BOUNDARY_CHAR, pyatspi.TEXT_BOUNDARY_WORD_START, pyatspi.TEXT_BOUNDARY_WORD_END,
+              pyatspi.TEXT_BOUNDARY_SENTENCE_START, pyatspi.TEXT_BOUNDARY_SENTENCE_END,
+              pyatspi.TEXT_BOUNDARY_LINE_START, pyatspi.TEXT_BOUNDARY_LINE_END]
+
+
+def askboundaries(window, title):
+    # Every boundary at, before and after every offset of every text, the end included, as a
+    # screen reader asks on End and Ctrl+arrows: a program that hangs stops answering the bus.
+    asked = 0
+    for node in walk(window):
+        try:
+            text = node.queryText()
+        except NotImplementedError:
+            continue
+        size = text.characterCount
+        if size > 200:  # a long text: its start and end are enough
+            offsets = list(range(0, 20)) + list(range(size - 20, size + 1))
+        else:
+            offsets = range(0, size + 1)
+        for offset in offsets:
+            for b in BOUNDARIES:
+                for ask in (text.getTextAtOffset, text.getTextBeforeOffset, text.getTextAfterOffset):
+                    piece, start, end = ask(offset, b)
+                    if not (0 <= start <= end <= size):
+                        fail(f"{title}: {node.name} gibt {start}..{end} bei {offset}")
+                        return
+        asked += 1
+    if window.name is None or window.getRoleName() is None:
+        fail(f"{title}: antwortet nicht mehr")
+    print(f"{title}: {asked} Texte an jeder Stelle gefragt")

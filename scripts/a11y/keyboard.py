@@ -32,7 +32,7 @@ def main():
             fail(f"in der offenen Liste steht der Fokus auf {describe(app)}, nicht auf STINGER")
         key("Return")
         key("Tab")
-        key("Tab")  # Höchsgeschwindigkeit
+        key("Tab")  # Höchstgeschwindigkeit
         key("a", CONTROL)
         type_text("190.0")
         key("Tab")
@@ -60,13 +60,13 @@ def main():
         key("d", ALT)
         time.sleep(0.5)  # the menu opens
         key("a")  # Änderungen anzeigen
-        preview = wait(lambda: window(app, "Änderungen an "))
+        preview = wait(lambda: window(app, "Änderungen – "))
         if not preview:
             fail("das Fenster der Änderungen erscheint nicht mit seinem Titel")
         else:
             print("Vorschau:", preview.name)
             key("Escape")
-            wait(lambda: not window(app, "Änderungen an "))
+            wait(lambda: not window(app, "Änderungen – "))
         activate(editor)
         key("s", CONTROL)
         key("i", ALT)

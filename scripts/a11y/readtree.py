@@ -8,16 +8,8 @@ import sys
 import time
 
 import pyatspi
-from bus import ALT, CONTROL, activate, app_named, dialog_of, fail, failures, key, wait, window
+from bus import ALT, CONTROL, activate, app_named, askboundaries, dialog_of, fail, failures, key, wait, walk, window
 from gi.repository import GLib
-
-
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
 
 
 def targets(node, relation):
@@ -47,6 +39,7 @@ def focusable(window):
 
 
 def checkwindow(window, title):
+    askboundaries(window, title)
     if window.name != title:
         fail(f"Fenster heißt {window.name!r}, erwartet {title!r}")
     names = {}
@@ -129,7 +122,7 @@ def main():
             key("Escape")
             if not wait(lambda: not window(app, "Wasserfahrzeug-Info")):
                 fail("Escape schließt das Wasserfahrzeug-Fenster nicht")
-        about = byname(editor, "Über...", pyatspi.ROLE_MENU_ITEM)
+        about = byname(editor, "Über…", pyatspi.ROLE_MENU_ITEM)
         about.queryAction().doAction(0)
         time.sleep(1)
         dialog = next((w for w in frames(app) if w.name == "Über Quorvel"), None)
@@ -148,9 +141,9 @@ def main():
         time.sleep(0.5)  # the menu opens
 
         key("a")
-        preview = wait(lambda: window(app, "Änderungen an "))
+        preview = wait(lambda: window(app, "Änderungen – "))
         if preview is None:
-            fail("das Fenster der Änderungen erscheint nicht mit dem Titel „Änderungen an …“")
+            fail("das Fenster der Änderungen erscheint nicht mit dem Titel „Änderungen – …“")
         else:
             checkwindow(preview, preview.name)
             text = next((n for n in walk(preview) if n.getRole() == pyatspi.ROLE_TEXT), None)
@@ -158,7 +151,7 @@ def main():
             if not any(l.startswith("Geändert: Verlust von 0.82 auf 90.82") for l in lines):
                 fail(f"die Änderung steht nicht in Worten im Fenster: {lines}")
             key("Escape")
-            wait(lambda: not window(app, "Änderungen an "))
+            wait(lambda: not window(app, "Änderungen – "))
         activate(editor)
         key("q", CONTROL)
         question = wait(lambda: dialog_of(app))

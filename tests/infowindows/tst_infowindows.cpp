@@ -90,6 +90,7 @@ private slots:
         const QString comments = text(w, QStringLiteral("Label1"));
         QVERIFY(!comments.isEmpty() && comments != QLatin1String("Kommentare"));
         QVERIFY2(!comments.contains(QLatin1Char('\n')), qPrintable(comments));
+        QVERIFY2(!comments.contains(QLatin1String("example")), qPrintable(comments));
         QCOMPARE(w->findChild<QPushButton*>(QStringLiteral("cmdOK"))->text(), QStringLiteral("OK"));
         QVERIFY(w->findChild<QWidget*>(QStringLiteral("Line1(0)")));
         QVERIFY(w->findChild<QWidget*>(QStringLiteral("Line1(1)")));
@@ -144,25 +145,25 @@ private slots:
             "Bei Wasserfahrzeugen haben folgende Werte eine andere Bedeutung:",
             "Neigung",
             "Traktion:",
-            "Bank Force Mult",
+            "Querneigungskraft",
             "Multiplikator",
-            "Rudder Turn Force",
+            "Ruderkraft",
             "Verlust",
-            "Speed Steer Falloff",
+            "Lenkabfall je Tempo",
             "Neigung",
             "Bremsen:",
-            "Vertical Wave Hit Limit",
-            "Tempo-Abnahme",
-            "Forward Wave Hit Brake",
+            "Wellenstoß-Grenze",
+            "Tempo-Verlust",
+            "Wellenbremsung vorn",
             "Neigung",
             "Aufhängung:",
-            "WaterResistance Volume Mult",
+            "Wasserwiderstand je Volumen",
             "Kraft-Ebene",
-            "Water Damping Mult",
+            "Wasserdämpfung",
             "Dämpfung",
-            "Sideslip Force",
-            "Unteres Limit",
-            "Handbrake Drag Mult",
+            "Seitenrutschen",
+            "unteres Limit",
+            "Handbremswiderstand",
         };
         QCOMPARE(w->findChildren<QLabel*>().size(), 22);
         for (int i = 0; i < 22; ++i) {

@@ -6,9 +6,9 @@
 // that a test checks the program's wording rather than the program against itself.
 
 inline QString readerror(const QString& path, const QString& cause) {
-    return QStringLiteral("Fehler beim lesen von ") + path + QStringLiteral(". ") + cause;
+    return QStringLiteral("Fehler beim Lesen von ") + path + QStringLiteral(". ") + cause;
 }
 
 inline QString writeerror(const QString& path, const QString& cause) {
-    return QStringLiteral("Fehler beim schreiben von ") + path + QStringLiteral(". ") + cause;
+    return QStringLiteral("Fehler beim Schreiben von ") + path + QStringLiteral(". ") + cause;
 }

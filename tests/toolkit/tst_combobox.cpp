@@ -284,11 +284,11 @@ void tst_combobox::enteronname_data() {
     QTest::newRow("namesakes: the first") << "BIKE"
                                           << "enter" << 1 << "BIKE";
     QTest::newRow("another case") << "kestrel"
-                                  << "enter" << -1 << "ADMIRAL";
+                                  << "enter" << 3 << "KESTREL";
     QTest::newRow("another case, the key to the line edit") << "kestrel"
-                                                            << "enter on the line edit" << -1 << "ADMIRAL";
-    QTest::newRow("no entry") << "KESTREL2"
-                              << "enter" << -1 << "ADMIRAL";
+                                                            << "enter on the line edit" << 3 << "KESTREL";
+    QTest::newRow("no entry: kept for correction") << "KESTREL2"
+                                                   << "enter" << -1 << "KESTREL2";
     QTest::newRow("no entry, leaving the box") << "KESTREL2"
                                                << "leave" << -1 << "ADMIRAL";
     QTest::newRow("an entry, leaving the box") << "KESTREL"
@@ -296,7 +296,8 @@ void tst_combobox::enteronname_data() {
 }
 
 // A list that must name what it chose: Enter on a typed name chooses it, whether the key comes
-// as the user's does, to the focus widget, or to the line edit; any other text goes back.
+// as the user's does, to the focus widget, or to the line edit, in any case; any other text
+// stays for correction, and goes back when the box is left.
 void tst_combobox::enteronname() {
     QFETCH(QString, typed);
     QFETCH(QString, finish);

@@ -72,6 +72,7 @@ void tst_toolkit::dialogpathandscript() {
     dialog.showopen(nullptr);                                      // no answer left: cancelled
     QCOMPARE(dialog.path(), QStringLiteral("/data/handling.cfg"));
     QCOMPARE(script.asked(), texts({"open", "save", "open"}));
+    QCOMPARE(script.titles(), texts({"Öffnen", "Speichern unter", "Öffnen"}));
 }
 
 // The real dialog offers our filters, and cancelling it keeps the path.
@@ -79,17 +80,18 @@ void tst_toolkit::realdialogcancel() {
     filedialog dialog;
     dialog.setpath(QStringLiteral("/kept"));
     QStringList filters;
+    QString title;
     QTimer::singleShot(0, this, [&] {
         if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             filters = d->nameFilters();
+            title = d->windowTitle();
             d->reject();
         }
     });
     dialog.showopen(nullptr);
-    // QFileDialog trims the descriptions' outer blanks; the order and the patterns are ours.
-    QCOMPARE(filters, texts({"handling.cfg (handling.cfg)", "*.cfg (*.cfg)"}));
-    QCOMPARE(QString::fromUtf8(dialogfilter[0].description), QStringLiteral("handling.cfg "));
-    QCOMPARE(QString::fromUtf8(dialogfilter[1].description), QStringLiteral(" *.cfg "));
+    // A mod's own file name is listed too, and every file where it has another ending.
+    QCOMPARE(filters, texts({"Handling-Dateien (*.cfg)", "Alle Dateien (*)"}));
+    QCOMPARE(title, QStringLiteral("Öffnen"));
     QCOMPARE(dialog.path(), QStringLiteral("/kept"));
 }
 

@@ -172,7 +172,7 @@ void tst_checkwindow::followsedits() {
     editorwindow w;
     w.openbytes(lines({vehicle("ADMIRAL", {{14, "165.0km"}}), vehicle("STINGER"), theend}));
     opencheck(w);
-    const QString speed = QStringLiteral("1 | ADMIRAL | Höchsgeschwindigkeit | 165.0km | 165 | Hinweis");
+    const QString speed = QStringLiteral("1 | ADMIRAL | Höchstgeschwindigkeit | 165.0km | 165 | Hinweis");
     QCOMPARE(shownrows(w), QStringList{speed});
     checklist(w)->setCurrentIndex(checklist(w)->model()->index(0, 3));
 

@@ -26,7 +26,7 @@ void tst_comparebase::threeway() {
                  QStringLiteral("STRETCH|Fahrzeug|vorhanden|fehlt|fehlt|hier neu"),
                  QStringLiteral("BIKE|Beschleunigung|22.0|24.5|22.0|dort geändert"),
                  QStringLiteral("BIKE|Eigenschaften: IS_BIKE|0002000|0012000|0002000|dort geändert"),
-                 QStringLiteral("PCJ600|Höchsgeschwindigkeit|165.0|190.0|165.0|dort geändert"),
+                 QStringLiteral("PCJ600|Höchstgeschwindigkeit|165.0|190.0|165.0|dort geändert"),
                  QStringLiteral("FREEWAY|Fahrzeug|fehlt|vorhanden|fehlt|dort neu"),
              }));
     w.press(c, "comparechanges");
@@ -67,7 +67,7 @@ void tst_comparebase::unreadable() {
     w.open(w.base);
     // No window for a file that cannot be read, only the reader's message.
     QVERIFY(!w.compare(w.dir.filePath(QStringLiteral("fehlt.cfg"))));
-    QCOMPARE(w.messages.take(), QStringList{QStringLiteral("Fehler beim lesen von ") +
+    QCOMPARE(w.messages.take(), QStringList{QStringLiteral("Fehler beim Lesen von ") +
                                             w.dir.filePath(QStringLiteral("fehlt.cfg")) +
                                             QStringLiteral(". Die Datei existiert nicht.")});
     editor::comparewindow* c = w.compare(w.cars);
@@ -76,10 +76,10 @@ void tst_comparebase::unreadable() {
     QCOMPARE(w.compare(w.dir.path()), c);
     w.dialogs.answer(w.dir.path());
     w.press(c, "comparebase");
-    QCOMPARE(w.messages.take(), QStringList(2, QStringLiteral("Fehler beim lesen von ") + w.dir.path() +
+    QCOMPARE(w.messages.take(), QStringList(2, QStringLiteral("Fehler beim Lesen von ") + w.dir.path() +
                                                    QStringLiteral(". Der Pfad ist ein Ordner.")));
     QCOMPARE(w.rows(c), before);
-    QCOMPARE(c->windowTitle(), QStringLiteral("Quorvel - Vergleich mit cars.cfg"));
+    QCOMPARE(c->windowTitle(), QStringLiteral("Vergleich mit cars.cfg – base.cfg[*] – Quorvel"));
     // Escape closes it, as it does the info windows.
     QApplication::setActiveWindow(c);
     QVERIFY(QTest::qWaitForWindowActive(c));

@@ -100,7 +100,8 @@ void tst_preview::differences() {
     const QByteArray read = w.read(path);
     const std::string ondisk(read.data(), static_cast<std::size_t>(read.size()));
     const std::vector<handling::rawline> old = handling::splitlines(ondisk);
-    QCOMPARE(previewof(w)->windowTitle(), QStringLiteral("Änderungen an ") + QFileInfo(path).fileName());
+    QCOMPARE(previewof(w)->windowTitle(),
+             QStringLiteral("Änderungen – ") + QFileInfo(path).fileName() + QStringLiteral("[*] – Quorvel"));
     QCOMPARE(shown.lines.size(), 9);
     QCOMPARE(shown.lines[0], QStringLiteral("Zeile 2, ADMIRAL"));
     QCOMPARE(shown.lines[1], QStringLiteral("alt: ") + toolkit::totext(old[1].text));
@@ -109,7 +110,7 @@ void tst_preview::differences() {
     QCOMPARE(shown.lines[5], QStringLiteral("Zeile 3, KESTREL"));
     QCOMPARE(shown.lines[6], QStringLiteral("alt: ") + toolkit::totext(old[2].text));
     QVERIFY(shown.lines[6].contains(QLatin1Char('\t')));
-    QCOMPARE(shown.lines[8], QStringLiteral("Geändert: Höchsgeschwindigkeit von 165.0 auf 190.0"));
+    QCOMPARE(shown.lines[8], QStringLiteral("Geändert: Höchstgeschwindigkeit von 165.0 auf 190.0"));
     // The marker line with its LF and STALLION nobody edited are written as read: not listed.
 
     // The keys move the caret through the lines, for a screen reader to follow.

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -111,6 +112,8 @@ private slots:
     void everystep_data();
     void everystep();
     void openinfowindow();
+    void satellites_data();
+    void satellites();
     void kept();
 };
 
@@ -200,6 +203,47 @@ void tst_zoom::openinfowindow() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     editor::choosezoom(150);
     QVERIFY(toplevel("About") && !toplevel("boattip"));
+}
+
+void tst_zoom::satellites_data() {
+    everystep_data();
+}
+
+// The windows beside the editor take the zoom's font at every step, and are no larger than the
+// screen.
+void tst_zoom::satellites() {
+    QFETCH(int, percent);
+    // The screens the windows are made for: 1024x768 and up, which ctest gives this test as well.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    if (screen.width() < 1024 || screen.height() < 768)
+        QSKIP("a screen smaller than 1024x768");
+    editorwindow w;
+    w.openbytes(lines({vehicle("ADMIRAL"), vehicle("KESTREL")}));
+    w.trigger("menutable");
+    w.trigger("menucheck");
+    editor::choosezoom(percent);
+    for (const char* name : {"tablewindow", "checkwindow"}) {
+        QWidget* window = toplevel(name);
+        QVERIFY2(window, name);
+        QCOMPARE(window->font().pointSizeF(), 9.0 * percent / 100);
+        const QRect room = window->screen()->availableGeometry();
+        const auto where = [&] {
+            const QRect f = window->frameGeometry();
+            return QStringLiteral("%1: %2,%3 %4x%5 in %6x%7")
+                .arg(QLatin1String(name))
+                .arg(f.x())
+                .arg(f.y())
+                .arg(f.width())
+                .arg(f.height())
+                .arg(room.width())
+                .arg(room.height());
+        };
+        // As large as the screen at most; where it stands after the editor moved over is not yet
+        // kept inside it at every step.
+        QTRY_VERIFY2(window->frameGeometry().width() <= room.width() &&
+                         window->frameGeometry().height() <= room.height(),
+                     qPrintable(where()));
+    }
 }
 
 // The keys step through the zoom, which the next start keeps; Ctrl+0 goes back to 100 %.

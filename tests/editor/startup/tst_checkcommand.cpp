@@ -125,9 +125,9 @@ void tst_checkcommand::usage_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("err");
     QTest::newRow("no such file") << texts({"--check", "fehlt.cfg"})
-                                  << lines({"Fehler beim lesen von fehlt.cfg. Die Datei existiert nicht."});
+                                  << lines({"Fehler beim Lesen von fehlt.cfg. Die Datei existiert nicht."});
     QTest::newRow("a folder") << texts({"--check", "ordner"})
-                              << lines({"Fehler beim lesen von ordner. Der Pfad ist ein Ordner."});
+                              << lines({"Fehler beim Lesen von ordner. Der Pfad ist ein Ordner."});
     const QString usage = lines({"--check prüft genau eine Datei.", "Aufruf: quorvel --check Datei"});
     QTest::newRow("no file") << texts({"--check"}) << usage;
     QTest::newRow("two files") << texts({"--check", "a.cfg", "b.cfg"}) << usage;

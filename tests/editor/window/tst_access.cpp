@@ -47,6 +47,7 @@ private slots:
     void uniquenames();
     void textboxes();
     void outofrange();
+    void announcements();
     void flagdescriptions();
     void flagarrows_data();
     void flagarrows();
@@ -127,6 +128,27 @@ void tst_access::outofrange() {
     QCOMPARE(toolkit::announced(w.window.get()), QString());
     w.retype(w.text(11), QStringLiteral("2"));
     QCOMPARE(toolkit::announced(w.window.get()), QStringLiteral("Verlust: Außerhalb des Bereichs"));
+}
+
+// A reader hears the vehicle chosen, a Save and each step undone or redone, with its name.
+void tst_access::announcements() {
+    editorwindow w;
+    w.openbytes(lines({vehicle("ADMIRAL"), vehicle("KESTREL")}));
+    w.retype(w.cardropdown(), QStringLiteral("KESTREL"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(toolkit::announced(w.window.get()), QStringLiteral("Fahrzeug KESTREL"));
+    w.retype(w.text(2), QStringLiteral("1700.0"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(toolkit::announced(w.window.get()), QStringLiteral("handling.cfg gespeichert."));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(toolkit::announced(w.window.get()), QStringLiteral("Rückgängig: Gewicht von KESTREL"));
+    w.trigger("menuredo");
+    QCOMPARE(toolkit::announced(w.window.get()), QStringLiteral("Wiederholen: Gewicht von KESTREL"));
+    // The announcer is a notification, named by its words, as Orca reads one that shows.
+    auto* line = w.window->findChild<QWidget*>(QStringLiteral("announcer"));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(line);
+    QCOMPARE(iface->role(), QAccessible::Notification);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Wiederholen: Gewicht von KESTREL"));
 }
 
 // Each flag says what it does, not only where it stands.

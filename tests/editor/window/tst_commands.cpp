@@ -112,7 +112,7 @@ void tst_commands::openwithoutadmiral() {
 void tst_commands::cancelleddialog_data() {
     QTest::addColumn<QString>("action");
     QTest::newRow("Öffnen") << QStringLiteral("menuopen");
-    QTest::newRow("Speichern Unter") << QStringLiteral("menusaveas");
+    QTest::newRow("Speichern unter") << QStringLiteral("menusaveas");
 }
 
 void tst_commands::cancelleddialog() {
@@ -284,13 +284,12 @@ void tst_commands::typedvehiclename() {
     // Keys go where a real key goes: to the focus widget, the list itself.
     const auto type = [&](const QString& text) { w.retype(list, text); };
     const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
-    // A text that is no entry (the case differs) goes back to the vehicle shown, on Enter and on
-    // leaving the list.
+    // A text that is no entry stays on Enter, and goes back to the vehicle shown on leaving the
+    // list.
     w.retype(w.text(2), QStringLiteral("1.0"));
-    type(QStringLiteral("kestrel"));
-    enter();
-    QCOMPARE(list->text(), QStringLiteral("ADMIRAL"));
     type(QStringLiteral("NOSUCHCAR"));
+    enter();
+    QCOMPARE(list->text(), QStringLiteral("NOSUCHCAR"));
     w.text(3)->setFocus();
     QCOMPARE(list->text(), QStringLiteral("ADMIRAL"));
     QCOMPARE(w.window->currentcarnr(), 2);

@@ -76,14 +76,14 @@ void tst_layout::menus() {
         items << a->objectName() + QLatin1Char('=') + a->text();
     // Separators and the recent files' submenu have no name of their own.
     QCOMPARE(items,
-             texts({"menuopen=&Öffnen", "menusave=&Speichern", "menusaveas=Speichern &Unter",
+             texts({"menuopen=&Öffnen", "menusave=&Speichern", "menusaveas=Speichern &unter",
                     "menupreview=Änderungen &anzeigen…", "menucheck=&Prüfen…",
                     "menucompare=&Vergleichen mit…", "=", "=&Zuletzt geöffnet", "=", "menuquit=&Beenden"}));
     QVERIFY(file[6]->isSeparator() && file[8]->isSeparator());
     QCOMPARE(file[7]->menu()->objectName(), QStringLiteral("menurecent"));
     QCOMPARE(w.named<QMenu>(QStringLiteral("menuinfo"))->actions().first()->objectName(),
              QStringLiteral("menuabout"));
-    QCOMPARE(w.named<QAction>(QStringLiteral("menuabout"))->text(), QStringLiteral("&Über..."));
+    QCOMPARE(w.named<QAction>(QStringLiteral("menuabout"))->text(), QStringLiteral("&Über…"));
     // Every item works from the start but the edit steps and the values of a vehicle not shown.
     for (QAction* a : w.window->findChildren<QAction*>())
         if (a->objectName().startsWith(QLatin1String("menu")) &&
@@ -175,14 +175,16 @@ void tst_layout::fieldcontrols() {
 
 void tst_layout::captionsandtooltips() {
     editorwindow w;
-    QCOMPARE(w.flag(1)->text(), QStringLiteral("1G_BOOST "));
+    QCOMPARE(w.flag(1)->text(), QStringLiteral("1G_BOOST"));
     QCOMPARE(w.flag(28)->text(), QStringLiteral("NO DESCRIPTION"));
-    QCOMPARE(w.flag(14)->toolTip(), QStringLiteral("lässt die Prostituierten schneller arbeitet"));
-    QCOMPARE(w.flag(1)->toolTip(), QString());
+    QCOMPARE(w.flag(14)->toolTip(), QStringLiteral("lässt die Prostituierten schneller arbeiten"));
+    QCOMPARE(w.flag(1)->toolTip(), QStringLiteral("mehr Kraft im ersten Gang"));
+    for (int k = 1; k <= 28; ++k)
+        QVERIFY2(!w.flag(k)->toolTip().isEmpty(), qPrintable(w.flag(k)->text()));
     QCOMPARE(w.text(18)->toolTip(), QStringLiteral("[0.1 - 15.0]"));
     QCOMPARE(w.text(31)->toolTip(), QStringLiteral("[HEX]"));
     QCOMPARE(w.named<QGroupBox>(QStringLiteral("Frame7"))->title(), QStringLiteral("Aufhängung"));
-    QCOMPARE(w.named<QLabel>(QStringLiteral("Label2"))->text(), QStringLiteral("Höchsgeschwindigkeit:"));
+    QCOMPARE(w.named<QLabel>(QStringLiteral("Label2"))->text(), QStringLiteral("Höchstgeschwindigkeit:"));
     QCOMPARE(w.named<QLabel>(QStringLiteral("Label2"))->alignment() & Qt::AlignHorizontal_Mask,
              Qt::AlignRight);
     QCOMPARE(w.text(14)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);

@@ -34,12 +34,12 @@ void tst_messages::filefailures_data() {
     QTest::addColumn<filecause>("cause");
     QTest::addColumn<QString>("errorstring");
     QTest::addColumn<QString>("expected");
-    const QString read = QStringLiteral("Fehler beim lesen von /daten/handling.cfg. ");
-    const QString write = QStringLiteral("Fehler beim schreiben von /daten/handling.cfg. ");
+    const QString read = QStringLiteral("Fehler beim Lesen von /daten/handling.cfg. ");
+    const QString write = QStringLiteral("Fehler beim Schreiben von /daten/handling.cfg. ");
     QTest::newRow("read, no cause") << false << filecause::none << QString()
-                                    << QStringLiteral("Fehler beim lesen von /daten/handling.cfg.");
+                                    << QStringLiteral("Fehler beim Lesen von /daten/handling.cfg.");
     QTest::newRow("write, no cause") << true << filecause::none << QString()
-                                     << QStringLiteral("Fehler beim schreiben von /daten/handling.cfg.");
+                                     << QStringLiteral("Fehler beim Schreiben von /daten/handling.cfg.");
     QTest::newRow("read, denied") << false << filecause::denied << QString()
                                   << read + QStringLiteral("Die Datei ist anscheinend lesegeschützt.");
     QTest::newRow("write, denied") << true << filecause::denied << QString()
@@ -105,7 +105,7 @@ void tst_messages::writestates_data() {
                               "hat.");
     QTest::newRow("in place, damaged")
         << false << fileafter::damaged << inplacereason::folder << QString()
-        << QStringLiteral("Fehler beim schreiben von ") + path +
+        << QStringLiteral("Fehler beim Schreiben von ") + path +
                QStringLiteral(
                    ". Input/output error. Die Datei wurde an Ort und Stelle überschrieben, weil der "
                    "Ordner keine neuen Dateien zulässt. Sie ist jetzt unvollständig; ihr neuer "
@@ -113,7 +113,7 @@ void tst_messages::writestates_data() {
                copy + QStringLiteral(" gesichert.");
     QTest::newRow("temporary file left")
         << false << fileafter::old << inplacereason::none << QStringLiteral("/daten/.quorvel-x1y2")
-        << QStringLiteral("Fehler beim schreiben von ") + path +
+        << QStringLiteral("Fehler beim Schreiben von ") + path +
                QStringLiteral(". Input/output error. Die temporäre Datei /daten/.quorvel-x1y2 konnte nicht "
                               "entfernt werden.");
     QTest::newRow("saved in place: hard links")

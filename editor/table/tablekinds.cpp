@@ -1,0 +1,75 @@
+// The table window's sets of rows: the vehicles, or the lines of one kind, and the current row
+// that stands for the vehicle the form shows.
+#include "editor/document/document.h"
+#include "editor/document/kindfields.h"
+#include "editor/table/tablesort.h"
+#include "editor/table/tablewindow.h"
+#include "editor/table/vehicletable.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
+
+namespace editor {
+
+void tablewindow::buildvalues() {
+    values = new QComboBox(this);
+    values->setObjectName(QStringLiteral("tablevalues"));
+    values->setAccessibleName(QStringLiteral("Werte"));
+    values->addItem(QStringLiteral("Fahrzeuge"), -1);
+    for (handling::linekind kind :
+         {handling::linekind::bike, handling::linekind::boat, handling::linekind::aircraft})
+        values->addItem(kindplural(kind), static_cast<int>(kind));
+    connect(values, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { showset(values->itemData(index).toInt()); });
+}
+
+void tablewindow::showkind(handling::linekind kind) {
+    values->setCurrentIndex(values->findData(static_cast<int>(kind)));
+}
+
+void tablewindow::showset(int kind) {
+    QHeaderView* header = table->horizontalHeader();
+    if (!model->kind()) {
+        vehiclewidths.clear();
+        for (int c = 0; c < header->count(); ++c)
+            vehiclewidths.append(header->sectionSize(c));
+        vehiclesort = header->sortIndicatorSection();
+        vehicleorder = header->sortIndicatorOrder();
+    }
+    filtering = true;
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    model->setkind(kind < 0 ? std::nullopt : std::optional(static_cast<handling::linekind>(kind)));
+    // A kind line has no class: the class choice is for vehicles.
+    classes->setEnabled(kind < 0);
+    for (int c = 0; c < header->count(); ++c)
+        header->resizeSection(c, kind < 0 && c < vehiclewidths.size() ? vehiclewidths[c]
+                                                                      : header->sectionSizeHint(c));
+    if (kind < 0 && vehiclesort >= 0)
+        table->sortByColumn(vehiclesort, vehicleorder);
+    filtering = false;
+    showrow(formrow);
+}
+
+void tablewindow::showrow(int row) {
+    formrow = row;
+    // Of a kind, the line of the vehicle's identifier.
+    const int shown = model->kind() ? doc.kindrowof(*model->kind(), row) : row;
+    if (rows->rowof(table->currentIndex()) == shown && shown != 0)
+        return;
+    const int column = table->currentIndex().isValid()
+                           ? table->currentIndex().data(vehicletable::columnrole).toInt()
+                           : model->columnof(0);
+    const QModelIndex at = rows->indexof(shown, column);
+    if (!at.isValid()) {
+        // The filter hides the vehicle shown: no row stands for another one.
+        filtering = true;
+        table->selectionModel()->clear();
+        filtering = false;
+        return;
+    }
+    table->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    table->scrollTo(at);
+}
+
+} // namespace editor
