@@ -163,6 +163,10 @@ void tst_table::celledits() {
     QCOMPARE(saved[4] + '\n', line(tabbed("KESTREL", {{2, "900.0"}, {11, "1.5"}})));
     QCOMPARE(saved[5], QByteArray("% a marker line\r"));
     QVERIFY(!w.table->isWindowModified());
+
+    // A value out of its range goes in with its mark, as the form takes it.
+    w.edit(1, 3, QStringLiteral("99"));
+    QCOMPARE(w.data.cell(1, 3), "99");
 }
 
 void tst_table::formandundo() {
