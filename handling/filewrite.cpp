@@ -223,14 +223,8 @@ fileresult writeinplace(const QString& held, const QByteArray& target, std::stri
         ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS)
         return fail(errno);
-    if (const fileresult copied = writerecovery(held, stampof(held), bytes); !copied.ok) {
-        fileresult result = copied;
-        result.cause = filecause::norecovery;
-        result.after = fileafter::old;
-        result.inplace = reason;
-        result.recoverycopy = recoveryfile(held);
-        return result;
-    }
+    if (const fileresult copied = copybeforeinplace(held, bytes, reason); !copied.ok)
+        return copied;
     const auto damaged = [&](int error, fileafter after) {
         fileresult result = fail(error);
         result.after = after;
@@ -266,9 +260,8 @@ bool resolvelinks(QByteArray& target) {
         if (length < 0 || std::size_t(length) == sizeof buffer)
             return false;
         const QByteArray next(buffer, length);
-        target = next.startsWith('/')
-                     ? next
-                     : pathbytes(QFileInfo(pathtext(target)).absolutePath()) + '/' + next;
+        target =
+            next.startsWith('/') ? next : pathbytes(QFileInfo(pathtext(target)).absolutePath()) + '/' + next;
     }
     errno = ELOOP;
     return false;

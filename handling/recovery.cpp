@@ -1,4 +1,5 @@
 #include "handling/recovery.h"
+#include "handling/filestamp.h"
 #include "handling/pathname.h"
 
 #include "handling/recoveryplace.h"
@@ -265,6 +266,17 @@ bool heldelsewhere(const QString& path) {
         removefile(folder.filePath(name));
     }
     return false;
+}
+
+fileresult copybeforeinplace(const QString& held, std::string_view bytes, inplacereason reason) {
+    fileresult copied = writerecovery(held, stampof(held), bytes);
+    if (copied.ok)
+        return copied;
+    copied.cause = filecause::norecovery;
+    copied.after = fileafter::old;
+    copied.inplace = reason;
+    copied.recoverycopy = recoveryfile(held);
+    return copied;
 }
 
 } // namespace handling

@@ -49,6 +49,10 @@ QStringList recoveryfiles(const QString& path);
 // Writes bytes as the copy for path, with stamp, atomically and synced; the folder is made
 // (mode 0700) where it is missing.
 fileresult writerecovery(const QString& path, const filestamp& stamp, std::string_view bytes);
+// Before a write in place (for reason): the copy of bytes, the held file's new content, that
+// must be on disk first. Its result is ok where it was written; else it is what the write in
+// place returns: nothing written, the file as it was, the copy named.
+fileresult copybeforeinplace(const QString& held, std::string_view bytes, inplacereason reason);
 
 // Reads the copy in copyfile. Fails with filecause::system when it is no copy of ours or its
 // bytes are not all there; with headeronly, only path, stamp and time are read.

@@ -124,14 +124,8 @@ fileresult writeinplace(const QString& held, const std::wstring& target, std::st
         return fail(::GetLastError());
     if (::GetFileType(file.get()) != FILE_TYPE_DISK)
         return notregular(direction::writing);
-    if (const fileresult copied = writerecovery(held, stampof(held), bytes); !copied.ok) {
-        fileresult result = copied;
-        result.cause = filecause::norecovery;
-        result.after = fileafter::old;
-        result.inplace = reason;
-        result.recoverycopy = recoveryfile(held);
-        return result;
-    }
+    if (const fileresult copied = copybeforeinplace(held, bytes, reason); !copied.ok)
+        return copied;
     const auto damaged = [&](DWORD error, fileafter after) {
         fileresult result = fail(error);
         result.after = after;
