@@ -72,15 +72,6 @@ fileresult notregular(direction way) {
     return result;
 }
 
-fileresult toolarge() {
-    fileresult result;
-    result.ok = false;
-    result.error = QFileDevice::ReadError;
-    result.errorstring = QStringLiteral("file too large");
-    result.cause = filecause::toolarge;
-    return result;
-}
-
 fileresult outofmemory(QFileDevice::FileError error) {
     fileresult result;
     result.ok = false;

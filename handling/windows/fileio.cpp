@@ -94,15 +94,6 @@ fileresult notregular(direction way) {
     return refusal(filecause::notregular, way);
 }
 
-fileresult toolarge() {
-    fileresult result;
-    result.ok = false;
-    result.error = QFileDevice::ReadError;
-    result.errorstring = QStringLiteral("file too large");
-    result.cause = filecause::toolarge;
-    return result;
-}
-
 fileresult outofmemory(QFileDevice::FileError error) {
     fileresult result = failure(ERROR_NOT_ENOUGH_MEMORY, direction::reading, {});
     result.error = error;
