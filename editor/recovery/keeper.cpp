@@ -53,8 +53,9 @@ keeper::keeper(document& doc, QObject* parent)
         } else {
             writer->setcell(row, column, std::string(this->doc.cell(row, column)));
         }
-        edited();
     });
+    // Once a step: a take of every value restarted the timer for each of its cells.
+    connect(&doc, &document::cellschanged, this, &keeper::edited);
     connect(&doc, &document::linesput, this, [this](const std::vector<std::pair<int, std::string>>& lines) {
         for (const auto& [row, text] : lines)
             writer->setcell(row, 0, text);
