@@ -213,6 +213,40 @@ int stepsrows(const QDir& here, const QString& big, const QString& middle, const
     return 0;
 }
 
+// The start rows alone, ours and the floor's rounds taken in turn.
+int startrows(const QString& big, const QString& small, int rounds) {
+    times start, startfloor, startsmall, startsmallfloor;
+    const auto add = [](times& all, const times& more) {
+        all.ms.insert(all.ms.end(), more.ms.begin(), more.ms.end());
+    };
+    for (int i = 0; i < rounds; ++i) {
+        add(start, starttofilled(big, false, 1));
+        add(startfloor, starttofilled(big, true, 1));
+        add(startsmall, starttofilled(small, false, 1));
+        add(startsmallfloor, starttofilled(small, true, 1));
+    }
+    row("start to filled window, 200000 lines", start, startfloor, {1.2, 0});
+    row("start to filled window, 500 lines", startsmall, startsmallfloor, {1.2, 0});
+    return 0;
+}
+
+// The Save row alone, ours and the floor's rounds taken in turn.
+int saverows(quorvel& q, floorwindow& floor, const QString& floorcopy, int rounds) {
+    times saved, savedfloor;
+    const int shownrow = floor.shown();
+    for (int i = 0; i < rounds; ++i) {
+        const times ours = saveoneedit(q, 1);
+        saved.ms.insert(saved.ms.end(), ours.ms.begin(), ours.ms.end());
+        const times theirs = measure(1, [&floor, &floorcopy, shownrow](int round) {
+            floor.save(floorcopy, shownrow,
+                       round % 2 ? QByteArray("ADMIRAL\t1500.0") : QByteArray("ADMIRAL\t1400.0"));
+        });
+        savedfloor.ms.insert(savedfloor.ms.end(), theirs.ms.begin(), theirs.ms.end());
+    }
+    row("Save with one edit", saved, savedfloor, {1.5, 0}, "floor: an atomic write of the same bytes");
+    return 0;
+}
+
 } // namespace
 
 } // namespace bench
@@ -238,6 +272,18 @@ int main(int argc, char* argv[]) {
     std::printf("window bench on %s, %d rounds each\n", qPrintable(platform), rounds);
     if (stepsonly)
         return stepsrows(here, big, middle, argc > 2 ? argv[2] : "", argc > 3 ? std::atoi(argv[3]) : 2);
+
+    // --start [rounds], --save [rounds]: those rows alone.
+    const bool startonly = argc > 1 && std::strcmp(argv[1], "--start") == 0;
+    const bool saveonly = argc > 1 && std::strcmp(argv[1], "--save") == 0;
+    const int only = argc > 2 ? std::atoi(argv[2]) : 0;
+    if (startonly)
+        return startrows(big, small, only > 0 ? only : 11);
+    if (saveonly) {
+        quorvel q(big);
+        floorwindow floor(big);
+        return saverows(q, floor, floorcopy, only > 0 ? only : 15);
+    }
 
     const times start = starttofilled(big, false, quick ? 3 : 7);
     const times startfloor = starttofilled(big, true, quick ? 3 : 7);

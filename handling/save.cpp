@@ -286,6 +286,15 @@ std::string filebytes(const handlingdata& data) {
     return std::string(writtenstore(data, {}, 0).bytes.view());
 }
 
+std::string savedline(const handlingdata& data, int row) {
+    if (row < 1 || row > data.carcount())
+        return {};
+    newline n;
+    if (storage::cartouched(data, row) && newlineof(data, row, n))
+        return std::move(n.text);
+    return std::string(data.fileline(data.carline(row)));
+}
+
 std::size_t savedlinesize(const handlingdata& data, int row) {
     if (row < 1 || row > data.carcount())
         return 0;

@@ -4,6 +4,7 @@
 
 #include "editor/document/fields.h"
 #include "editor/document/kindfields.h"
+#include "handling/checkedits.h"
 #include "handling/codepage.h"
 #include "handling/columns.h"
 #include "handling/load.h"
@@ -49,14 +50,22 @@ handling::fileresult document::read(const QString& path, handling::handlingdata&
 }
 
 const std::vector<handling::finding>& document::storederrors() const {
-    if (!storedfound)
+    if (!storedfound) {
         storedfound = handling::checkfile(data, handling::checkbasis::stored, handling::checkscope::errors);
+        kindedits.clear();
+    }
     return *storedfound;
 }
 
 const std::vector<handling::finding>& document::saveerrors() const {
     if (!savefound || savefoundat != revision) {
-        savefound = handling::checkfile(data, handling::checkbasis::saved, handling::checkscope::errors);
+        // Edits of values change the findings of their own lines only: those are looked at anew.
+        const std::vector<handling::finding>& stored = storederrors();
+        savefound.reset();
+        if (!identifiersedited)
+            savefound = handling::saveerrorsfrom(data, stored, kindedits);
+        if (!savefound)
+            savefound = handling::checkfile(data, handling::checkbasis::saved, handling::checkscope::errors);
         savefoundat = revision;
     }
     return *savefound;
@@ -75,6 +84,7 @@ handling::fileresult document::open(const QString& path) {
     heldstamp = stamp;
     steps->clear();
     savedcells.clear();
+    identifiersedited = false;
     restored = false;
     addedcars = 0;
     emit reloaded();
@@ -90,6 +100,7 @@ bool document::restore(std::string_view bytes) {
         return false;
     steps->clear();
     savedcells.clear();
+    identifiersedited = false;
     addedcars = 0;
     restored = true;
     emit reloaded();
@@ -124,6 +135,8 @@ document::saveresult document::save(const QString& path) {
     restored = false;
     addedcars = 0;
     storedfound = std::move(written);
+    kindedits.clear();
+    identifiersedited = false;
     emit statechanged();
     return outcome;
 }
@@ -298,8 +311,11 @@ void document::putcell(int row, int column, std::string_view text, bool revisit)
         const int slot = kindslot(*kind, row);
         if (const auto line = handling::puttoken(data.fileline(slot), kindvalue(column) + 1, text))
             data.setfileline(slot, *line);
+        kindedits.push_back(slot);
+        identifiersedited = identifiersedited || kindvalue(column) == 0;
     } else {
         data.setcell(row, column, text);
+        identifiersedited = identifiersedited || column == handling::col::identifier;
     }
     ++revision;
     emit cellchanged(row, column);

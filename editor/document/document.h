@@ -180,6 +180,11 @@ private:
     mutable std::optional<std::vector<handling::finding>> savefound;
     mutable long long savefoundat = 0;
     long long revision = 0;
+    // What the look before a Save needs to look at the edited lines alone: the kind lines set in
+    // place since the stored errors were found, and whether an identifier changed since the
+    // last read or Save (then it checks the whole file).
+    mutable std::vector<int> kindedits;
+    bool identifiersedited = false;
     // The cells a step over many cells has set so far, and whether the file was modified before.
     bool many = false;
     bool modifiedbefore = false;
