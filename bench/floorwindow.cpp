@@ -2,21 +2,23 @@
 // repaint, and the start of a process to its filled window.
 #include "windowbench.h"
 
-#include "editor/window/gui.h"
 #include "editor/startup/startup.h"
+#include "editor/window/gui.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStringListModel>
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -194,13 +196,25 @@ void floorwindow::showrow(int row) {
 
 bool floorwindow::save(const QString& path, int row, const QByteArray& line) {
     const auto [at, length] = lines[size_t(row - 1)];
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = target + ".floor";
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int file = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0)
         return false;
-    file.write(bytes.constData(), at);
-    file.write(line);
-    file.write(bytes.constData() + at + length, bytes.size() - at - length);
-    return file.commit();
+    iovec parts[] = {
+        {const_cast<char*>(bytes.constData()), size_t(at)},
+        {const_cast<char*>(line.constData()), size_t(line.size())},
+        {const_cast<char*>(bytes.constData() + at + length), size_t(bytes.size() - at - length)}};
+    const ssize_t whole = ssize_t(parts[0].iov_len + parts[1].iov_len + parts[2].iov_len);
+    // One writev takes it all on Linux up to 2 GiB; fsync as the editor's replace does.
+    bool ok = ::writev(file, parts, 3) == whole && ::fsync(file) == 0;
+    ok = ::close(file) == 0 && ok && ::rename(temporary.constData(), target.constData()) == 0;
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = ok && dir >= 0 && ::fsync(dir) == 0;
+    if (dir >= 0)
+        ::close(dir);
+    return ok;
 }
 
 namespace {

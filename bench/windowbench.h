@@ -50,7 +50,8 @@ public:
     void showrow(int row);
     int shown() const { return current; }
     int rowat(int entry) const { return rows[size_t(entry)]; }
-    // Writes the file as read with row's line replaced, through QSaveFile.
+    // Writes the file as read with row's line replaced, as a plain atomic replace: a new file
+    // beside it, synced, renamed over it, and the folder synced, as the editor's Save does.
     bool save(const QString& path, int row, const QByteArray& line);
 
 private:

@@ -7,6 +7,7 @@
 #include "handling/storage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -105,15 +106,21 @@ bool haserror(const std::vector<finding>& findings) {
 }
 
 std::vector<finding> newerrors(const std::vector<finding>& before, const std::vector<finding>& after) {
-    std::vector<std::pair<int, findingrule>> known;
+    // The rules of before's errors on each line, one bit each: a list of many findings is looked
+    // up without a sort.
+    static_assert(static_cast<int>(findingrule::more) < 32);
+    int lines = 0;
     for (const finding& f : before)
-        if (f.kind == findingkind::error)
-            known.emplace_back(f.line, f.rule);
-    std::sort(known.begin(), known.end());
+        lines = std::max(lines, f.line);
+    std::vector<std::uint32_t> known(static_cast<std::size_t>(lines) + 1, 0);
+    const auto bit = [](const finding& f) { return std::uint32_t(1) << static_cast<int>(f.rule); };
+    for (const finding& f : before)
+        if (f.kind == findingkind::error && f.line >= 0)
+            known[static_cast<std::size_t>(f.line)] |= bit(f);
     std::vector<finding> added;
     for (const finding& f : after)
         if (f.kind == findingkind::error &&
-            !std::binary_search(known.begin(), known.end(), std::make_pair(f.line, f.rule)))
+            (f.line < 0 || f.line > lines || (known[static_cast<std::size_t>(f.line)] & bit(f)) == 0))
             added.push_back(f);
     return added;
 }

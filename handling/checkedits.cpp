@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -91,10 +92,30 @@ std::optional<std::vector<finding>> lineerrors(std::string_view text, int slot, 
     return std::move(found.list);
 }
 
+// The first finding of the file's own after the lines' findings, which come in the order of
+// their lines.
+std::vector<finding>::const_iterator linesend(const std::vector<finding>& list) {
+    return std::partition_point(list.begin(), list.end(),
+                                [](const finding& f) { return !ofthefile(f.rule); });
+}
+
+// The findings of line among the lines' findings [begin, end).
+template <typename It> std::pair<It, It> online(It begin, It end, int line) {
+    const auto first = std::lower_bound(begin, end, line, [](const finding& f, int l) { return f.line < l; });
+    const auto last = std::find_if(first, end, [line](const finding& f) { return f.line != line; });
+    return {first, last};
+}
+
+// A plain line the game reads as it is: the end line is one.
+bool isendline(std::string_view line) {
+    return line.size() >= endline.size() && line.compare(0, endline.size(), endline) == 0 &&
+           (line.size() == endline.size() || line[endline.size()] == '\0');
+}
+
 } // namespace
 
-std::optional<std::vector<finding>>
-saveerrorsfrom(const handlingdata& data, const std::vector<finding>& stored, std::vector<int> changed) {
+std::optional<errorchanges> errorchangesof(const handlingdata& data, const std::vector<finding>& stored,
+                                           std::vector<int> changed) {
     // Lines joined by a lone CR or glued to an empty one are read together.
     for (const finding& f : stored)
         if (f.rule == findingrule::lonecr || f.rule == findingrule::emptyline ||
@@ -103,10 +124,11 @@ saveerrorsfrom(const handlingdata& data, const std::vector<finding>& stored, std
     // A line without an end gets the usual one when written: a lone CR would join it.
     if (data.usualending() == lineend::cr)
         return std::nullopt;
-    // A list that stops at maxfindings: the line of the first finding it only counts, and how many.
+    // A list that stops at maxfindings: the line of the first finding it only counts.
     const bool capped = !stored.empty() && stored.back().rule == findingrule::more;
     const int stopline = capped ? stored.back().line : 0;
-    long long beyond = capped ? stored.back().count : 0;
+    errorchanges changes;
+    changes.beyond = capped ? stored.back().count : 0;
 
     std::vector<int> inplace = changed;
     std::sort(inplace.begin(), inplace.end());
@@ -125,20 +147,21 @@ saveerrorsfrom(const handlingdata& data, const std::vector<finding>& stored, std
     // The game stops at the end line; before it every line is one slot.
     int end = 0;
     for (int slot = data.hasbom() ? 2 : 1; !changed.empty() && slot <= changed.back(); ++slot)
-        if (uptonul(data.fileline(slot)) == endline) {
+        if (isendline(data.fileline(slot))) {
             end = slot;
             break;
         }
-    std::size_t size = data.hasbom() ? utf8bom.size() : 0;
+    const std::vector<linespan>& spans = storage::spans(data);
+    changes.size = data.hasbom() ? utf8bom.size() : 0;
     for (int slot = 1; slot <= count; ++slot)
-        size += data.fileline(slot).size() + endtext(storage::writtenending(data, slot)).size();
+        changes.size +=
+            spans[static_cast<std::size_t>(slot)].size + endtext(storage::writtenending(data, slot)).size();
 
-    // The new findings of each changed line the game reads and the list shows.
-    std::vector<std::pair<int, std::vector<finding>>> lines;
+    const auto lines = linesend(stored);
     for (const int slot : changed) {
         const int row = rowofslot(data, slot);
         const std::string text = row != 0 ? savedline(data, row) : std::string(data.fileline(slot));
-        size = size - data.fileline(slot).size() + text.size();
+        changes.size = changes.size - data.fileline(slot).size() + text.size();
         // Past the end line, or the last line without an end, which the reader runs past first.
         if ((end != 0 && slot > end) || (slot == count && data.lastlineopen()))
             continue;
@@ -146,7 +169,19 @@ saveerrorsfrom(const handlingdata& data, const std::vector<finding>& stored, std
         if (!found || (capped && slot == stopline))
             return std::nullopt;
         if (!capped || slot < stopline) {
-            lines.emplace_back(slot, std::move(*found));
+            // Of the line's stored findings only its namesake stays, in its place after those
+            // of the line's length and its identifier.
+            const auto [first, last] = online(stored.begin(), lines, slot);
+            const auto repeated =
+                std::find_if(first, last, [](const finding& f) { return f.rule == findingrule::repeated; });
+            if (repeated != last) {
+                const auto at = std::find_if(found->begin(), found->end(), [](const finding& f) {
+                    return f.rule != findingrule::longline && f.rule != findingrule::unknown;
+                });
+                found->insert(at, *repeated);
+            }
+            changes.listed += static_cast<long long>(found->size()) - (last - first);
+            changes.lines.emplace_back(slot, std::move(*found));
             continue;
         }
         // Only counted: the difference to what the line held, which the line store still has
@@ -156,72 +191,101 @@ saveerrorsfrom(const handlingdata& data, const std::vector<finding>& stored, std
         const std::optional<std::vector<finding>> before = lineerrors(data.fileline(slot), slot, row);
         if (!before)
             return std::nullopt;
-        beyond += static_cast<long long>(found->size()) - static_cast<long long>(before->size());
+        changes.beyond += static_cast<long long>(found->size()) - static_cast<long long>(before->size());
     }
+    // A list that would show findings it only counted, or grow past its end: the whole check.
+    if ((capped && (changes.listed < 0 || changes.beyond < 0)) ||
+        (!capped && static_cast<long long>(lines - stored.begin()) + changes.listed >=
+                        static_cast<long long>(maxfindings)))
+        return std::nullopt;
+    return changes;
+}
 
-    // The findings listed, those of the lines and the vehicles behind the end, with the changed
-    // lines' in the place of the stored ones.
-    std::vector<finding> all;
-    all.reserve(stored.size() + 16);
-    std::size_t at = 0;
-    const auto ofline = [&](int below) {
-        return at < stored.size() && !ofthefile(stored[at].rule) && stored[at].line < below;
-    };
-    for (auto& [slot, found] : lines) {
-        while (ofline(slot))
-            all.push_back(stored[at++]);
-        // Of the line's stored findings only its namesake stays, in its place after those of
-        // the line's length and its identifier.
-        std::optional<finding> repeated;
-        for (; ofline(slot + 1); ++at)
-            if (stored[at].rule == findingrule::repeated)
-                repeated = stored[at];
-        for (finding& f : found) {
-            if (repeated && f.rule != findingrule::longline && f.rule != findingrule::unknown) {
-                all.push_back(std::move(*repeated));
-                repeated.reset();
-            }
-            all.push_back(std::move(f));
-        }
-        if (repeated)
-            all.push_back(std::move(*repeated));
-    }
+std::vector<finding> withchanges(std::vector<finding> stored, errorchanges changes) {
+    const bool capped = !stored.empty() && stored.back().rule == findingrule::more;
+    int moreline = capped ? stored.back().line : 0;
+    bool moreerror = capped && stored.back().kind == findingkind::error;
+    // The findings of the file: the vehicles behind the end stay, the others are made anew.
     std::vector<finding> ends;
-    for (; at < stored.size(); ++at) {
-        const findingrule rule = stored[at].rule;
-        if (rule == findingrule::noend)
-            ends.push_back(stored[at]);
-        else if (rule != findingrule::toolarge && rule != findingrule::more)
-            all.push_back(stored[at]);
+    while (!stored.empty() &&
+           (stored.back().rule == findingrule::more || stored.back().rule == findingrule::toolarge ||
+            stored.back().rule == findingrule::noend)) {
+        if (stored.back().rule == findingrule::noend)
+            ends.push_back(std::move(stored.back()));
+        stored.pop_back();
+    }
+    // A line that keeps its number of findings takes its new ones in place; otherwise the list
+    // is made again once.
+    const auto lines = std::partition_point(stored.begin(), stored.end(),
+                                            [](const finding& f) { return !ofthefile(f.rule); });
+    const bool inplace = std::all_of(changes.lines.begin(), changes.lines.end(), [&](const auto& line) {
+        const auto [first, last] = online(stored.begin(), lines, line.first);
+        return static_cast<std::size_t>(last - first) == line.second.size();
+    });
+    if (inplace)
+        for (auto& [slot, found] : changes.lines)
+            std::move(found.begin(), found.end(), online(stored.begin(), lines, slot).first);
+    if (!inplace) {
+        std::vector<finding> all;
+        all.reserve(stored.size() + 16);
+        auto at = stored.begin();
+        for (auto& [slot, found] : changes.lines) {
+            const auto [first, last] = online(at, lines, slot);
+            std::move(at, first, std::back_inserter(all));
+            std::move(found.begin(), found.end(), std::back_inserter(all));
+            at = last;
+        }
+        std::move(at, stored.end(), std::back_inserter(all));
+        stored = std::move(all);
     }
     // What a longer list no longer shows is counted with the rest.
-    int moreline = stopline;
-    bool moreerror = capped && stored.back().kind == findingkind::error;
-    if (all.size() > maxfindings) {
-        if (!capped)
-            return std::nullopt;
-        moreline = all[maxfindings].line;
-        beyond += static_cast<long long>(all.size() - maxfindings);
-        moreerror = moreerror || std::any_of(all.begin() + maxfindings, all.end(),
+    if (capped && stored.size() > maxfindings) {
+        moreline = stored[maxfindings].line;
+        changes.beyond += static_cast<long long>(stored.size() - maxfindings);
+        moreerror = moreerror || std::any_of(stored.begin() + maxfindings, stored.end(),
                                              [](const finding& f) { return f.kind == findingkind::error; });
-        all.resize(maxfindings);
-    } else if (capped && (all.size() < maxfindings || beyond < 0)) {
-        // The list would show findings it only counted: the whole check finds them.
-        return std::nullopt;
+        stored.resize(maxfindings);
     }
-    all.insert(all.end(), ends.begin(), ends.end());
-    if (size > gamefilesize) {
+    std::move(ends.begin(), ends.end(), std::back_inserter(stored));
+    if (changes.size > gamefilesize) {
         finding f = makefinding(0, 0, findingrule::toolarge);
-        f.count = static_cast<long long>(size);
-        all.push_back(std::move(f));
+        f.count = static_cast<long long>(changes.size);
+        stored.push_back(std::move(f));
     }
-    if (beyond > 0) {
+    if (changes.beyond > 0) {
         finding f = makefinding(moreline, 0, findingrule::more);
         f.kind = moreerror ? findingkind::error : findingkind::hint;
-        f.count = beyond;
-        all.push_back(std::move(f));
+        f.count = changes.beyond;
+        stored.push_back(std::move(f));
     }
-    return all;
+    return stored;
+}
+
+std::vector<finding> addederrors(const std::vector<finding>& stored, const errorchanges& changes) {
+    const bool capped = !stored.empty() && stored.back().rule == findingrule::more;
+    // A list grown past its end shows other findings at its end: the errors of the list made.
+    if (capped && changes.listed > 0)
+        return newerrors(stored, withchanges(stored, changes));
+    // Every other finding is in the list as before, or is in no list; one of a changed line is
+    // new where that line had none of its rule.
+    std::vector<finding> added;
+    const auto lines = linesend(stored);
+    for (const auto& [slot, found] : changes.lines) {
+        const auto [first, last] = online(stored.begin(), lines, slot);
+        for (const finding& f : found)
+            if (f.kind == findingkind::error && std::none_of(first, last, [&](const finding& old) {
+                    return old.kind == findingkind::error && old.rule == f.rule;
+                }))
+                added.push_back(f);
+    }
+    const bool waslarge =
+        std::any_of(lines, stored.end(), [](const finding& f) { return f.rule == findingrule::toolarge; });
+    if (changes.size > gamefilesize && !waslarge) {
+        finding f = makefinding(0, 0, findingrule::toolarge);
+        f.count = static_cast<long long>(changes.size);
+        added.push_back(std::move(f));
+    }
+    return added;
 }
 
 } // namespace handling

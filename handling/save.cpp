@@ -49,9 +49,10 @@ std::vector<newline> newlines(const handlingdata& data) {
         const auto last = static_cast<int>(runstart(cars, runs, k + 1));
         newline next;
         for (auto row = static_cast<int>(runstart(cars, runs, k)) + 1; row <= last; ++row) {
+            if (!storage::cartouched(data, row))
+                continue;
             const int slot = data.carline(row);
-            if (storage::cartouched(data, row) && slot >= 1 && slot <= data.linecount() &&
-                newlineof(data, row, next))
+            if (slot >= 1 && slot <= data.linecount() && newlineof(data, row, next))
                 found[static_cast<std::size_t>(k)].push_back(std::move(next));
         }
     });
@@ -63,6 +64,16 @@ std::vector<newline> newlines(const handlingdata& data) {
             all.insert(all.end(), std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
     }
     return all;
+}
+
+// Whether end's bytes lie in buffer at at; a memcmp call per line cost more than the copies.
+bool endsat(std::string_view buffer, std::size_t at, std::string_view end) {
+    if (at > buffer.size() || buffer.size() - at < end.size())
+        return false;
+    for (std::size_t i = 0; i < end.size(); ++i)
+        if (buffer[at + i] != end[i])
+            return false;
+    return true;
 }
 
 // The lines a save writes, slots 1 to linecount(), each followed by its end in one buffer with
@@ -127,7 +138,7 @@ linestore writtenstore(const handlingdata& data, const std::vector<newline>& cha
             const std::string_view line = isnew ? std::string_view(changed[c++].text) : data.fileline(slot);
             store.spans[slot] = {pos, line.size(), end};
             const std::size_t stored = isnew ? 0 : spans[slot].begin;
-            if (isnew || buffer.compare(stored + line.size(), endbytes.size(), endbytes) != 0) {
+            if (isnew || !endsat(buffer, stored + line.size(), endbytes)) {
                 flush();
                 put(line);
                 put(endbytes);
@@ -199,9 +210,11 @@ refusal firstrefusal(const handlingdata& data) {
 
 // What the reader would refuse of the bytes to be written, as it counts them: a file Quorvel
 // could not open again is not written.
-refusal overlimits(const handlingdata& data, std::string_view bytes, const std::vector<newline>& changed) {
-    if (bytes.size() > maxfilesize)
-        return {refusal::filesize, 0, 0, bytes.size()};
+// size is the bytes' count; head holds at least their first 4096 bytes, where the encoding shows.
+refusal overlimits(const handlingdata& data, std::size_t size, std::string_view head,
+                   const std::vector<newline>& changed) {
+    if (size > maxfilesize)
+        return {refusal::filesize, 0, 0, size};
     if (std::size_t(data.linecount()) > maxlines)
         return {refusal::lines, 0, 0, std::size_t(data.linecount())};
     if (std::size_t(data.carcount()) > maxvehiclelines)
@@ -210,7 +223,7 @@ refusal overlimits(const handlingdata& data, std::string_view bytes, const std::
     for (const newline& n : changed)
         if (n.text.size() > maxlinesize)
             return {refusal::linesize, n.row, 0, n.text.size()};
-    if (const filecause encoding = encodingof(bytes); encoding != filecause::none)
+    if (const filecause encoding = encodingof(head); encoding != filecause::none)
         return {refusal::encoding, 0, 0, encoding == filecause::utf32 ? 32u : 16u};
     return {};
 }
@@ -226,11 +239,45 @@ std::optional<std::string_view> storedfile(const handlingdata& data) {
     for (int slot = 1; slot <= data.linecount(); ++slot) {
         const std::string_view line = data.fileline(slot);
         const std::string_view end = endtext(storage::writtenending(data, slot));
-        if (line.data() != buffer.data() + at || buffer.compare(at + line.size(), end.size(), end) != 0)
+        if (line.data() != buffer.data() + at || !endsat(buffer, at + line.size(), end))
             return std::nullopt;
         at += line.size() + end.size();
     }
     return buffer.substr(0, at);
+}
+
+// The save of new lines each as long as the line it replaces, in a file whose lines lie in the
+// line buffer as it is written: they go over the old ones in place, and the buffer is written
+// as it is, without a copy of the file. nullopt, with nothing done, for any other save; else
+// what putandwrite returns.
+std::optional<bool> putinplace(handlingdata& data, const QString& path, messagesink& sink,
+                               fileresult& written, const std::vector<newline>& changed) {
+    const std::vector<linespan>& spans = storage::spans(data);
+    for (const newline& n : changed)
+        if (n.text.size() != spans[static_cast<std::size_t>(n.slot)].size)
+            return std::nullopt;
+    const std::optional<std::string_view> stored = storedfile(data);
+    if (!stored)
+        return std::nullopt;
+    const std::size_t size = stored->size();
+    // The encoding shows in the first bytes as they will be written.
+    std::string head(stored->substr(0, 4096));
+    for (const newline& n : changed) {
+        const std::size_t at = spans[static_cast<std::size_t>(n.slot)].begin;
+        if (at < head.size())
+            head.replace(at, std::min(n.text.size(), head.size() - at), n.text, 0, head.size() - at);
+    }
+    if (const refusal refused = overlimits(data, size, head, changed); refused.reason != refusal::none) {
+        written.ok = false;
+        sink.showrefusal(data, refused);
+        return false;
+    }
+    for (const newline& n : changed)
+        data.setfileline(n.slot, n.text);
+    storage::untouchcars(data);
+    data.setfileline(0, "; Diese Datei wurde editiert mit dem Quorvel " QUORVEL_VERSION);
+    written = writefilebytes(path, storage::linebuffer(data).substr(0, size));
+    return true;
 }
 
 // The save up to the written bytes, whose result goes into written; false when a row refused it.
@@ -241,10 +288,12 @@ bool putandwrite(handlingdata& data, const QString& path, messagesink& sink, fil
     linestore store;
     if (refused.reason == refusal::none) {
         changed = newlines(data);
+        if (const std::optional<bool> done = putinplace(data, path, sink, written, changed))
+            return *done;
         // Always a new buffer, even with nothing changed: writing straight from the buffer the
         // file was read into measured slower than one copy and a write from the copy.
         store = savestore(data, changed);
-        refused = overlimits(data, store.bytes.view(), changed);
+        refused = overlimits(data, store.bytes.size(), store.bytes.view(), changed);
     }
     if (refused.reason != refusal::none) {
         written.ok = false;

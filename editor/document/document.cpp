@@ -4,7 +4,6 @@
 
 #include "editor/document/fields.h"
 #include "editor/document/kindfields.h"
-#include "handling/checkedits.h"
 #include "handling/codepage.h"
 #include "handling/columns.h"
 #include "handling/load.h"
@@ -57,18 +56,29 @@ const std::vector<handling::finding>& document::storederrors() const {
     return *storedfound;
 }
 
-const std::vector<handling::finding>& document::saveerrors() const {
-    if (!savefound || savefoundat != revision) {
-        // Edits of values change the findings of their own lines only: those are looked at anew.
-        const std::vector<handling::finding>& stored = storederrors();
-        savefound.reset();
-        if (!identifiersedited)
-            savefound = handling::saveerrorsfrom(data, stored, kindedits);
-        if (!savefound)
-            savefound = handling::checkfile(data, handling::checkbasis::saved, handling::checkscope::errors);
-        savefoundat = revision;
-    }
-    return *savefound;
+void document::lookbeforesave() const {
+    if (savefoundat == revision && (savechanges || savefound))
+        return;
+    savechanges.reset();
+    savefound.reset();
+    // Edits of values change the findings of their own lines only: those are looked at anew.
+    const std::vector<handling::finding>& stored = storederrors();
+    if (!identifiersedited)
+        savechanges = handling::errorchangesof(data, stored, kindedits);
+    if (!savechanges)
+        savefound = handling::checkfile(data, handling::checkbasis::saved, handling::checkscope::errors);
+    savefoundat = revision;
+}
+
+std::vector<handling::finding> document::saveerrors() const {
+    lookbeforesave();
+    return savechanges ? handling::withchanges(*storedfound, *savechanges) : *savefound;
+}
+
+std::vector<handling::finding> document::addederrors() const {
+    lookbeforesave();
+    return savechanges ? handling::addederrors(*storedfound, *savechanges)
+                       : handling::newerrors(*storedfound, *savefound);
 }
 
 handling::fileresult document::open(const QString& path) {
@@ -109,12 +119,15 @@ bool document::restore(std::string_view bytes) {
 }
 
 document::saveresult document::save(const QString& path) {
-    storedfound.reset();
     // What the look before this Save found in the lines it writes is what the stored lines hold
     // once it is done.
     std::optional<std::vector<handling::finding>> written;
-    if (savefound && savefoundat == revision)
+    if (savefoundat == revision && savechanges && storedfound)
+        written = handling::withchanges(std::move(*storedfound), std::move(*savechanges));
+    else if (savefoundat == revision && savefound)
         written = std::move(savefound);
+    storedfound.reset();
+    savechanges.reset();
     savefound.reset();
     ++revision;
     saveresult outcome;

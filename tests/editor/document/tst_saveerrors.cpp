@@ -123,6 +123,7 @@ void tst_saveerrors::randomedits() {
         const auto saved =
             handling::checkfile(doc.table(), handling::checkbasis::saved, handling::checkscope::errors);
         QCOMPARE(described(doc.saveerrors()), described(saved));
+        QCOMPARE(described(doc.addederrors()), described(handling::newerrors(doc.storederrors(), saved)));
     }
 }
 
