@@ -100,6 +100,27 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, check
     return std::move(all.list);
 }
 
+std::vector<finding> namesakes(const handlingdata& data) {
+    const gametext text(data, nullptr);
+    const gamelines read = readgamelines(text);
+    std::vector<finding> found;
+    for (std::size_t index = 0; index < read.lines.size(); ++index) {
+        // As the check of a line has it: a vehicle line, not glued to an empty one, whose slot
+        // a later line takes.
+        const gameline& g = read.lines[index];
+        if (g.glued || g.mark != 0 || g.slot < 0 || g.slot == unknownslot)
+            continue;
+        const int last = read.lastof[static_cast<std::size_t>(g.slot)];
+        if (last == static_cast<int>(index))
+            continue;
+        finding f = makefinding(g.first, g.row, findingrule::repeated);
+        f.vehicle = std::string(g.identifier);
+        f.other = read.lines[static_cast<std::size_t>(last)].first;
+        found.push_back(std::move(f));
+    }
+    return found;
+}
+
 bool haserror(const std::vector<finding>& findings) {
     return std::any_of(findings.begin(), findings.end(),
                        [](const finding& f) { return f.kind == findingkind::error; });

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace handling {
 
@@ -184,9 +185,18 @@ void handlingdata::buildcarindex() const {
             carindex[slot] = r;
     }
     carindexstale = false;
+    carlookedup = false;
 }
 
 int handlingdata::findcar(std::string_view id) const {
+    // The first look-up after the rows changed goes through them, as quick as making the index
+    // (the one look-up of a file opened, before its window is shown); the second makes it.
+    if (carindexstale && !std::exchange(carlookedup, true)) {
+        for (int r = 1; r <= carcount(); ++r)
+            if (identifier(r) == id)
+                return r;
+        return 0;
+    }
     if (carindexstale)
         buildcarindex();
     const std::size_t mask = carindex.size() - 1;

@@ -56,6 +56,17 @@ const std::vector<handling::finding>& document::storederrors() const {
     return *storedfound;
 }
 
+std::vector<handling::finding> document::namesakes() const {
+    // A list that stops at its end may leave some out.
+    if (!storedfound || (!storedfound->empty() && storedfound->back().rule == handling::findingrule::more))
+        return handling::namesakes(data);
+    std::vector<handling::finding> found;
+    for (const handling::finding& f : *storedfound)
+        if (f.rule == handling::findingrule::repeated)
+            found.push_back(f);
+    return found;
+}
+
 void document::lookbeforesave() const {
     if (savefoundat == revision && (savechanges || savefound))
         return;

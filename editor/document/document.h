@@ -37,6 +37,9 @@ public:
     // The errors the game's reader finds in the lines as last read or saved. They change only
     // with a read, a Save or a vehicle added or removed, so they are looked for once between.
     const std::vector<handling::finding>& storederrors() const;
+    // The vehicles a later line of the same identifier overwrites in the game (the stored lines'
+    // namesakes): from the stored errors where they were looked for, else from the identifiers.
+    std::vector<handling::finding> namesakes() const;
     // The errors of the lines a Save would write now. Looked for once per state of the table,
     // in the edited lines alone where only values changed; after that Save they are the stored
     // lines' errors, without a second look.
