@@ -131,24 +131,26 @@ floorwindow::floorwindow(const QString& path) {
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     std::vector<std::pair<QString, int>> ids;
+    const char* const text = bytes.constData(); // no check for a copy to detach on every byte
     for (qsizetype at = 0; at < bytes.size();) {
         qsizetype end = bytes.indexOf('\n', at);
         if (end < 0)
             end = bytes.size();
         qsizetype length = end - at;
-        if (length > 0 && bytes[end - 1] == '\r')
+        if (length > 0 && text[end - 1] == '\r')
             --length;
-        if (length > 0 && bytes[at] != ';') {
+        if (length > 0 && text[at] != ';') {
             lines.emplace_back(at, length);
             qsizetype id = 0;
-            while (id < length && bytes[at + id] != ' ' && bytes[at + id] != '\t')
+            while (id < length && text[at + id] != ' ' && text[at + id] != '\t')
                 ++id;
-            ids.emplace_back(QString::fromLatin1(bytes.constData() + at, id), int(lines.size()));
+            ids.emplace_back(QString::fromLatin1(text + at, id), int(lines.size()));
         }
         at = end + 1;
     }
-    // A sort by character code, the least Qt itself costs.
-    std::sort(ids.begin(), ids.end());
+    // A sort by character code, the least Qt itself costs: one comparison of the texts each time
+    // (a pair's own order compares them twice where the first is not the less).
+    std::sort(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList texts;
     texts.reserve(qsizetype(ids.size()));
     for (auto& [id, row] : ids) {
@@ -157,10 +159,11 @@ floorwindow::floorwindow(const QString& path) {
     }
     box = new QComboBox(this);
     box->setGeometry(10, 10, 200, 24);
-    box->setModel(new QStringListModel(texts, box));
+    // Editable before the model comes, so no completer is set up over it.
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
+    box->setModel(new QStringListModel(texts, box));
     // Without these Qt measures every entry for the box's size and the list's items.
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     static_cast<QListView*>(box->view())->setUniformItemSizes(true);
@@ -243,11 +246,52 @@ private:
     bool seen = false;
 };
 
+// What a plain program does to show the identifiers of a file in a box, beside 100 line edits.
+QWidget* plainbox(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray bytes = file.readAll();
+    QStringList ids;
+    for (qsizetype at = 0; at < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', at);
+        if (end < 0)
+            end = bytes.size();
+        qsizetype id = at;
+        while (id < end && bytes[id] != ' ' && bytes[id] != '\t' && bytes[id] != '\r')
+            ++id;
+        if (id > at && bytes[at] != ';')
+            ids << QString::fromLatin1(bytes.constData() + at, id - at);
+        at = end + 1;
+    }
+    ids.sort();
+    auto* window = new QWidget;
+    window->setFixedSize(1000, 560);
+    auto* box = new QComboBox(window);
+    box->setGeometry(10, 10, 200, 24);
+    box->setModel(new QStringListModel(ids, box));
+    // Else Qt measures every entry for the box's width when it is shown.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setCurrentIndex(box->findText(QStringLiteral("ADMIRAL")));
+    for (int i = 0; i < 100; ++i)
+        (new QLineEdit(window))->setGeometry(10 + (i % 10) * 98, 50 + (i / 10) * 50, 90, 22);
+    return window;
+}
+
 } // namespace
 
 int startchild(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString file = QString::fromLocal8Bit(argv[2]);
+    if (std::string(argv[1]) == plainchildoption) {
+        QWidget* box = plainbox(file);
+        if (!box)
+            return 1;
+        paintwatch watch(box);
+        app.installEventFilter(&watch);
+        box->show();
+        return app.exec();
+    }
     if (std::string(argv[1]) == floorchildoption) {
         floorwindow window(file);
         paintwatch watch(&window);
@@ -267,12 +311,12 @@ int startchild(int argc, char** argv) {
     return app.exec();
 }
 
-times starttofilled(const QString& path, bool floor, int rounds) {
+times starttofilled(const QString& path, const char* option, int rounds) {
     times taken;
     for (int i = 0; i < rounds; ++i) {
         QProcess child;
         child.setProgram(QCoreApplication::applicationFilePath());
-        child.setArguments({QString::fromLatin1(floor ? floorchildoption : startchildoption), path});
+        child.setArguments({QString::fromLatin1(option), path});
         child.setStandardErrorFile(QProcess::nullDevice());
         QElapsedTimer clock;
         clock.start();
