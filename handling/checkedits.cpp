@@ -115,7 +115,7 @@ bool isendline(std::string_view line) {
 } // namespace
 
 std::optional<errorchanges> errorchangesof(const handlingdata& data, const std::vector<finding>& stored,
-                                           std::vector<int> changed) {
+                                           std::vector<int> changed, const std::vector<int>* rows) {
     // Lines joined by a lone CR or glued to an empty one are read together.
     for (const finding& f : stored)
         if (f.rule == findingrule::lonecr || f.rule == findingrule::emptyline ||
@@ -132,9 +132,15 @@ std::optional<errorchanges> errorchangesof(const handlingdata& data, const std::
 
     std::vector<int> inplace = changed;
     std::sort(inplace.begin(), inplace.end());
-    for (int row = 1; row <= data.carcount(); ++row)
-        if (storage::cartouched(data, row))
-            changed.push_back(data.carline(row));
+    if (rows) {
+        for (const int row : *rows)
+            if (storage::cartouched(data, row))
+                changed.push_back(data.carline(row));
+    } else {
+        for (int row = 1; row <= data.carcount(); ++row)
+            if (storage::cartouched(data, row))
+                changed.push_back(data.carline(row));
+    }
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     if (changed.size() > mostlines)

@@ -29,8 +29,9 @@ struct errorchanges {
 // or end of a line changed and no line came or went since stored was found. nullopt where the
 // lines' own look cannot tell (lone CRs, glued lines, a capped list that would shrink, many
 // lines changed), for the whole check to answer.
+// rows, where given, are the edited vehicle rows, so that the others need no look.
 std::optional<errorchanges> errorchangesof(const handlingdata& data, const std::vector<finding>& stored,
-                                           std::vector<int> changed);
+                                           std::vector<int> changed, const std::vector<int>* rows = nullptr);
 
 // What checkfile(data, checkbasis::saved, checkscope::errors) finds: stored with the changes put
 // in, in place where a line keeps its number of findings.

@@ -355,8 +355,10 @@ void storage::finishrows(handlingdata& data, std::size_t end, std::vector<widero
 }
 
 void storage::untouchcars(handlingdata& data) {
+    // Written only where set: a store into every row would dirty all their cache lines.
     for (rowrecord& r : data.rows)
-        r.touched = false;
+        if (r.touched)
+            r.touched = false;
 }
 std::size_t storage::keptbytes(const handlingdata& data, int count) {
     std::size_t size = data.linespans[0].size;

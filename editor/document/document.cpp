@@ -74,8 +74,15 @@ void document::lookbeforesave() const {
     savefound.reset();
     // Edits of values change the findings of their own lines only: those are looked at anew.
     const std::vector<handling::finding>& stored = storederrors();
-    if (!identifiersedited)
-        savechanges = handling::errorchangesof(data, stored, kindedits);
+    if (!identifiersedited) {
+        // The edited rows are those of the cells that differ from the file, while no row came or
+        // went since; else every row that changed is looked for.
+        std::vector<int> rows;
+        for (const auto& [cell, text] : savedcells)
+            if (!kindofcolumn(cell.second) && (rows.empty() || rows.back() != cell.first))
+                rows.push_back(cell.first);
+        savechanges = handling::errorchangesof(data, stored, kindedits, addedcars == 0 ? &rows : nullptr);
+    }
     if (!savechanges)
         savefound = handling::checkfile(data, handling::checkbasis::saved, handling::checkscope::errors);
     savefoundat = revision;
