@@ -267,11 +267,14 @@ QWidget* plainbox(const QString& path) {
     ids.sort();
     auto* window = new QWidget;
     window->setFixedSize(1000, 560);
+    // Such a box as the floor's: editable, without a completer, no entry measured.
     auto* box = new QComboBox(window);
     box->setGeometry(10, 10, 200, 24);
+    box->setEditable(true);
+    box->setCompleter(nullptr);
     box->setModel(new QStringListModel(ids, box));
-    // Else Qt measures every entry for the box's width when it is shown.
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    static_cast<QListView*>(box->view())->setUniformItemSizes(true);
     box->setCurrentIndex(box->findText(QStringLiteral("ADMIRAL")));
     for (int i = 0; i < 100; ++i)
         (new QLineEdit(window))->setGeometry(10 + (i % 10) * 98, 50 + (i / 10) * 50, 90, 22);

@@ -67,7 +67,7 @@ private:
 // from outside until the child's window is painted (and on an X server, drawn). option picks
 // the program: the editor, the floor, or the plain program the floor is checked against (one
 // read, the identifiers in a QStringList sorted by its sort(), a QComboBox over a
-// QStringListModel of them that does not measure every entry, and 100 empty line edits).
+// QStringListModel of them as the floor's is, and 100 empty line edits).
 times starttofilled(const QString& path, const char* option, int rounds);
 // The child's side; returns its exit code.
 int startchild(int argc, char** argv);
