@@ -15,8 +15,8 @@ QWidget* showboattip();
 void rebuildopen();
 // The program icon, for every window of the program, in all its sizes.
 QIcon programicon();
-// Gives window the program icon once the window is painted: reading the image files (and
-// finding the image readers first) would delay the window's first paint by a tenth.
+// Gives window the program icon once the window is painted: reading its five image files
+// need not come before the first paint.
 void setwindowicon(QWidget* window);
 // The info windows close when window (the editor window) is closed.
 void closewith(QWidget* window);
