@@ -249,12 +249,7 @@ void checkwindow::openfinding(const QModelIndex& index) {
     const finding* f = findings->findingat(index);
     if (!f || f->row < 1 || f->row > doc.carcount())
         return;
-    // The game skips an indented line's blanks; the window shows its fields one column on, and
-    // its last field behind the 33rd, where the vehicle alone is shown.
-    int column = f->column;
-    if (column != 0 && doc.cell(f->row, handling::col::identifier).empty())
-        column = column < handling::fieldcount ? column + 1 : 0;
-    emit findingopened(f->row, column);
+    emit findingopened(f->row, f->column);
 }
 
 void checkwindow::showEvent(QShowEvent* e) {

@@ -178,9 +178,12 @@ void tst_writing::savedbytes_data() {
     QTest::newRow("duplicates, second edited")
         << QByteArray("MOPED\t1 a\nMOPED\t2 b\n") << QByteArray("2,3=c")
         << QByteArray("MOPED\t1 a\nMOPED\t2 c\n");
-    QTest::newRow("leading blanks, each its own row")
-        << QByteArray("        4 a\n          5 b\n  blank 3\n") << QByteArray("2,3=c|3,3=4")
-        << QByteArray("        4 a\n          5 c\n  blank 4\n");
+    // An indented line's fields are where the game reads them, its blanks kept.
+    QTest::newRow("indented lines, each its own row")
+        << QByteArray("        4 a\n          5 b\n \tRIO 3 x\n") << QByteArray("2,2=c|3,3=4")
+        << QByteArray("        4 a\n          5 c\n \tRIO 3 4\n");
+    QTest::newRow("indented short line, field appended")
+        << QByteArray("\tRIO 900.0\n") << QByteArray("1,3=2.5") << QByteArray("\tRIO 900.0 2.5\n");
     QTest::newRow("34 fields keep their tail")
         << QByteArray("ADMIRAL  " + full + " EXTRA  more\t\n") << QByteArray("1,2=1700.0")
         << QByteArray("ADMIRAL  1700.0" + full.mid(6) + " EXTRA  more\t\n");

@@ -151,19 +151,28 @@ void tst_checkwindow::doubleclick() {
     QCOMPARE(QApplication::activeWindow(), w.window.get());
 }
 
-// An indented line's fields stand one column on in the window: its mass in the box of X.
+// An indented line's fields stand where the game reads them: its mass in the box of the mass,
+// and a Save of an edit there keeps its blanks and every other byte.
 void tst_checkwindow::indented() {
     editorwindow w;
-    w.openbytes(lines({vehicle("ADMIRAL"), " " + vehicle("STINGER", {{2, "1,5"}}), theend}));
+    const std::string indented = " \t" + vehicle("STINGER", {{2, "1,5"}});
+    const QString path = w.openbytes(lines({vehicle("ADMIRAL"), indented, theend}));
+    QCOMPARE(w.cell(2, 1), QStringLiteral("STINGER"));
     opencheck(w);
     QCOMPARE(shownrows(w),
              texts({"2 | STINGER |  | Zeile beginnt mit Leerzeichen – das Spiel liest sie wie jede "
-                    "andere, das Fenster zeigt ihre Felder um eins verschoben |  | Hinweis",
+                    "andere |  | Hinweis",
                     "2 | STINGER | Gewicht | 1,5 | 1 | Hinweis"}));
     doubleclickon(w, 1);
     QTRY_COMPARE(w.window->currentcarnr(), 2);
-    QTRY_COMPARE(QApplication::focusWidget(), w.named<QWidget>(QStringLiteral("Text(3)")));
-    QCOMPARE(w.text(3)->text(), QStringLiteral("1,5"));
+    QTRY_COMPARE(QApplication::focusWidget(), w.named<QWidget>(QStringLiteral("Text(2)")));
+    QCOMPARE(w.text(2)->text(), QStringLiteral("1,5"));
+    QCOMPARE(w.text(3)->text(), QStringLiteral("2.2"));
+    w.retype(w.text(2), QStringLiteral("1500.0"));
+    w.trigger("menusave");
+    QTRY_VERIFY(!w.window->isWindowModified());
+    QCOMPARE(w.read(path), QByteArray::fromStdString(lines(
+                               {vehicle("ADMIRAL"), " \t" + vehicle("STINGER", {{2, "1500.0"}}), theend})));
 }
 
 // The list follows the document: an edit that makes or mends a finding, its undo, and a change
