@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 
 namespace editor {
@@ -51,11 +52,30 @@ void tablewindow::showset(int kind) {
     showrow(formrow);
 }
 
+void tablewindow::showcell(int row, int column) {
+    const auto kind = kindofcolumn(column);
+    if (!kind)
+        return;
+    showkind(*kind);
+    if (!rows->indexof(row, column).isValid() && !filter->text().isEmpty())
+        filter->clear();
+    const QModelIndex at = rows->indexof(row, column);
+    if (!at.isValid())
+        return;
+    table->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    table->scrollTo(at);
+    table->setFocus(Qt::OtherFocusReason);
+}
+
 void tablewindow::showrow(int row) {
     formrow = row;
-    // Of a kind, the line of the vehicle's identifier.
+    // Of a kind, the line of the vehicle's identifier; a later line of the same identifier the
+    // user is on stands for it as well.
+    const int current = rows->rowof(table->currentIndex());
     const int shown = model->kind() ? doc.kindrowof(*model->kind(), row) : row;
-    if (rows->rowof(table->currentIndex()) == shown && shown != 0)
+    const bool namesake =
+        model->kind() && current != 0 && row != 0 && doc.carofkind(*model->kind(), current) == row;
+    if ((current == shown && shown != 0) || namesake)
         return;
     const int column = table->currentIndex().isValid()
                            ? table->currentIndex().data(vehicletable::columnrole).toInt()

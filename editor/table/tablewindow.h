@@ -34,6 +34,10 @@ public:
     void showrow(int row);
     // Shows the lines of kind, the current row the line of the form's vehicle.
     void showkind(handling::linekind kind);
+    // Shows the lines of the kind column's kind with the cell of row and column, a document
+    // cell (kindfields.h), as the current one and the focus in the table; a filter that hides
+    // it is cleared.
+    void showcell(int row, int column);
 
     QTableView* view() const { return table; }
     // Ends a cell editor left open: its text as its own step when commit (before a Save, an
