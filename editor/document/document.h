@@ -66,6 +66,15 @@ public:
     // Whether the table differs from what was last read or saved, cell by cell or by vehicles
     // added, or holds restored edits not saved yet.
     bool ismodified() const { return restored || !savedcells.empty() || addedcars != 0; }
+    // What differs from the file as last read or saved, for the questions that count it: vehicle
+    // fields, bike, boat and aircraft values, and lines added. Restored edits and lines put in
+    // the fixed layout are not counted.
+    struct unsaved {
+        int fields = 0;
+        int values = 0;
+        int added = 0;
+    };
+    unsaved unsavedcount() const;
     // Whether another program wrote or replaced the held file since it was read or saved.
     bool changedondisk() const;
 

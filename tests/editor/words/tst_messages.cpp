@@ -223,6 +223,25 @@ void tst_messages::questions() {
     QCOMPARE(keep.text, QStringLiteral("Sollen die Änderungen an handling.cfg gespeichert werden?"));
     QCOMPARE(keep.buttons, (QStringList{QStringLiteral("&Speichern"), QStringLiteral("&Verwerfen"),
                                         QStringLiteral("Abbrechen")}));
+    // What is unsaved, where there is something to count, with "und" before the last.
+    const QString ask = QStringLiteral("Sollen die Änderungen an handling.cfg gespeichert werden? ");
+    QCOMPARE(editor::savequestion(QStringLiteral("handling.cfg"), 0, 1, 0).text,
+             ask + QStringLiteral("Nicht gespeichert: 1 Zusatzwert."));
+    QCOMPARE(editor::savequestion(QStringLiteral("handling.cfg"), 2, 0, 1).text,
+             ask + QStringLiteral("Nicht gespeichert: 2 Felder und 1 neue Zeile."));
+    QCOMPARE(editor::savequestion(QStringLiteral("handling.cfg"), 1, 1200, 2).text,
+             ask + QStringLiteral("Nicht gespeichert: 1 Feld, 1.200 Zusatzwerte und 2 neue Zeilen."));
+    const QDateTime written(QDate(2026, 5, 4), QTime(10, 30));
+    const QString older = QStringLiteral("Für handling.cfg gibt es nicht gespeicherte Änderungen vom "
+                                         "%1. Die Sicherung ist älter als die zuletzt gespeicherte Datei "
+                                         "und unterscheidet sich von ihr in ")
+                              .arg(written.toLocalTime().toString(QStringLiteral("dd.MM.yyyy, HH:mm")));
+    QCOMPARE(editor::olderrecoveryquestion(QStringLiteral("handling.cfg"), written, 3).text,
+             older + QStringLiteral("3 Feldern."));
+    QCOMPARE(editor::olderrecoveryquestion(QStringLiteral("handling.cfg"), written, 0, 1).text,
+             older + QStringLiteral("1 Zusatzwert."));
+    QCOMPARE(editor::olderrecoveryquestion(QStringLiteral("handling.cfg"), written, 1, 2).text,
+             older + QStringLiteral("1 Feld und 2 Zusatzwerten."));
 }
 
 void tst_messages::commandline() {
