@@ -5,10 +5,15 @@
 #include "editor/table/tablesort.h"
 #include "editor/table/tablewindow.h"
 #include "editor/table/vehicletable.h"
+#include "editor/words/messages.h"
+#include "toolkit/accessible.h"
+#include "toolkit/toolkit.h"
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTableView>
 
 namespace editor {
@@ -50,6 +55,19 @@ void tablewindow::showset(int kind) {
         table->sortByColumn(vehiclesort, vehicleorder);
     filtering = false;
     showrow(formrow);
+}
+
+void tablewindow::saynoplace(int row, int column, int count, bool rest) {
+    const QString message = pastenoplacemessage(count, toolkit::totext(doc.cell(row, kindidentifier(column))),
+                                                valuecaption(column), rest);
+    if (!status) {
+        status = new QStatusBar(this);
+        status->setObjectName(QStringLiteral("tablestatus"));
+        layout()->addWidget(status);
+        status->show();
+    }
+    status->showMessage(message);
+    toolkit::announce(table, message);
 }
 
 void tablewindow::showcell(int row, int column) {

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -214,6 +215,8 @@ void tablewindow::copy() {
 }
 
 void tablewindow::paste() {
+    if (status)
+        status->clearMessage(); // it spoke of the paste before
     const pasteplan plan = planpaste(*rows, *table->selectionModel(), QApplication::clipboard()->text());
     if (plan.outside) {
         toolkit::showerror(this, pasteoutsidemessage(plan.blockrows, plan.blockcolumns));
@@ -228,7 +231,12 @@ void tablewindow::paste() {
     const auto covered = plan.edits.size();
     if (covered == 0)
         return;
-    doc.setcells(plan.edits, QStringLiteral("Einfügen: ") + counted(qsizetype(covered), "Wert", "Werte"));
+    const std::vector<std::size_t> noplace =
+        doc.setcells(plan.edits, QStringLiteral("Einfügen: ") + counted(qsizetype(covered), "Wert", "Werte"));
+    if (!noplace.empty()) {
+        const document::celledit& first = plan.edits[noplace.front()];
+        saynoplace(first.row, first.column, static_cast<int>(noplace.size()), noplace.size() < covered);
+    }
 }
 
 void tablewindow::hideEvent(QHideEvent* e) {

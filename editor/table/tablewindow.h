@@ -14,6 +14,7 @@
 class QComboBox;
 class QLineEdit;
 class QMenu;
+class QStatusBar;
 class QTableView;
 
 namespace editor {
@@ -71,6 +72,9 @@ private:
     void sortby(int column, Qt::SortOrder order);
     // Tells a reader the current cell has the focus, with its name as it is now.
     void saycurrent();
+    // Says in the status line that a paste left out count values, the first at row and column,
+    // whose line has no place for them (document::setcells); rest when others went in.
+    void saynoplace(int row, int column, int count, bool rest);
     // Sets the filter, and the current row to the vehicle the form shows.
     template <typename change> void refilter(change set);
     void restoresettings();
@@ -91,7 +95,8 @@ private:
     Qt::SortOrder vehicleorder = Qt::AscendingOrder;
     bool filtering = false; // the current row follows the filter, not the user
     QMenu* menu = nullptr;
-    int menucolumn = -1; // the column the menu's order takes
+    QStatusBar* status = nullptr; // made when there is something to say
+    int menucolumn = -1;          // the column the menu's order takes
 };
 
 } // namespace editor

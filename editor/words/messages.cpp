@@ -210,6 +210,14 @@ QString flagsmessage(std::string_view text) {
         .arg(toolkit::totext(text), QString::fromStdString(handling::hextext(*read)));
 }
 
+QString pastenoplacemessage(int count, const QString& identifier, const QString& caption, bool rest) {
+    return QStringLiteral("%1 nicht eingefügt: Die Zeile von %2 hat keinen Platz für „%3“ – ein neuer Wert "
+                          "kommt nur direkt hinter ihren letzten. %4")
+        .arg(counted(count, "Wert", "Werte"), identifier, caption,
+             rest ? QStringLiteral("Die übrigen Werte wurden eingefügt.")
+                  : QStringLiteral("Es wurde nichts eingefügt."));
+}
+
 QString pastemessage(const QString& identifier, int column, const QString& value, cellrefusal why) {
     const QString none = QStringLiteral(" Es wurde nichts eingefügt.");
     if (why == cellrefusal::readonly)

@@ -55,6 +55,9 @@ QString flagsmessage(std::string_view text);
 // identifier, the document's column), and why; or a block that reaches past the table's edge.
 QString pastemessage(const QString& identifier, int column, const QString& value, cellrefusal why);
 QString pasteoutsidemessage(int rows, int columns);
+// After a paste that left out count values, the first for the value caption of the line of
+// identifier, which has no place for them; rest when the others went in.
+QString pastenoplacemessage(int count, const QString& identifier, const QString& caption, bool rest);
 
 // A question and its buttons, the first the default, the last what Escape answers; "&" marks
 // a button's access key.
