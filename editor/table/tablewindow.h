@@ -7,9 +7,12 @@
 // row the form shows (showrow) and makes it the current row; a row the user chooses it signals
 // (rowchosen), and the editor window shows that vehicle.
 
-#include "handling/gametable.h"
+#include "handling/kindlines.h"
 
+#include <QList>
 #include <QWidget>
+
+#include <array>
 
 class QComboBox;
 class QLineEdit;
@@ -89,8 +92,10 @@ private:
     QLineEdit* filter = nullptr;
     QComboBox* classes = nullptr;
     QComboBox* values = nullptr; // which rows: the vehicles, or the lines of a kind
-    // The vehicles' widths and order while a kind is shown, which the settings keep.
+    // The vehicles' widths and order while a kind is shown, and each kind's widths while it is
+    // not (bike, boat, aircraft), which the settings keep.
     QList<int> vehiclewidths;
+    std::array<QList<int>, handling::linekindcount> kindwidths;
     int vehiclesort = -1;
     Qt::SortOrder vehicleorder = Qt::AscendingOrder;
     bool filtering = false; // the current row follows the filter, not the user

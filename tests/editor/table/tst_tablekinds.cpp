@@ -73,6 +73,7 @@ private slots:
     void pasteovertwo();
     void pasteshortline();
     void sortandfilter();
+    void keptwidths();
     void ofthisvehicle();
 };
 
@@ -253,6 +254,38 @@ void tst_tablekinds::sortandfilter() {
 }
 
 // Ansicht > Zusatzwerte dieses Fahrzeugs: the table on the form's vehicle's line, by its key.
+// Each kind's widths are its own, kept across a switch of the set and between runs, with the
+// vehicles' beside them; a kind never opened keeps the widths of its captions.
+void tst_tablekinds::keptwidths() {
+    int captionwide = 0;
+    {
+        tableeditor w;
+        openwithtable(w);
+        QHeaderView* header = w.view->horizontalHeader();
+        header->resizeSection(1, 150);
+        w.table->showkind(linekind::boat);
+        captionwide = header->sectionSize(2);
+        header->resizeSection(2, 190);
+        w.table->showkind(linekind::bike);
+        header->resizeSection(2, 70);
+        w.table->showkind(linekind::boat);
+        QCOMPARE(header->sectionSize(2), 190);
+        w.window->close();
+    }
+    tableeditor w;
+    openwithtable(w);
+    QHeaderView* header = w.view->horizontalHeader();
+    QCOMPARE(header->sectionSize(1), 150);
+    w.table->showkind(linekind::boat);
+    QCOMPARE(header->sectionSize(2), 190);
+    QCOMPARE(header->sectionSize(3), header->sectionSizeHint(3));
+    w.table->showkind(linekind::bike);
+    QCOMPARE(header->sectionSize(2), 70);
+    w.table->showkind(linekind::aircraft);
+    QCOMPARE(header->sectionSize(2), header->sectionSizeHint(2));
+    QVERIFY(captionwide != 190);
+}
+
 void tst_tablekinds::ofthisvehicle() {
     tableeditor w;
     w.open(gamefile);
