@@ -23,7 +23,7 @@ struct keptlayout {
     QList<int> widths;   // by column; a missing or non-positive one is as wide as its caption
     int sortcolumn = -1; // -1: in the file's order
     Qt::SortOrder sortorder = Qt::AscendingOrder;
-    // The widths of the bike, boat and aircraft values' columns, in that order, as widths.
+    // The column widths of the bike, boat and aircraft lines' tables, in that order, as widths.
     static constexpr int kindsets = 3;
     std::array<QList<int>, kindsets> kindwidths;
 };
