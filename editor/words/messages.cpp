@@ -173,6 +173,11 @@ QString refusalmessage(const handling::handlingdata& data, const handling::refus
     default:
         break;
     }
+    if (refused.column == handling::col::identifier)
+        return QStringLiteral(
+                   "Zeile %1 kann nicht gespeichert werden: Sie hat Werte, aber keine Kennung – das "
+                   "Spiel nähme ihren ersten Wert als Kennung. Es wurde nichts gespeichert.")
+            .arg(data.carline(refused.row));
     const QString problem = refused.reason == handling::refusal::blank
                                 ? QStringLiteral("enthält ein Leerzeichen")
                                 : QStringLiteral("ist leer, aber ein Feld dahinter nicht");

@@ -1,6 +1,7 @@
 // The wording of what the core reports as data: each cause of a failed read or write, the
 // questions with their buttons and the command line's errors, spelled out as the user reads them.
 #include "editor/words/messages.h"
+#include "handling/columns.h"
 #include "handling/load.h"
 
 #include <QtTest>
@@ -25,6 +26,7 @@ private slots:
     void writestates();
     void limits_data();
     void limits();
+    void noidentifier();
     void questions();
     void commandline();
 };
@@ -186,6 +188,19 @@ void tst_messages::limits_data() {
                                            "Die Datei kann nicht gespeichert werden: Quorvel hielte "
                                            "sie beim Öffnen für UTF-16-Text.") +
                                            nothing;
+}
+
+// A line of blanks given values is named by its line: it has no identifier.
+void tst_messages::noidentifier() {
+    handling::handlingdata data;
+    handling::loadbytes(data, "ADMIRAL 1650.0\r\n; x\r\n \t\r\n", nullview);
+    handling::refusal refused;
+    refused.reason = handling::refusal::gap;
+    refused.row = 2;
+    refused.column = handling::col::identifier;
+    QCOMPARE(editor::refusalmessage(data, refused),
+             QStringLiteral("Zeile 3 kann nicht gespeichert werden: Sie hat Werte, aber keine Kennung – das "
+                            "Spiel nähme ihren ersten Wert als Kennung. Es wurde nichts gespeichert."));
 }
 
 void tst_messages::limits() {
