@@ -69,12 +69,10 @@ std::vector<newline> newlines(const handlingdata& data) {
 
 // Whether end's bytes lie in buffer at at; a memcmp call per line cost more than the copies.
 bool endsat(std::string_view buffer, std::size_t at, std::string_view end) {
-    if (at > buffer.size() || buffer.size() - at < end.size())
-        return false;
-    for (std::size_t i = 0; i < end.size(); ++i)
-        if (buffer[at + i] != end[i])
-            return false;
-    return true;
+    bool same = at <= buffer.size() && buffer.size() - at >= end.size();
+    for (std::size_t i = 0; same && i < end.size(); ++i)
+        same = buffer[at + i] == end[i];
+    return same;
 }
 
 // The lines a save writes, slots 1 to linecount(), each followed by its end in one buffer with
@@ -251,20 +249,18 @@ std::optional<std::string_view> storedfile(const handlingdata& data) {
     return buffer.substr(0, at);
 }
 
-// The save of new lines each as long as the line it replaces, in a file whose lines lie in the
-// line buffer as it is written: they go over the old ones in place, and the buffer is written
-// as it is, without a copy of the file. nullopt, with nothing done, for any other save; else
-// what putandwrite returns.
-std::optional<bool> putinplace(handlingdata& data, const QString& path, messagesink& sink,
-                               fileresult& written, const std::vector<newline>& changed) {
+// New lines each as long as the line they replace, in a file whose lines lie in the line buffer
+// as they are written, go over the old ones there, so the buffer is written as it is, without a
+// copy of the file: then the bytes' size. 0, with nothing done, for any other save or where the
+// reader's limits refuse it (refused).
+std::size_t putinplace(handlingdata& data, const std::vector<newline>& changed, refusal& refused) {
     const std::vector<linespan>& spans = storage::spans(data);
     for (const newline& n : changed)
         if (n.text.size() != spans[static_cast<std::size_t>(n.slot)].size)
-            return std::nullopt;
+            return 0;
     const std::optional<std::string_view> stored = storedfile(data);
     if (!stored)
-        return std::nullopt;
-    const std::size_t size = stored->size();
+        return 0;
     // The encoding shows in the first bytes as they will be written.
     std::string head(stored->substr(0, 4096));
     for (const newline& n : changed) {
@@ -272,17 +268,12 @@ std::optional<bool> putinplace(handlingdata& data, const QString& path, messages
         if (at < head.size())
             head.replace(at, std::min(n.text.size(), head.size() - at), n.text, 0, head.size() - at);
     }
-    if (const refusal refused = overlimits(data, size, head, changed); refused.reason != refusal::none) {
-        written.ok = false;
-        sink.showrefusal(data, refused);
-        return false;
-    }
+    refused = overlimits(data, stored->size(), head, changed);
+    if (refused.reason != refusal::none)
+        return 0;
     for (const newline& n : changed)
         data.setfileline(n.slot, n.text);
-    storage::untouchcars(data);
-    data.setfileline(0, "; Diese Datei wurde editiert mit dem Quorvel " QUORVEL_VERSION);
-    written = writefilebytes(path, storage::linebuffer(data).substr(0, size));
-    return true;
+    return stored->size();
 }
 
 // The save up to the written bytes, whose result goes into written; false when a row refused it.
@@ -291,22 +282,25 @@ bool putandwrite(handlingdata& data, const QString& path, messagesink& sink, fil
     refusal refused = firstrefusal(data);
     std::vector<newline> changed;
     linestore store;
+    std::size_t size = 0;
     if (refused.reason == refusal::none) {
         changed = newlines(data);
-        if (const std::optional<bool> done = putinplace(data, path, sink, written, changed))
-            return *done;
-        // Always a new buffer, even with nothing changed: writing straight from the buffer the
-        // file was read into measured slower than one copy and a write from the copy.
-        store = savestore(data, changed);
-        refused = overlimits(data, store.bytes.size(), store.bytes.view(), changed);
+        size = putinplace(data, changed, refused);
+        // Else a new buffer with the new lines, sized first so it is allocated once.
+        if (size == 0 && refused.reason == refusal::none) {
+            store = savestore(data, changed);
+            refused = overlimits(data, store.bytes.size(), store.bytes.view(), changed);
+        }
     }
     if (refused.reason != refusal::none) {
         written.ok = false;
         sink.showrefusal(data, refused);
         return false;
     }
-    const std::size_t size = store.bytes.size();
-    storage::replacelines(data, std::move(store), data.linecount());
+    if (size == 0) {
+        size = store.bytes.size();
+        storage::replacelines(data, std::move(store), data.linecount());
+    }
     storage::untouchcars(data);
     data.setfileline(0, "; Diese Datei wurde editiert mit dem Quorvel " QUORVEL_VERSION);
     written = writefilebytes(path, storage::linebuffer(data).substr(0, size));
