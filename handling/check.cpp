@@ -138,9 +138,12 @@ std::vector<finding> newerrors(const std::vector<finding>& before, const std::ve
     for (const finding& f : before)
         if (f.kind == findingkind::error && f.line >= 0)
             known[static_cast<std::size_t>(f.line)] |= bit(f);
+    // A missing end line is the file's, wherever its last line lies now.
+    const bool hadnoend = std::any_of(before.begin(), before.end(),
+                                      [](const finding& f) { return f.rule == findingrule::noend; });
     std::vector<finding> added;
     for (const finding& f : after)
-        if (f.kind == findingkind::error &&
+        if (f.kind == findingkind::error && !(f.rule == findingrule::noend && hadnoend) &&
             (f.line < 0 || f.line > lines || (known[static_cast<std::size_t>(f.line)] & bit(f)) == 0))
             added.push_back(f);
     return added;

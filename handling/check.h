@@ -108,7 +108,8 @@ std::vector<finding> namesakes(const handlingdata& data);
 bool haserror(const std::vector<finding>& findings);
 
 // The errors of after that before does not have, in the order of after: what a Save of after
-// over a file with before's findings would break. Findings match by their rule and line.
+// over a file with before's findings would break. Findings match by their rule and line; a
+// missing end line by its rule alone.
 std::vector<finding> newerrors(const std::vector<finding>& before, const std::vector<finding>& after);
 
 } // namespace handling

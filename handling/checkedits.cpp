@@ -294,4 +294,29 @@ std::vector<finding> addederrors(const std::vector<finding>& stored, const error
     return added;
 }
 
+void movefindings(std::vector<finding>& found, int slot, int row, bool put) {
+    const int by = put ? 1 : -1;
+    const auto moved = [&](int line) { return line > slot || (put && line == slot) ? line + by : line; };
+    std::vector<finding> kept;
+    kept.reserve(found.size());
+    for (finding& f : found) {
+        if (!put && f.line == slot && !ofthefile(f.rule))
+            continue;
+        if (!put && f.line == slot && f.rule == findingrule::noend)
+            f.line = slot - 1; // the last line now
+        else
+            f.line = moved(f.line);
+        // Rules whose other names a line.
+        if (f.rule == findingrule::lonecr || f.rule == findingrule::emptyline ||
+            f.rule == findingrule::blankline || f.rule == findingrule::repeated)
+            f.other = !put && f.other == slot ? 0 : moved(f.other);
+        if (row != 0 && f.row != 0 && (f.row > row || (put && f.row == row)))
+            f.row += by;
+        else if (row != 0 && !put && f.row == row)
+            f.row = 0;
+        kept.push_back(std::move(f));
+    }
+    found = std::move(kept);
+}
+
 } // namespace handling

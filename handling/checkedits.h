@@ -40,4 +40,9 @@ std::vector<finding> withchanges(std::vector<finding> stored, errorchanges chang
 // newerrors(stored, withchanges(stored, changes)), without the whole list where it can.
 std::vector<finding> addederrors(const std::vector<finding>& stored, const errorchanges& changes);
 
+// Keeps found, the errors of lines as stored, on the same lines after a line was put in at slot
+// (put: the lines from there on one further) or taken out of it; row is the vehicle row that
+// came or went with it, 0 for none. A line's findings go with the line taken out.
+void movefindings(std::vector<finding>& found, int slot, int row, bool put);
+
 } // namespace handling

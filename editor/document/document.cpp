@@ -49,7 +49,6 @@ handling::fileresult document::read(const QString& path, handling::handlingdata&
 }
 
 handling::fileresult document::open(const QString& path) {
-    storedfound.reset();
     kindlines.reset();
     ++revision;
     // Taken before the read: a write by another program during it shows as a change.
@@ -57,6 +56,8 @@ handling::fileresult document::open(const QString& path) {
     const handling::fileresult result = read(path, data);
     if (!result.ok)
         return result;
+    storedfound.reset();
+    storedmoved = false;
     heldpath = path;
     heldstamp = stamp;
     steps->clear();
@@ -70,11 +71,12 @@ handling::fileresult document::open(const QString& path) {
 }
 
 bool document::restore(std::string_view bytes) {
-    storedfound.reset();
     kindlines.reset();
     ++revision;
     if (!handling::loadbytes(data, bytes))
         return false;
+    storedfound.reset();
+    storedmoved = false;
     steps->clear();
     savedcells.clear();
     identifiersedited = false;
@@ -86,26 +88,33 @@ bool document::restore(std::string_view bytes) {
 }
 
 document::saveresult document::save(const QString& path) {
-    // What the look before this Save found in the lines it writes is what the stored lines hold
-    // once it is done.
-    std::optional<std::vector<handling::finding>> written;
-    if (savefoundat == revision && savechanges && storedfound)
-        written = handling::withchanges(std::move(*storedfound), std::move(*savechanges));
-    else if (savefoundat == revision && savefound)
-        written = std::move(savefound);
-    storedfound.reset();
-    savechanges.reset();
-    savefound.reset();
+    const bool looked = savefoundat == revision;
     ++revision;
     saveresult outcome;
-    if (!handling::savefile(data, path, outcome.file, outcome.refused)) {
+    const bool saved = handling::savefile(data, path, outcome.file, outcome.refused);
+    // A file left as it was keeps its errors.
+    if (!saved && outcome.file.after == handling::fileafter::old)
+        return outcome;
+    // What the look before this Save found in the lines it writes is what the file holds now.
+    std::optional<std::vector<handling::finding>> written;
+    if (looked && savechanges && storedfound)
+        written = handling::withchanges(std::move(*storedfound), std::move(*savechanges));
+    else if (looked && savefound)
+        written = std::move(savefound);
+    savechanges.reset();
+    savefound.reset();
+    kindedits.clear();
+    if (!saved) {
         // Bytes in place whose last sync or close failed are the file now, and its stamp is
-        // ours; the edits stay unsaved, so that a Save can confirm them.
-        if (outcome.file.after != handling::fileafter::old) {
-            heldpath = path;
-            heldstamp = handling::stampof(path);
-            emit statechanged();
-        }
+        // ours; the edits stay unsaved, so that a Save can confirm them. The stored lines may
+        // not be those bytes: the look before the next Save checks the whole file.
+        storedfound =
+            written ? std::move(written)
+                    : handling::checkfile(data, handling::checkbasis::saved, handling::checkscope::errors);
+        storedmoved = true;
+        heldpath = path;
+        heldstamp = handling::stampof(path);
+        emit statechanged();
         return outcome;
     }
     heldpath = path;
@@ -115,7 +124,7 @@ document::saveresult document::save(const QString& path) {
     restored = false;
     addedcars = 0;
     storedfound = std::move(written);
-    kindedits.clear();
+    storedmoved = false;
     identifiersedited = false;
     emit statechanged();
     return outcome;
@@ -225,6 +234,8 @@ void document::aligncolumns(const QString& name) {
 void document::putlines(const std::vector<std::pair<int, std::string>>& lines) {
     const running step(busy);
     const bool wasmodified = ismodified();
+    keepstored();
+    storedmoved = true;
     for (const auto& [row, text] : lines) {
         // A line counts as a cell of its own for the modified state: back at its saved text, it
         // is no change.
@@ -236,7 +247,6 @@ void document::putlines(const std::vector<std::pair<int, std::string>>& lines) {
             savedcells.erase(saved);
         data.setcell(row, 0, text);
     }
-    storedfound.reset();
     ++revision;
     emit linesput(lines);
     if (ismodified() != wasmodified)
@@ -246,15 +256,17 @@ void document::putlines(const std::vector<std::pair<int, std::string>>& lines) {
 void document::putkindline(int slot, const std::string& line) {
     const running step(busy);
     const bool wasmodified = ismodified();
+    keepstored();
     if (line.empty()) {
         data.removeline(slot);
+        movestored(slot, 0, false);
         --addedcars;
     } else if (data.insertline(slot, line)) {
+        movestored(slot, 0, true);
         ++addedcars;
     } else {
         return;
     }
-    storedfound.reset();
     kindlines.reset();
     ++revision;
     // No vehicle row moved, but every view of a kind's rows starts anew.
@@ -266,10 +278,11 @@ void document::putkindline(int slot, const std::string& line) {
 int document::putcar(int slot, const std::string& line, bool revisit) {
     const running step(busy);
     const bool wasmodified = ismodified();
+    keepstored();
     const int row = data.insertcar(slot, line);
     if (row == 0)
         return 0;
-    storedfound.reset();
+    movestored(slot, row, true);
     kindlines.reset();
     ++revision;
     ++addedcars;
@@ -286,8 +299,10 @@ void document::dropcar(int row) {
         return;
     const running step(busy);
     const bool wasmodified = ismodified();
+    keepstored();
+    const int slot = data.carline(row);
     data.removecar(row);
-    storedfound.reset();
+    movestored(slot, row, false);
     kindlines.reset();
     ++revision;
     --addedcars;
@@ -308,6 +323,7 @@ void document::putcell(int row, int column, std::string_view text, bool revisit)
     if (const auto kind = kindofcolumn(column)) {
         // The line keeps every byte but the token's; the writer writes it as the store holds it.
         const int slot = kindslot(*kind, row);
+        keepstored();
         if (const auto line = handling::puttoken(data.fileline(slot), kindvalue(column) + 1, text))
             data.setfileline(slot, *line);
         kindedits.push_back(slot);

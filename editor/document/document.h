@@ -34,8 +34,9 @@ public:
     ~document() override;
 
     const handling::handlingdata& table() const { return data; }
-    // The errors the game's reader finds in the lines as last read or saved. They change only
-    // with a read, a Save or a vehicle added or removed, so they are looked for once between.
+    // The errors the game's reader finds in the file as last read or saved, on the lines as the
+    // table holds them now (lines added or removed move them). Looked for once between a read
+    // or Save and the first edit of the stored lines, never in edited lines.
     const std::vector<handling::finding>& storederrors() const;
     // The vehicles a later line of the same identifier overwrites in the game (the stored lines'
     // namesakes): from the stored errors where they were looked for, else from the identifiers.
@@ -191,6 +192,13 @@ private:
     // Vehicles and kind lines added since the last read or save, less those removed by undo.
     int addedcars = 0;
     mutable std::optional<std::vector<handling::finding>> storedfound;
+    // Takes the stored errors before an edit changes the stored lines, where none are held yet;
+    // moves them after a line was put in at slot or taken out (handling::movefindings).
+    void keepstored();
+    void movestored(int slot, int row, bool put);
+    // Lines came, went or were put anew since the stored errors were found: their look before a
+    // Save checks the whole file, and the namesakes are looked for in the table.
+    bool storedmoved = false;
     // The slots of each kind's lines, found at the first look after a read or a line added.
     const std::vector<int>& kindslots(handling::linekind kind) const;
     mutable std::optional<std::array<std::vector<int>, handling::linekindcount>> kindlines;

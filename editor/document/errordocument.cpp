@@ -13,9 +13,21 @@ const std::vector<handling::finding>& document::storederrors() const {
     return *storedfound;
 }
 
+void document::keepstored() {
+    // The lines as stored are about to change: what they held is what the file holds.
+    storederrors();
+}
+
+void document::movestored(int slot, int row, bool put) {
+    handling::movefindings(*storedfound, slot, row, put);
+    storedmoved = true;
+}
+
 std::vector<handling::finding> document::namesakes() const {
-    // A list that stops at its end may leave some out.
-    if (!storedfound || (!storedfound->empty() && storedfound->back().rule == handling::findingrule::more))
+    // A list that stops at its end may leave some out; one of the file's lines as they were
+    // before lines came or went tells nothing of the table's.
+    if (!storedfound || storedmoved ||
+        (!storedfound->empty() && storedfound->back().rule == handling::findingrule::more))
         return handling::namesakes(data);
     std::vector<handling::finding> found;
     for (const handling::finding& f : *storedfound)
@@ -31,7 +43,7 @@ void document::lookbeforesave() const {
     savefound.reset();
     // Edits of values change the findings of their own lines only: those are looked at anew.
     const std::vector<handling::finding>& stored = storederrors();
-    if (!identifiersedited) {
+    if (!identifiersedited && !storedmoved) {
         // The edited rows are those of the cells that differ from the file, while no row came or
         // went since; else every row that changed is looked for.
         std::vector<int> rows;

@@ -42,6 +42,8 @@ class tst_saveerrors : public QObject {
 private slots:
     void randomedits_data();
     void randomedits();
+    void firstedits_data();
+    void firstedits();
 };
 
 void tst_saveerrors::randomedits_data() {
@@ -125,6 +127,41 @@ void tst_saveerrors::randomedits() {
         QCOMPARE(described(doc.saveerrors()), described(saved));
         QCOMPARE(described(doc.addederrors()), described(handling::newerrors(doc.storederrors(), saved)));
     }
+}
+
+void tst_saveerrors::firstedits_data() {
+    QTest::addColumn<int>("what");
+    QTest::newRow("a top speed that hangs") << 0;
+    QTest::newRow("a bike value that makes its line too long") << 1;
+    QTest::newRow("an added vehicle of too few fields") << 2;
+}
+
+// Edits made before anything looked at the file: the errors a Save adds are those the file read
+// from disk lacks, not those of a look made after the edits.
+void tst_saveerrors::firstedits() {
+    QFETCH(int, what);
+    const QByteArray bytes = cfglines({goodcar("ADMIRAL"), bikeline, goodcar("BIKE"), endline});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("handling.cfg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    editor::document doc;
+    QVERIFY(doc.open(path).ok);
+    if (what == 0)
+        doc.setcell(1, handling::col::maxvelocity, "1e9");
+    else if (what == 1)
+        doc.setcell(1, editor::kindcolumn(handling::linekind::bike, 1), std::string(190, '3'));
+    else
+        doc.addcar("BANSHEE 1500.0 2.2", QStringLiteral("Neu"));
+    handling::handlingdata read;
+    handling::fileresult result;
+    QVERIFY(handling::loadfile(read, path, result));
+    const auto stored = handling::checkfile(read, handling::checkbasis::stored, handling::checkscope::errors);
+    const auto saved = handling::checkfile(doc.table(), handling::checkbasis::saved, handling::checkscope::errors);
+    const auto added = doc.addederrors();
+    QVERIFY(!added.empty());
+    QCOMPARE(described(added), described(handling::newerrors(stored, saved)));
 }
 
 QTEST_GUILESS_MAIN(tst_saveerrors)
