@@ -79,7 +79,10 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, check
         for (int row = 1; row <= data.carcount(); ++row)
             if (data.carline(row) > read.endline) {
                 finding f = makefinding(data.carline(row), row, findingrule::behindend);
-                f.vehicle = std::string(data.cell(row, 1));
+                // The line's identifier, as written: the writer keeps it, whatever the cell says.
+                std::string_view id;
+                gametokens(text.line(data.carline(row)), &id, 1);
+                f.vehicle = std::string(id);
                 all.add(std::move(f));
             }
     if (read.openend != 0)

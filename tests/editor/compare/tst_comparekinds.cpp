@@ -50,7 +50,11 @@ void tst_comparekinds::onebyone() {
     QCOMPARE(w.undotext(), QStringLiteral("Hinzufügen: DODO aus there.cfg"));
     QCOMPARE(w.rows(c), QStringList{QStringLiteral("PCJ600|Motorrad: Größte Neigung|45.0|50.0")});
     // The added line stands behind the file's last line of its kind would; here it has none.
+    // DODO has no aircraft slot: a Save adds that error to the file, and asks first.
+    w.questions.answer(0);
     w.trigger("menusave");
+    QCOMPARE(w.questions.asked().size(), 1);
+    QVERIFY(w.questions.asked().front().contains(QStringLiteral("Zeile 7")));
     QCOMPARE(w.read(here), QByteArray::fromStdString(vehicles + lines({replaced(boat, "2.0 0.3", "2.5 0.3"),
                                                                        bike, "; Ende", aircraft})));
 

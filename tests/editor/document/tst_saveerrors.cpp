@@ -35,6 +35,88 @@ QStringList described(const std::vector<handling::finding>& found) {
 
 const QByteArray bikeline = "! BIKE 0.3 4.0 0.3 4.0 45.0 30.0 2.0 0.6 0.1 0.0 35.0 -20.0 0.9 1.0 1.0";
 
+// The file on disk as the test keeps it: its errors, and where each of its lines stands in the
+// table now, followed from the outside. Only vehicle and bike lines come and go here.
+struct diskfile {
+    std::vector<handling::finding> errors;
+    std::vector<int> rowslots;   // the disk's vehicle rows' lines, from row 1
+    std::vector<int> from;       // for each line of the table now, the disk's line; 0 for one added
+    std::vector<int> carlines;   // the table's vehicle lines before the action
+    int lastbike = 0, lines = 0; // the table's last bike line and line count before it
+    int changedrow = 0;          // the row rowschanged told
+
+    bool read(const QString& path) {
+        handling::handlingdata disk;
+        handling::fileresult result;
+        if (!handling::loadfile(disk, path, result))
+            return false;
+        errors = handling::checkfile(disk, handling::checkbasis::stored, handling::checkscope::errors);
+        rowslots.clear();
+        for (int row = 1; row <= disk.carcount(); ++row)
+            rowslots.push_back(disk.carline(row));
+        from.resize(static_cast<std::size_t>(disk.linecount()));
+        for (std::size_t i = 0; i < from.size(); ++i)
+            from[i] = static_cast<int>(i) + 1;
+        return true;
+    }
+    void before(const editor::document& doc) {
+        const handling::handlingdata& now = doc.table();
+        carlines.clear();
+        for (int row = 1; row <= now.carcount(); ++row)
+            carlines.push_back(now.carline(row));
+        const int bikes = doc.kindcount(handling::linekind::bike);
+        lastbike = bikes > 0 ? doc.kindslot(handling::linekind::bike, bikes) : 0;
+        lines = now.linecount();
+    }
+    void after(const editor::document& doc) {
+        const handling::handlingdata& now = doc.table();
+        const int cars = static_cast<int>(carlines.size());
+        int slot = 0;
+        if (now.carcount() != cars)
+            slot = now.carcount() > cars ? now.carline(changedrow) : carlines[std::size_t(changedrow) - 1];
+        else if (now.linecount() != lines)
+            slot = now.linecount() > lines
+                       ? doc.kindslot(handling::linekind::bike, doc.kindcount(handling::linekind::bike))
+                       : lastbike;
+        if (now.linecount() > lines)
+            from.insert(from.begin() + (slot - 1), 0);
+        else if (now.linecount() < lines)
+            from.erase(from.begin() + (slot - 1));
+    }
+    // The disk's errors on the lines and rows where the table holds them now.
+    std::vector<handling::finding> moved(const handling::handlingdata& now) const {
+        std::vector<int> at(from.size() + rowslots.size() + 2, 0);
+        for (std::size_t i = 0; i < from.size(); ++i)
+            if (from[i] != 0)
+                at[static_cast<std::size_t>(from[i])] = static_cast<int>(i) + 1;
+        std::vector<int> rowof(from.size() + 2, 0);
+        for (int row = 1; row <= now.carcount(); ++row)
+            rowof[static_cast<std::size_t>(now.carline(row))] = row;
+        const auto rowat = [&](int row) {
+            return row == 0 ? 0
+                            : rowof[static_cast<std::size_t>(
+                                  at[static_cast<std::size_t>(rowslots[static_cast<std::size_t>(row) - 1])])];
+        };
+        std::vector<handling::finding> found;
+        for (handling::finding f : errors) {
+            using handling::findingrule;
+            const bool whole = f.rule == findingrule::noend || f.rule == findingrule::more ||
+                               f.rule == findingrule::toolarge || f.rule == findingrule::openend;
+            if (f.line != 0 && at[static_cast<std::size_t>(f.line)] == 0 && !whole)
+                continue;
+            if (f.line != 0)
+                f.line = at[static_cast<std::size_t>(f.line)] != 0 ? at[static_cast<std::size_t>(f.line)]
+                                                                   : now.linecount();
+            if (f.rule == findingrule::lonecr || f.rule == findingrule::emptyline ||
+                f.rule == findingrule::blankline || f.rule == findingrule::repeated)
+                f.other = at[static_cast<std::size_t>(f.other)];
+            f.row = rowat(f.row);
+            found.push_back(std::move(f));
+        }
+        return found;
+    }
+};
+
 } // namespace
 
 class tst_saveerrors : public QObject {
@@ -80,6 +162,9 @@ void tst_saveerrors::randomedits() {
     file.close();
     editor::document doc;
     QVERIFY(doc.open(path).ok);
+    diskfile disk;
+    QVERIFY(disk.read(path));
+    QObject::connect(&doc, &editor::document::rowschanged, [&](int row) { disk.changedrow = row; });
     // Too long, a top speed that hangs the game, gears, an empty last field (too few), good ones.
     const std::string pool[] = {"1650.0", "1.5", std::string(120, '2'), std::string(190, '3'), "7",
                                 "22.0",   ""};
@@ -92,7 +177,8 @@ void tst_saveerrors::randomedits() {
         return pick(2) ? 1 + pick(count) : std::max(1, count - pick(std::min(count, 200)));
     };
     for (int round = 0; round < rounds; ++round) {
-        const int action = pick(16);
+        const int action = pick(17);
+        disk.before(doc);
         if (action < 7) {
             const int column = pick(4) == 0 ? 2 + pick(2) * (handling::fieldcount - 2) : 2 + pick(32);
             doc.setcell(anyrow(), column, pool[pick(7)]);
@@ -107,40 +193,50 @@ void tst_saveerrors::randomedits() {
             doc.undostack()->undo();
         } else if (action < 14) {
             doc.undostack()->redo();
+        } else if (action < 15) {
+            // A whole bike line, or one of too few values.
+            doc.addkindline(pick(2) ? bikeline.toStdString() : "! BIKE 0.3", QStringLiteral("Neu"));
         } else {
             // The question before it looks, or the Save goes without it; one the writer refuses
             // changes nothing.
-            if (action == 14)
+            if (action == 15)
                 doc.saveerrors();
             if (doc.save(path).file.ok) {
                 // What the look found is what the file now holds.
-                handling::handlingdata read;
-                handling::fileresult result;
-                QVERIFY(handling::loadfile(read, path, result));
-                const auto stored =
-                    handling::checkfile(read, handling::checkbasis::stored, handling::checkscope::errors);
-                QCOMPARE(described(doc.storederrors()), described(stored));
+                QVERIFY(disk.read(path));
+                QCOMPARE(described(doc.storederrors()), described(disk.errors));
             }
         }
+        disk.after(doc);
         const auto saved =
             handling::checkfile(doc.table(), handling::checkbasis::saved, handling::checkscope::errors);
         QCOMPARE(described(doc.saveerrors()), described(saved));
-        QCOMPARE(described(doc.addederrors()), described(handling::newerrors(doc.storederrors(), saved)));
+        const auto stored = disk.moved(doc.table());
+        QCOMPARE(described(doc.storederrors()), described(stored));
+        QCOMPARE(described(doc.addederrors()), described(handling::newerrors(stored, saved)));
     }
 }
 
 void tst_saveerrors::firstedits_data() {
+    QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("what");
-    QTest::newRow("a top speed that hangs") << 0;
-    QTest::newRow("a bike value that makes its line too long") << 1;
-    QTest::newRow("an added vehicle of too few fields") << 2;
+    QTest::addColumn<bool>("asks");
+    const QByteArray bytes = cfglines({goodcar("ADMIRAL"), bikeline, goodcar("BIKE"), endline});
+    QTest::newRow("a top speed that hangs") << bytes << 0 << true;
+    QTest::newRow("a bike value that makes its line too long") << bytes << 1 << true;
+    QTest::newRow("an added vehicle of too few fields") << bytes << 2 << true;
+    QTest::newRow("an added bike line of too few values") << bytes << 3 << true;
+    // The file lacks its end line already, wherever its last line lies.
+    QTest::newRow("a vehicle added to a file without end")
+        << cfglines({goodcar("ADMIRAL"), goodcar("BIKE")}) << 4 << false;
 }
 
 // Edits made before anything looked at the file: the errors a Save adds are those the file read
 // from disk lacks, not those of a look made after the edits.
 void tst_saveerrors::firstedits() {
+    QFETCH(QByteArray, bytes);
     QFETCH(int, what);
-    const QByteArray bytes = cfglines({goodcar("ADMIRAL"), bikeline, goodcar("BIKE"), endline});
+    QFETCH(bool, asks);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("handling.cfg"));
     QFile file(path);
@@ -152,16 +248,24 @@ void tst_saveerrors::firstedits() {
         doc.setcell(1, handling::col::maxvelocity, "1e9");
     else if (what == 1)
         doc.setcell(1, editor::kindcolumn(handling::linekind::bike, 1), std::string(190, '3'));
-    else
+    else if (what == 2)
         doc.addcar("BANSHEE 1500.0 2.2", QStringLiteral("Neu"));
+    else if (what == 3)
+        QVERIFY(doc.addkindline("! BIKE 0.3", QStringLiteral("Neu")));
+    else
+        doc.addcar(goodcar("BANSHEE").toStdString(), QStringLiteral("Neu"));
     handling::handlingdata read;
     handling::fileresult result;
     QVERIFY(handling::loadfile(read, path, result));
     const auto stored = handling::checkfile(read, handling::checkbasis::stored, handling::checkscope::errors);
-    const auto saved = handling::checkfile(doc.table(), handling::checkbasis::saved, handling::checkscope::errors);
+    const auto saved =
+        handling::checkfile(doc.table(), handling::checkbasis::saved, handling::checkscope::errors);
     const auto added = doc.addederrors();
-    QVERIFY(!added.empty());
+    QCOMPARE(!added.empty(), asks);
     QCOMPARE(described(added), described(handling::newerrors(stored, saved)));
+    // Back at the file as read, a Save adds nothing.
+    doc.undostack()->undo();
+    QCOMPARE(described(doc.addederrors()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_saveerrors)
