@@ -71,12 +71,17 @@ handling::fileresult document::open(const QString& path) {
 }
 
 bool document::restore(std::string_view bytes) {
+    // The file stays as it is: its errors are the stored ones, on lines the copy may have moved,
+    // so the look before a Save checks the whole file. Without a file, a Save adds every error.
+    if (heldpath.isEmpty())
+        storedfound.emplace();
+    else
+        keepstored();
     kindlines.reset();
     ++revision;
     if (!handling::loadbytes(data, bytes))
         return false;
-    storedfound.reset();
-    storedmoved = false;
+    storedmoved = true;
     steps->clear();
     savedcells.clear();
     identifiersedited = false;

@@ -126,6 +126,8 @@ private slots:
     void randomedits();
     void firstedits_data();
     void firstedits();
+    void restoredcopy_data();
+    void restoredcopy();
 };
 
 void tst_saveerrors::randomedits_data() {
@@ -266,6 +268,32 @@ void tst_saveerrors::firstedits() {
     // Back at the file as read, a Save adds nothing.
     doc.undostack()->undo();
     QCOMPARE(described(doc.addederrors()), QStringList());
+}
+
+void tst_saveerrors::restoredcopy_data() {
+    QTest::addColumn<QByteArray>("copy");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("a bike line too long")
+        << cfglines({goodcar("ADMIRAL"), bikeline + " " + QByteArray(190, '3'), goodcar("BIKE"), endline})
+        << true;
+    QTest::newRow("a good vehicle added")
+        << cfglines({goodcar("ADMIRAL"), bikeline, goodcar("BIKE"), goodcar("BANSHEE"), endline}) << false;
+}
+
+// A recovery copy taken as the table: the file on disk stays as it was, and so do its errors.
+void tst_saveerrors::restoredcopy() {
+    QFETCH(QByteArray, copy);
+    QFETCH(bool, asks);
+    const QByteArray bytes = cfglines({goodcar("ADMIRAL"), bikeline, goodcar("BIKE"), endline});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("handling.cfg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    editor::document doc;
+    QVERIFY(doc.open(path).ok);
+    QVERIFY(doc.restore(copy.toStdString()));
+    QCOMPARE(!doc.addederrors().empty(), asks);
 }
 
 QTEST_GUILESS_MAIN(tst_saveerrors)
