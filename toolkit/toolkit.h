@@ -32,6 +32,7 @@
 #include <QRect>
 
 class QAbstractItemView;
+class QMainWindow;
 class QWidget;
 #include <QString>
 
@@ -74,6 +75,11 @@ void setzoomedfont(QWidget* w, const QFont& font);
 void placebeside(QWidget* window, QWidget* owner, int gap);
 // Makes window no larger than its screen's available area, and moves it inside it.
 void fitscreen(QWidget* window);
+// Makes client, of a fixed size, the central area of window, scrolled where the screen's
+// available area is smaller than the window would be: there the window is as large as the room
+// and stays inside it, at each zoom step and after the status line shows. Where the screen has
+// room, the window is client and its bars alone, as without this.
+void scrolledclient(QMainWindow* window, QWidget* client);
 // Brings a window that works beside owner (the table, the findings, the comparison) to the
 // user: placed beside owner the first time only, so that where the user moved it stays, then
 // un-minimized, shown, raised and activated.

@@ -7,6 +7,7 @@
 #include "editor/words/messages.h"
 #include "handling/columns.h"
 #include "handling/rowline.h"
+#include "toolkit/buttonrows.h"
 #include "toolkit/toolkit.h"
 
 #include <QFileInfo>
@@ -84,16 +85,12 @@ comparewindow::comparewindow(QWidget* editor, document& doc, toolkit::filedialog
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     toolkit::makesatellite(this, editor, tree);
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {takebutton, allbutton, addbutton, basebutton, changesbutton})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(tree);
     layout->addWidget(status);
-    layout->addLayout(buttons);
+    layout->addLayout(
+        toolkit::buttonrows(this, {takebutton, allbutton, addbutton, basebutton, changesbutton}, close));
 
     // Many cells change at once in one step: the list is made anew once for all of them.
     later->setSingleShot(true);
