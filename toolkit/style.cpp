@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <qdrawutil.h>
@@ -47,15 +48,16 @@ QColor findbordercolour(const QColor& window, const QColor& base, const QColor& 
     return text;
 }
 
-// Every text and check box draws its border with it on each paint; the search takes far longer
-// than the line, and a window has a few palettes.
-QColor bordercolour(const QPalette& palette) {
+// Every text and check box and every button draws its border with it on each paint; the search
+// takes far longer than the line, and a window has a few palettes. inside is the colour the
+// border encloses: the box's base, or the button's face.
+QColor bordercolour(const QPalette& palette, QPalette::ColorRole inside = QPalette::Base) {
     struct known {
         QColor window, base, text, dark, border;
     };
     static known last[4] = {};
     static int next = 0;
-    const QColor window = palette.color(QPalette::Window), base = palette.color(QPalette::Base);
+    const QColor window = palette.color(QPalette::Window), base = palette.color(inside);
     const QColor text = palette.color(QPalette::Text), dark = palette.color(QPalette::Dark);
     for (const known& k : last)
         if (k.border.isValid() && k.window == window && k.base == base && k.text == text && k.dark == dark)
@@ -207,6 +209,33 @@ public:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         if (element == PE_FrameLineEdit)
             contrastline(option, painter);
+        else if (element == PE_PanelButtonCommand && option->type == QStyleOption::SO_Button &&
+                 (qobject_cast<const QPushButton*>(widget) || qobject_cast<const QComboBox*>(widget)))
+            buttonline(option, painter);
+    }
+
+    // A button's outline over the style's own soft one, rounded as Fusion places it: a focused
+    // or default button's in the highlight colour, as the style has it, moved as far toward the
+    // text as 3:1 needs; a disabled one keeps the style's pale outline.
+    static void buttonline(const QStyleOption* option, QPainter* painter) {
+        const auto* button = static_cast<const QStyleOptionButton*>(option);
+        if (!(option->state & State_Enabled) || (button->features & QStyleOptionButton::Flat))
+            return;
+        // Fusion's face runs up to 124 % of the button's colour at its top.
+        QPalette p = option->palette;
+        p.setColor(QPalette::Button, p.color(QPalette::Button).lighter(124));
+        const bool focus = (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange);
+        const QColor colour =
+            focus || (button->features & QStyleOptionButton::DefaultButton)
+                ? findbordercolour(p.color(QPalette::Window), p.color(QPalette::Button),
+                                   p.color(QPalette::ButtonText), p.color(QPalette::Highlight))
+                : bordercolour(p, QPalette::Button);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(QPen(colour, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2.0, 2.0);
+        painter->restore();
     }
 
     // The styles draw the borders of text and check boxes in soft shades, below 3:1 in most
@@ -248,7 +277,9 @@ private:
 
     QRect comboboxrect(QRect rect, const QStyleOptionComplex* option, SubControl sub,
                        const QWidget* widget) const {
-        if (sub != SC_ComboBoxArrow && sub != SC_ComboBoxEditField)
+        // The layout's boxes are editable; a plain choice box beside them keeps the style's arrow.
+        const auto* box = qobject_cast<const QComboBox*>(widget);
+        if ((sub != SC_ComboBoxArrow && sub != SC_ComboBoxEditField) || (box && !box->isEditable()))
             return rect;
         const QRect arrow = QProxyStyle::subControlRect(CC_ComboBox, option, SC_ComboBoxArrow, widget);
         const int narrower = std::max(0, arrow.width() - arrowwidth);

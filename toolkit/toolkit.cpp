@@ -5,6 +5,7 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -306,8 +308,12 @@ protected:
                    !window->screen()->availableGeometry().contains(window->frameGeometry())) {
             // Its layout grew with the font after the step: inside the screen again.
             QTimer::singleShot(0, window, [window = window] { fitscreen(window); });
-        } else if (e->type() == QEvent::Show && list) {
-            list->setFocus(Qt::OtherFocusReason);
+        } else if (e->type() == QEvent::Show) {
+            // A choice box's new style makes its list anew, which then needs the readable cells.
+            if (contrastbuttons())
+                readablelists();
+            if (list)
+                list->setFocus(Qt::OtherFocusReason);
         } else if (e->type() == QEvent::Hide && !e->spontaneous()) {
             // After the hide, once the editor is known to stay: it closes its satellites too.
             QTimer::singleShot(0, owner, [owner = owner] {
@@ -321,6 +327,21 @@ protected:
     }
 
 private:
+    // Its buttons' and choice boxes' borders at 3:1, as the editor's; those the window made
+    // after it was first shown are cells' editors, which their list frames.
+    bool contrastbuttons() {
+        bool changed = false;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            const auto* box = qobject_cast<QComboBox*>(w);
+            if ((qobject_cast<QPushButton*>(w) || (box && !box->isEditable())) &&
+                w->style() == qApp->style()) {
+                contrastborder(w);
+                changed = true;
+            }
+        }
+        return changed;
+    }
+
     // Selected cells read at 4.5:1 in the window's palette, whatever it is.
     void readablelists() {
         for (auto* view : window->findChildren<QAbstractItemView*>())
