@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
@@ -14,6 +15,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -83,7 +85,47 @@ QFont zoomed(QFont font) {
     return font;
 }
 
+// The font as a style sheet of the widget's own: the application's style sheet wins over a
+// widget's font, and only the widget's own sheet wins over it.
+QString fontsheet(const QFont& font) {
+    return QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-weight: %3; text-decoration: %4;")
+        .arg(font.family())
+        .arg(font.pointSizeF())
+        .arg(font.bold() ? QStringLiteral("bold") : QStringLiteral("normal"))
+        .arg(font.underline() ? QStringLiteral("underline") : QStringLiteral("none"));
+}
+
+void setfont(QWidget* w, const QFont& font) {
+    w->setFont(font);
+    if (stylesheetpoints() > 0)
+        w->setStyleSheet(fontsheet(font));
+}
+
 } // namespace
+
+double stylesheetpoints() {
+    static QString read;
+    static double points = 0;
+    const QString sheet = qApp ? qApp->styleSheet() : QString();
+    if (sheet != read) {
+        read = sheet;
+        points = 0;
+        // The -stylesheet option gives a file's name, which Qt reads itself.
+        QString text = sheet;
+        if (text.startsWith(QLatin1String("file:///"))) {
+            QFile file(text.mid(8));
+            text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        }
+        static const QRegularExpression rule(
+            QStringLiteral(R"(font(?:-size)?\s*:[^;}]*?(\d+(?:\.\d+)?)\s*(pt|px))"),
+            QRegularExpression::CaseInsensitiveOption);
+        if (const QRegularExpressionMatch m = rule.match(text); m.hasMatch())
+            points =
+                m.captured(1).toDouble() *
+                (m.captured(2).compare(QLatin1String("px"), Qt::CaseInsensitive) == 0 ? 72.0 / 96.0 : 1.0);
+    }
+    return points;
+}
 
 int zoompercent() {
     return zoom;
@@ -101,7 +143,7 @@ void placefixed(QWidget* w, int width, int height) {
 
 void setzoomedfont(QWidget* w, const QFont& font) {
     w->setProperty(fontproperty, font);
-    w->setFont(zoomed(font));
+    setfont(w, zoomed(font));
 }
 
 void setzoompercent(int percent) {
@@ -111,7 +153,7 @@ void setzoompercent(int percent) {
     // Fonts first: a label's size hint and a window's layout follow them.
     for (QWidget* w : QApplication::allWidgets())
         if (const QVariant font = w->property(fontproperty); font.isValid())
-            w->setFont(zoomed(font.value<QFont>()));
+            setfont(w, zoomed(font.value<QFont>()));
     for (QWidget* w : QApplication::allWidgets()) {
         if (const QVariant twips = w->property(twipsproperty); twips.isValid())
             w->setGeometry(scaled(twips.toRect()));

@@ -67,8 +67,12 @@ inline QRect pixels(int left, int top, int width, int height) {
 void place(QWidget* w, int left, int top, int width, int height);
 // Fixes the widget's size in twips, and again whenever the zoom changes.
 void placefixed(QWidget* w, int width, int height);
-// Gives the widget font, which is the size at 100 %, scaled by the zoom now and whenever it changes.
+// Gives the widget font, which is the size at 100 %, scaled by the zoom now and whenever it changes;
+// also where the application's style sheet sets a font for every widget.
 void setzoomedfont(QWidget* w, const QFont& font);
+// The size, in points, of the font the application's style sheet sets (as the -stylesheet option
+// gives it: "* { font-size: 14pt; }"); 0 where it sets none.
+double stylesheetpoints();
 // Moves window beside owner, gap pixels away: on its right where the screen has room, else on
 // its left, and within the screen either way. Where neither side has room for it but the screen
 // has room for both side by side, owner moves over, so that window covers none of it.

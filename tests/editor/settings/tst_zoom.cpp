@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QStyleOptionButton>
@@ -115,6 +116,7 @@ private slots:
     void openinfowindow();
     void everywindow_data();
     void everywindow();
+    void stylesheetfont();
     void kept();
 };
 
@@ -267,6 +269,31 @@ void tst_zoom::everywindow() {
         };
         QTRY_VERIFY2(window->screen()->availableGeometry().contains(window->frameGeometry()),
                      qPrintable(where()));
+    }
+}
+
+// A font the application's style sheet sets for every widget, as -stylesheet gives it, sets the
+// step the window starts at as the desktop's font does, and gives way to the zoom's fonts: the
+// captions fit at every step.
+void tst_zoom::stylesheetfont() {
+    // As the option gives it: the name of a file that Qt reads.
+    QTemporaryDir dir;
+    QFile sheet(dir.filePath(QStringLiteral("large.qss")));
+    QVERIFY(sheet.open(QIODevice::WriteOnly) && sheet.write("* { font-size: 16pt; }\n") > 0);
+    sheet.close();
+    qApp->setStyleSheet(QStringLiteral("file:///") + sheet.fileName());
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    editorwindow w;
+    w.openbytes(lines({vehicle("ADMIRAL")}));
+    QCOMPARE(toolkit::zoompercent(), 175);
+    for (int percent : editor::zoomsteps) {
+        editor::choosezoom(percent);
+        QCOMPARE(w.text(2)->font().pointSizeF(), 8.25 * percent / 100);
+        for (QWidget* window : {static_cast<QWidget*>(w.window.get()), infowindows::showabout()}) {
+            const QStringList found = misfits(window);
+            QVERIFY2(found.isEmpty(),
+                     qPrintable(QStringLiteral("%1 %: ").arg(percent) + found.join(QStringLiteral(", "))));
+        }
     }
 }
 
