@@ -34,8 +34,11 @@ def listen(kinds, act, seconds=1.5):
     heard = []
 
     def hear(e):
-        heard.append((e.type, e.source.getRole() if e.source else None, e.source.name if e.source else "",
-                      e.detail1))
+        try:
+            heard.append((e.type, e.source.getRole() if e.source else None, e.source.name if e.source else "",
+                          e.detail1))
+        except GLib.Error:
+            pass  # an object gone before it was asked: a closed cell editor losing the focus
 
     for kind in kinds:
         pyatspi.Registry.registerEventListener(hear, kind)
