@@ -54,8 +54,7 @@ private:
             const int needed = b->sizeHint().width() + (lines.back().isEmpty() ? 0 : std::max(spacing, 0));
             if (!lines.back().isEmpty() && used + needed > width) {
                 lines.append(QList<QWidget*>());
-                used = 0;
-                used += b->sizeHint().width();
+                used = b->sizeHint().width();
             } else {
                 used += needed;
             }

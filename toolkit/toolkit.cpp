@@ -293,8 +293,8 @@ protected:
     }
 
 private:
-    // Its buttons' and choice boxes' borders at 3:1, as the editor's; those the window made
-    // after it was first shown are cells' editors, which their list frames.
+    // Its buttons' and choice boxes' borders at 3:1, as the editor's: at each show, for those
+    // made since. A cell's choice box, made while the window shows, stays in its list's frame.
     bool contrastbuttons() {
         bool changed = false;
         for (QWidget* w : window->findChildren<QWidget*>()) {
