@@ -168,6 +168,7 @@ public:
                 w = addlabel(this, c.name, c.caption, c.left, c.top, c.width, c.height);
             } else {
                 ok = new QPushButton(QString::fromUtf8(c.caption), this);
+                toolkit::contrastborder(ok);
                 toolkit::place(ok, c.left, c.top, c.width, c.height);
                 ok->setDefault(true);
                 connect(ok, &QPushButton::clicked, this, &QWidget::close);

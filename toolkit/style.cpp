@@ -176,15 +176,20 @@ public:
         const auto* button = static_cast<const QStyleOptionButton*>(option);
         if (!(option->state & State_Enabled) || (button->features & QStyleOptionButton::Flat))
             return;
-        // Fusion's face runs up to 124 % of the button's colour at its top.
+        // Fusion's face runs up to 124 % of the button's colour at its top; a default button's
+        // takes a tenth of the highlight.
         QPalette p = option->palette;
-        p.setColor(QPalette::Button, p.color(QPalette::Button).lighter(124));
+        const bool isdefault = button->features & QStyleOptionButton::DefaultButton;
+        const QColor highlight = p.color(QPalette::Highlight);
+        QColor face = p.color(QPalette::Button);
+        if (isdefault)
+            face = mixed(face, highlight.darker(125).lighter(130), 0.1);
+        p.setColor(QPalette::Button, face.lighter(124));
         const bool focus = (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange);
-        const QColor colour =
-            focus || (button->features & QStyleOptionButton::DefaultButton)
-                ? findbordercolour(p.color(QPalette::Window), p.color(QPalette::Button),
-                                   p.color(QPalette::ButtonText), p.color(QPalette::Highlight))
-                : bordercolour(p, QPalette::Button);
+        const QColor colour = focus || isdefault
+                                  ? findbordercolour(p.color(QPalette::Window), p.color(QPalette::Button),
+                                                     p.color(QPalette::ButtonText), highlight)
+                                  : bordercolour(p, QPalette::Button);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, true);
         painter->setPen(QPen(colour, 1));

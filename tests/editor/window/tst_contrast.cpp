@@ -5,6 +5,7 @@
 #include "fixture.h"
 
 #include "editor/table/tablewindow.h"
+#include "infowindows/infowindows.h"
 #include "toolkit/ranges.h"
 #include "toolkit/style.h"
 
@@ -161,7 +162,8 @@ void tst_contrast::buttons() {
     editor::comparewindow* comparison = w.compare(w.cars);
     QVERIFY(comparison);
     const QStringList found = {QStringLiteral("showboatinfo"), QStringLiteral("compareclose"),
-                               QStringLiteral("comparebase"), QStringLiteral("tableclass")};
+                               QStringLiteral("comparebase"),  QStringLiteral("tableclass"),
+                               QStringLiteral("combo(16)"),    QStringLiteral("cardropdown")};
     QStringList figures;
     for (const QString& name : found) {
         QWidget* control = nullptr;
@@ -173,13 +175,11 @@ void tst_contrast::buttons() {
         figures << QStringLiteral("%1 %2:1").arg(name).arg(ratio, 0, 'f', 2);
         QVERIFY2(ratio >= 3, qPrintable(figures.join(QStringLiteral(", "))));
     }
-    // Focused from the keyboard, the style's highlighted outline, at 3:1 as well.
-    auto* focused = w.named<QPushButton>(QStringLiteral("showboatinfo"));
-    w.activate();
-    focused->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(focused->hasFocus());
-    const double ratio = buttonborder(focused, window);
-    figures << QStringLiteral("focused %1:1").arg(ratio, 0, 'f', 2);
+    // A default button keeps the style's outline in the highlight colour, at 3:1 as well.
+    auto* ok = infowindows::showabout()->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+    QVERIFY(ok && ok->isDefault());
+    const double ratio = buttonborder(ok, window);
+    figures << QStringLiteral("default %1:1").arg(ratio, 0, 'f', 2);
     qInfo("%s: %s", qPrintable(palette), qPrintable(figures.join(QStringLiteral(", "))));
     QVERIFY2(ratio >= 3, qPrintable(figures.join(QStringLiteral(", "))));
 }
