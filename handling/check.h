@@ -99,6 +99,11 @@ constexpr std::size_t maxfindings = 100'000;
 std::vector<finding> checkfile(const handlingdata& data, checkbasis basis = checkbasis::stored,
                                checkscope scope = checkscope::all);
 
+// The namesakes checkfile(data) finds (findingrule::repeated), every one of them, from the game's
+// reading of the lines' identifiers alone: what the vehicle list marks, without the work of a
+// whole check.
+std::vector<finding> namesakes(const handlingdata& data);
+
 // Whether one of the findings is an error.
 bool haserror(const std::vector<finding>& findings);
 
