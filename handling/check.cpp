@@ -51,7 +51,20 @@ const rangehint* rangeof(int column) {
     return nullptr;
 }
 
-std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, checkscope scope) {
+namespace {
+
+std::optional<finding> toolarge(std::size_t size) {
+    if (size <= gamefilesize)
+        return std::nullopt;
+    finding f = makefinding(0, 0, findingrule::toolarge);
+    f.count = static_cast<long long>(size);
+    return f;
+}
+
+} // namespace
+
+std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, checkscope scope,
+                               checkstate* state) {
     // As saved, the lines are those a Save would write, each with its end.
     std::optional<linestore> saved;
     if (basis == checkbasis::saved)
@@ -85,11 +98,22 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, check
         all.list.push_back(makefinding(read.openend, 0, findingrule::openend));
     else if (read.runaway)
         all.list.push_back(makefinding(data.linecount(), 0, findingrule::noend));
-    if (text.size > gamefilesize) {
-        finding f = makefinding(0, 0, findingrule::toolarge);
-        f.count = static_cast<long long>(text.size);
-        all.list.push_back(std::move(f));
+    if (state) {
+        *state = {basis, scope, text.size, read.endline, {}, {}};
+        for (int slot = 0; slot <= gameslots; ++slot) {
+            const int last = read.lastof[static_cast<std::size_t>(slot)];
+            state->lastline[static_cast<std::size_t>(slot)] =
+                last >= 0 ? read.lines[static_cast<std::size_t>(last)].first : 0;
+        }
+        // An edited row's line as a Save writes it may differ from the one stored.
+        if (saved)
+            for (int row = 1; row <= data.carcount(); ++row)
+                if (storage::cartouched(data, row))
+                    state->linesizes.emplace_back(
+                        row, saved->spans[static_cast<std::size_t>(data.carline(row))].size);
     }
+    if (std::optional<finding> f = toolarge(text.size))
+        all.list.push_back(std::move(*f));
     if (all.more != 0) {
         finding f = makefinding(all.moreline, 0, findingrule::more);
         f.kind = all.moreerror ? findingkind::error : findingkind::hint;
@@ -97,6 +121,10 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, check
         all.list.push_back(std::move(f));
     }
     return std::move(all.list);
+}
+
+std::optional<finding> sizefinding(const checkstate& state) {
+    return toolarge(state.size);
 }
 
 bool haserror(const std::vector<finding>& findings) {

@@ -6,9 +6,12 @@
 #include "handling/gametable.h"
 #include "handling/handlingdata.h"
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace handling {
@@ -94,10 +97,35 @@ enum class checkscope { all, errors };
 // More are counted, not listed, so a file of bad values cannot fill the memory.
 constexpr std::size_t maxfindings = 100'000;
 
+// What a whole check leaves for checking a line again after its vehicle's values changed: the
+// file's size as a running sum, the end line, and the last line of each game slot, which values
+// never change. Good until rows come or go, an identifier or a whole line changes, or another
+// file is read.
+struct checkstate {
+    checkbasis basis = checkbasis::stored;
+    checkscope scope = checkscope::all;
+    std::size_t size = 0;                               // the file's bytes, as the check reads them
+    int endline = 0;                                    // as gamelines has it
+    std::array<int, gameslots + 1> lastline{};          // the first line of each slot's last vehicle line
+    std::vector<std::pair<int, std::size_t>> linesizes; // by row: a line as last counted, where
+                                                        // it may differ from the one stored
+};
+
 // The findings of the file in the order of its lines and, within a line, of its columns; a
-// finding of the whole file (noend, then more) comes last.
+// finding of the whole file (openend or noend, toolarge, then more) comes last. With state, what
+// checkrowline needs to follow.
 std::vector<finding> checkfile(const handlingdata& data, checkbasis basis = checkbasis::stored,
-                               checkscope scope = checkscope::all);
+                               checkscope scope = checkscope::all, checkstate* state = nullptr);
+
+// The findings checkfile(data, checkbasis::saved, ...) gives now for the line of row, where only
+// values of vehicle rows (columns 2 to 33) changed since state was made; state counts the row's
+// line anew in its size. Nothing, and state as it was, where the line's findings hang on more
+// than the line: a row without identifier, a line joined to another, a first line behind a byte
+// order mark, an open last line; then only the whole check can say.
+std::optional<std::vector<finding>> checkrowline(const handlingdata& data, int row, checkstate& state);
+
+// The finding of a file too large for the game's buffer, as state counts its size.
+std::optional<finding> sizefinding(const checkstate& state);
 
 // Whether one of the findings is an error.
 bool haserror(const std::vector<finding>& findings);

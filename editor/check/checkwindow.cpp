@@ -65,6 +65,62 @@ bool findingmodel::setfindings(std::vector<handling::finding> found) {
     return true;
 }
 
+void findingmodel::replacefindings(int first, int last, std::vector<handling::finding> with) {
+    // The order of a line's findings: its own (a long line, an unknown or repeated identifier,
+    // too few fields, an indent) before its values' by column.
+    const auto key = [](const finding& f) {
+        int rank = 5;
+        switch (f.rule) {
+        case findingrule::longline:
+            rank = 0;
+            break;
+        case findingrule::unknown:
+            rank = 1;
+            break;
+        case findingrule::repeated:
+            rank = 2;
+            break;
+        case findingrule::fewfields:
+            rank = 3;
+            break;
+        case findingrule::indented:
+            rank = 4;
+            break;
+        default:
+            break;
+        }
+        return std::make_pair(f.column, rank);
+    };
+    int at = first;
+    auto next = with.begin();
+    while (at < last || next != with.end()) {
+        finding* old = at < last ? &list[static_cast<std::size_t>(at)] : nullptr;
+        if (old && next != with.end() && key(*old) == key(*next)) {
+            if (fieldsof(*old) != fieldsof(*next)) {
+                *old = std::move(*next);
+                emit dataChanged(index(at, 0), index(at, columns - 1));
+            }
+            ++at;
+            ++next;
+        } else if (old && (next == with.end() || key(*old) < key(*next))) {
+            beginRemoveRows({}, at, at);
+            list.erase(list.begin() + at);
+            endRemoveRows();
+            --last;
+        } else {
+            // A long list grows by a little: doubling it for one finding would hold two at once.
+            if (list.size() == list.capacity())
+                list.reserve(list.size() + list.size() / 64 + 16);
+            beginInsertRows({}, at, at);
+            list.insert(list.begin() + at, std::move(*next));
+            endInsertRows();
+            ++at;
+            ++last;
+            ++next;
+        }
+    }
+}
+
 const handling::finding* findingmodel::findingat(const QModelIndex& index) const {
     if (!index.isValid() || index.model() != this || index.row() >= static_cast<int>(list.size()))
         return nullptr;
@@ -169,9 +225,16 @@ checkwindow::checkwindow(QWidget* editor, const document& doc) : QDialog(editor)
     layout->addWidget(buttons);
 
     toolkit::makesatellite(this, editor, list);
-    connect(&doc, &document::cellschanged, this, &checkwindow::schedule);
-    connect(&doc, &document::reloaded, this, &checkwindow::schedule);
-    connect(&doc, &document::rowschanged, this, &checkwindow::schedule);
+    connect(&doc, &document::cellschanged, this, &checkwindow::note);
+    const auto wholly = [this] {
+        whole = true;
+        changedrows.clear();
+        schedule();
+    };
+    connect(&doc, &document::reloaded, this, wholly);
+    connect(&doc, &document::rowschanged, this, wholly);
+    // Lines put anew (aligned) are what a Save writes: their sizes and texts change.
+    connect(&doc, &document::linesput, this, wholly);
     refresh();
 }
 
@@ -183,20 +246,24 @@ void checkwindow::schedule() {
     QTimer::singleShot(0, this, [this] {
         pending = false;
         if (stale && isVisible())
-            refresh();
+            catchup();
     });
 }
 
 void checkwindow::refresh() {
     stale = false;
+    whole = false;
+    changedrows.clear();
     std::vector<handling::finding> found;
     // Before the first Open there is no file to check.
     try {
         if (!doc.path().isEmpty())
-            found = handling::checkfile(doc.table(), handling::checkbasis::saved);
+            found = handling::checkfile(doc.table(), handling::checkbasis::saved, handling::checkscope::all,
+                                        &state);
     } catch (const std::bad_alloc&) {
         // What it listed may be stale: it empties and says why; the next change tries again.
         findings->setfindings({});
+        whole = true;
         summary->setText(
             QStringLiteral("Die Datei kann nicht geprüft werden. Der Arbeitsspeicher reicht nicht aus."));
         list->setAccessibleDescription(summary->text());
@@ -259,7 +326,7 @@ void checkwindow::openfinding(const QModelIndex& index) {
 
 void checkwindow::showEvent(QShowEvent* e) {
     if (stale)
-        refresh();
+        catchup();
     QDialog::showEvent(e);
 }
 

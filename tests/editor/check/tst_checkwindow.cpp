@@ -3,11 +3,16 @@
 // would make the file unreadable for the game.
 #include "fixture.h"
 
+#include "editor/check/checkwindow.h"
+#include "handling/check.h"
 #include "tests/support/texts.h"
 
 #include <QDialog>
 #include <QSignalSpy>
 #include <QTableView>
+
+#include <random>
+#include <tuple>
 
 using fixture::editorwindow;
 using fixture::lines;
@@ -72,6 +77,7 @@ private slots:
     void doubleclick();
     void indented();
     void followsedits();
+    void followsrandomedits();
     void savequestion_data();
     void savequestion();
     void marks();
@@ -185,8 +191,8 @@ void tst_checkwindow::followsedits() {
     w.trigger("menuredo");
     QTRY_COMPARE(shownrows(w), (QStringList{mass, speed}));
 
-    // Many changes in one turn of the event loop are checked once: one mends a finding, one
-    // makes another.
+    // Many changes in one turn of the event loop: one mends a finding, one makes another. The
+    // list follows them in place, not made anew.
     QSignalSpy resets(checklist(w)->model(), &QAbstractItemModel::modelReset);
     w.text(14)->selectAll();
     w.text(14)->insert(QStringLiteral("165.0"));
@@ -195,7 +201,7 @@ void tst_checkwindow::followsedits() {
     const QString loss =
         QStringLiteral("1 | ADMIRAL | Verlust | 1.5 | 1.5 (außerhalb von 0.0 bis 1.0) | Hinweis");
     QTRY_COMPARE(shownrows(w), (QStringList{mass, loss}));
-    QCOMPARE(resets.size(), 1);
+    QCOMPARE(resets.size(), 0);
 
     // Closed, it checks nothing; shown again, it lists the document as it stands.
     checkwindowof(w)->close();
@@ -204,6 +210,66 @@ void tst_checkwindow::followsedits() {
     QCOMPARE(shownrows(w), (QStringList{mass, loss}));
     opencheck(w);
     QCOMPARE(shownrows(w), QStringList{loss});
+}
+
+// Edits of values, their undo and redo, and Saves, followed line by line, list exactly what a
+// whole check lists: over namesakes, an empty line glued to a vehicle, a line of blanks, a boat,
+// long lines, a vehicle behind the end and a file at the edge of the game's 55,000 bytes.
+void tst_checkwindow::followsrandomedits() {
+    const std::vector<std::string> body = {vehicle("ADMIRAL"),
+                                           vehicle("KESTREL", {{14, "165.0km"}}),
+                                           "",
+                                           vehicle("STINGER"),
+                                           vehicle("ADMIRAL"),
+                                           "   ",
+                                           vehicle("SPEEDER", {{2, "90000.0"}, {34, "BOAT"}}),
+                                           vehicle("BANSHEE")};
+    std::string bytes;
+    for (const std::string& line : body)
+        bytes += line + "\r\n";
+    const std::string tail = lines({theend, vehicle("LATE")});
+    // A comment fills the file up to a few bytes under the game's buffer.
+    const std::size_t filled = handling::gamefilesize - 4 - bytes.size() - tail.size();
+    editorwindow w;
+    const QString path = w.openbytes(bytes + ";" + std::string(filled - 3, 'c') + "\r\n" + tail);
+    opencheck(w);
+    const auto* check = static_cast<const editor::checkwindow*>(checkwindowof(w));
+    const int columns[] = {2, 3, 11, 14};
+    const QString pool[] = {QStringLiteral("1650.0"), QStringLiteral("1,5"), QStringLiteral("1.5"),
+                            QStringLiteral("99999"),  QStringLiteral("0.5"), QStringLiteral("165.0km"),
+                            QStringLiteral("-5"),     QStringLiteral("1e9"), QString(190, QLatin1Char('1'))};
+    const auto fields = [](const handling::finding& f) {
+        return std::tie(f.line, f.row, f.column, f.rule, f.kind, f.lines, f.vehicle, f.text, f.reads, f.other,
+                        f.count);
+    };
+    std::mt19937 random(28);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    QStringList did;
+    for (int round = 0; round < 150; ++round) {
+        const int action = pick(6);
+        if (action < 3) {
+            const int row = 1 + pick(w.data.carcount()), column = columns[pick(4)];
+            const QString value = pool[pick(9)];
+            w.window->showcar(row);
+            w.retype(w.text(column), value);
+            did << QStringLiteral("%1 into row %2, column %3").arg(value.left(10)).arg(row).arg(column);
+        } else if (action < 5) {
+            w.trigger(action == 3 ? "menuundo" : "menuredo");
+            did << (action == 3 ? QStringLiteral("undo") : QStringLiteral("redo"));
+        } else {
+            // A Save that would add an error asks, and the question is cancelled.
+            w.trigger("menusave");
+            did << QStringLiteral("save");
+        }
+        QCoreApplication::processEvents();
+        const std::vector<handling::finding> whole = handling::checkfile(w.data, handling::checkbasis::saved);
+        const std::vector<handling::finding>& followed = check->model().findings();
+        QVERIFY2(std::equal(followed.begin(), followed.end(), whole.begin(), whole.end(),
+                            [&](const auto& a, const auto& b) { return fields(a) == fields(b); }),
+                 qPrintable(did.join(QStringLiteral("; "))));
+    }
+    QVERIFY(w.questions.asked().size() > 0);
+    QVERIFY(w.read(path).size() > 0);
 }
 
 void tst_checkwindow::savequestion_data() {
