@@ -82,9 +82,28 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, check
     });
 
     collector all;
+    checkstate cut;
+    // The findings left out of a cut list, counted by their rows for a list that follows edits.
+    const auto add = [&](finding&& f) {
+        if (state && all.list.size() >= maxfindings) {
+            if (cut.leftout++ == 0)
+                cut.cutline = f.line;
+            const int error = f.kind == findingkind::error ? 1 : 0;
+            cut.lefterrors += error;
+            // A line of blanks names the vehicle before it: only a row's own line counts for it.
+            if (f.row != 0 && data.carline(f.row) == f.line) {
+                if (cut.leftrows.empty() || cut.leftrows.back().row != f.row)
+                    cut.leftrows.push_back({f.row, 0, 0});
+                ++cut.leftrows.back().count;
+                cut.leftrows.back().errors += error;
+            }
+        }
+        all.add(std::move(f));
+    };
     for (collector& run : runs) {
         for (finding& f : run.list)
-            all.add(std::move(f));
+            add(std::move(f));
+        cut.bylines = cut.bylines && run.more == 0;
         all.addmore(run);
     }
     if (read.endline != 0)
@@ -92,14 +111,18 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, check
             if (data.carline(row) > read.endline) {
                 finding f = makefinding(data.carline(row), row, findingrule::behindend);
                 f.vehicle = std::string(data.cell(row, 1));
-                all.add(std::move(f));
+                add(std::move(f));
             }
     if (read.openend != 0)
         all.list.push_back(makefinding(read.openend, 0, findingrule::openend));
     else if (read.runaway)
         all.list.push_back(makefinding(data.linecount(), 0, findingrule::noend));
     if (state) {
-        *state = {basis, scope, text.size, read.endline, {}, {}};
+        cut.basis = basis;
+        cut.scope = scope;
+        cut.size = text.size;
+        cut.endline = read.endline;
+        *state = std::move(cut);
         for (int slot = 0; slot <= gameslots; ++slot) {
             const int last = read.lastof[static_cast<std::size_t>(slot)];
             state->lastline[static_cast<std::size_t>(slot)] =
@@ -125,6 +148,34 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, check
 
 std::optional<finding> sizefinding(const checkstate& state) {
     return toolarge(state.size);
+}
+
+void leaveout(checkstate& state, int row, const std::vector<finding>& found) {
+    using leftrow = checkstate::leftrow;
+    const auto at = std::lower_bound(state.leftrows.begin(), state.leftrows.end(), row,
+                                     [](const leftrow& r, int at) { return r.row < at; });
+    leftrow now{row, static_cast<int>(found.size()),
+                static_cast<int>(std::count_if(found.begin(), found.end(), [](const finding& f) {
+                    return f.kind == findingkind::error;
+                }))};
+    if (at != state.leftrows.end() && at->row == row) {
+        state.leftout -= at->count;
+        state.lefterrors -= at->errors;
+        *at = now;
+    } else {
+        state.leftrows.insert(at, now);
+    }
+    state.leftout += now.count;
+    state.lefterrors += now.errors;
+}
+
+std::optional<finding> morefinding(const checkstate& state) {
+    if (state.leftout == 0)
+        return std::nullopt;
+    finding f = makefinding(state.cutline, 0, findingrule::more);
+    f.kind = state.lefterrors != 0 ? findingkind::error : findingkind::hint;
+    f.count = state.leftout;
+    return f;
 }
 
 bool haserror(const std::vector<finding>& findings) {

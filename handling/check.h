@@ -109,6 +109,17 @@ struct checkstate {
     std::array<int, gameslots + 1> lastline{};          // the first line of each slot's last vehicle line
     std::vector<std::pair<int, std::size_t>> linesizes; // by row: a line as last counted, where
                                                         // it may differ from the one stored
+    // A list cut at maxfindings: the line of the first finding left out (0 for a list not cut),
+    // how many were left out and how many of them are errors, and, by row, those of a vehicle
+    // row's line; bylines is false when some were counted without their row.
+    struct leftrow {
+        int row;
+        int count, errors;
+    };
+    int cutline = 0;
+    long long leftout = 0, lefterrors = 0;
+    bool bylines = true;
+    std::vector<leftrow> leftrows;
 };
 
 // The findings of the file in the order of its lines and, within a line, of its columns; a
@@ -126,6 +137,11 @@ std::optional<std::vector<finding>> checkrowline(const handlingdata& data, int r
 
 // The finding of a file too large for the game's buffer, as state counts its size.
 std::optional<finding> sizefinding(const checkstate& state);
+// A list cut at maxfindings: found, now the findings of row's line wholly behind the cut, are
+// counted as left out in the place of the line's earlier ones. The finding that says how many
+// were left out, as state counts them.
+void leaveout(checkstate& state, int row, const std::vector<finding>& found);
+std::optional<finding> morefinding(const checkstate& state);
 
 // Whether one of the findings is an error.
 bool haserror(const std::vector<finding>& findings);

@@ -65,30 +65,42 @@ bool checkwindow::follow(std::vector<int> rows) {
         return at;
     };
     for (const int row : rows) {
-        const std::vector<finding>& all = findings->findings();
-        // A list that stops at its limit depends on every line.
-        if (!all.empty() && all.back().rule == findingrule::more)
-            return false;
         std::optional<std::vector<finding>> now = handling::checkrowline(data, row, state);
         if (!now)
             return false;
         const int line = data.carline(row);
+        // A list cut at its limit: a line behind the cut is counted, one before it keeps its
+        // place while it has as many findings; the line cut in two, and any other, the whole
+        // check.
+        if (state.cutline != 0 && line > state.cutline && state.bylines) {
+            handling::leaveout(state, row, *now);
+            continue;
+        }
+        const std::vector<finding>& all = findings->findings();
         const auto first =
             std::lower_bound(all.begin(), tail(), line, [](const finding& f, int at) { return f.line < at; });
         const auto last =
             std::upper_bound(first, tail(), line, [](int at, const finding& f) { return at < f.line; });
+        if (state.cutline != 0 && (line >= state.cutline || last - first != static_cast<long>(now->size())))
+            return false;
         findings->replacefindings(static_cast<int>(first - all.begin()), static_cast<int>(last - all.begin()),
                                   std::move(*now));
     }
-    // The size's finding, the last but a capped list's.
+    // The findings of the file: an open or missing end line as they were, the size's and the cut's
+    // as counted now.
     const std::vector<finding>& all = findings->findings();
-    const bool large = !all.empty() && all.back().rule == findingrule::toolarge;
-    std::vector<finding> size;
+    const auto from = tail();
+    std::vector<finding> file;
+    for (auto at = from; at != all.end(); ++at)
+        if (at->rule == findingrule::openend || at->rule == findingrule::noend)
+            file.push_back(*at);
     if (std::optional<finding> f = handling::sizefinding(state))
-        size.push_back(std::move(*f));
-    const int count = static_cast<int>(all.size());
-    findings->replacefindings(large ? count - 1 : count, count, std::move(size));
-    return findings->findings().size() <= handling::maxfindings;
+        file.push_back(std::move(*f));
+    if (std::optional<finding> f = handling::morefinding(state))
+        file.push_back(std::move(*f));
+    findings->replacefindings(static_cast<int>(from - all.begin()), static_cast<int>(all.size()),
+                              std::move(file));
+    return state.cutline != 0 || findings->findings().size() <= handling::maxfindings;
 }
 
 } // namespace editor

@@ -61,8 +61,16 @@ bool findingmodel::setfindings(std::vector<handling::finding> found) {
         return false;
     beginResetModel();
     list = std::move(found);
+    counts = {};
+    for (const finding& f : list)
+        count(f, 1);
     endResetModel();
     return true;
+}
+
+void findingmodel::count(const handling::finding& f, int by) {
+    if (f.rule != findingrule::more)
+        (f.kind == handling::findingkind::error ? counts.first : counts.second) += by;
 }
 
 void findingmodel::replacefindings(int first, int last, std::vector<handling::finding> with) {
@@ -86,6 +94,17 @@ void findingmodel::replacefindings(int first, int last, std::vector<handling::fi
         case findingrule::indented:
             rank = 4;
             break;
+        // The file's own, behind its lines'.
+        case findingrule::openend:
+        case findingrule::noend:
+            rank = 6;
+            break;
+        case findingrule::toolarge:
+            rank = 7;
+            break;
+        case findingrule::more:
+            rank = 8;
+            break;
         default:
             break;
         }
@@ -97,12 +116,15 @@ void findingmodel::replacefindings(int first, int last, std::vector<handling::fi
         finding* old = at < last ? &list[static_cast<std::size_t>(at)] : nullptr;
         if (old && next != with.end() && key(*old) == key(*next)) {
             if (fieldsof(*old) != fieldsof(*next)) {
+                count(*old, -1);
+                count(*next, 1);
                 *old = std::move(*next);
                 emit dataChanged(index(at, 0), index(at, columns - 1));
             }
             ++at;
             ++next;
         } else if (old && (next == with.end() || key(*old) < key(*next))) {
+            count(*old, -1);
             beginRemoveRows({}, at, at);
             list.erase(list.begin() + at);
             endRemoveRows();
@@ -111,6 +133,7 @@ void findingmodel::replacefindings(int first, int last, std::vector<handling::fi
             // A long list grows by a little: doubling it for one finding would hold two at once.
             if (list.size() == list.capacity())
                 list.reserve(list.size() + list.size() / 64 + 16);
+            count(*next, 1);
             beginInsertRows({}, at, at);
             list.insert(list.begin() + at, std::move(*next));
             endInsertRows();
@@ -299,10 +322,7 @@ void checkwindow::showsummary() {
         summary->setText(QStringLiteral("Keine Befunde."));
         return;
     }
-    int errors = 0, hints = 0;
-    for (const finding& f : all)
-        if (f.rule != findingrule::more)
-            ++(f.kind == handling::findingkind::error ? errors : hints);
+    const int errors = findings->errors(), hints = findings->hints();
     QStringList counts;
     if (errors > 0)
         counts << counted(errors, "Fehler", "Fehler");

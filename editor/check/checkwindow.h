@@ -35,6 +35,9 @@ public:
     // from first to before last: a finding that stays keeps its row, so the current one stays.
     void replacefindings(int first, int last, std::vector<handling::finding> with);
     const std::vector<handling::finding>& findings() const { return list; }
+    // How many of the findings are errors and hints (more counts as neither).
+    int errors() const { return counts.first; }
+    int hints() const { return counts.second; }
     // The finding of a row, nullptr for an index outside the table.
     const handling::finding* findingat(const QModelIndex& index) const;
 
@@ -44,7 +47,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    void count(const handling::finding& f, int by);
+
     std::vector<handling::finding> list;
+    std::pair<int, int> counts; // errors, hints
 };
 
 // The list window: non-modal, beside the editor. A change of the document asks for one refresh,
