@@ -14,7 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeView>
+#include <QHeaderView>
+#include <QTableView>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -49,11 +50,21 @@ comparewindow::comparewindow(QWidget* editor, document& doc, toolkit::filedialog
     model = new comparemodel(doc.table(), other, base, this);
     connect(model, &comparemodel::chosen, this,
             [this](int k, int picked) { choose(model->entries()[static_cast<std::size_t>(k)], picked); });
-    tree = new QTreeView(this);
+    // A table, not a tree: a tree lays out all its rows again for each one that comes or goes,
+    // and a field typed into makes or mends one entry of several hundred thousand.
+    tree = new QTableView(this);
     tree->setObjectName(QStringLiteral("comparelist"));
-    tree->setRootIsDecorated(false);
-    tree->setUniformRowHeights(true);
-    tree->setAllColumnsShowFocus(true);
+    tree->setShowGrid(false);
+    tree->setWordWrap(false);
+    // Tab leaves the list, as it leaves a tree.
+    tree->setTabKeyNavigation(false);
+    tree->setCornerButtonEnabled(false);
+    tree->verticalHeader()->hide();
+    tree->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tree->verticalHeader()->setDefaultSectionSize(tree->fontMetrics().height() + 6);
+    tree->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    tree->horizontalHeader()->setHighlightSections(false);
+    tree->horizontalHeader()->setStretchLastSection(true);
     tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |

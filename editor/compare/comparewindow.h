@@ -22,7 +22,7 @@
 class QLabel;
 class QPushButton;
 class QTimer;
-class QTreeView;
+class QTableView;
 
 namespace toolkit {
 class filedialog;
@@ -52,7 +52,7 @@ public:
 
     using entry = compareentry;
     const std::vector<entry>& entries() const { return model->entries(); }
-    QTreeView* list() const { return tree; }
+    QTableView* list() const { return tree; }
     // Lists the comparison anew at once; changes of the document do so on the next turn of the
     // event loop, once for many cells.
     void refresh();
@@ -122,7 +122,7 @@ private:
     QLabel* heading = nullptr;
     QLabel* status = nullptr;
     comparemodel* model = nullptr;
-    QTreeView* tree = nullptr;
+    QTableView* tree = nullptr;
     QPushButton* takebutton = nullptr;
     QPushButton* allbutton = nullptr;
     QPushButton* addbutton = nullptr;

@@ -14,7 +14,7 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QTableView>
-#include <QTreeView>
+#include <QTableView>
 
 namespace {
 
