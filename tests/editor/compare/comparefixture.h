@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
-#include <QTableView>
 #include <QUndoStack>
 #include <map>
 #include <vector>
