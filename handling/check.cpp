@@ -100,9 +100,16 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, check
         }
         all.add(std::move(f));
     };
+    // The list once at its size, each run's findings let go as they are taken: a file of many
+    // findings holds them once, not twice and a half-grown copy.
+    std::size_t total = 0;
+    for (const collector& run : runs)
+        total += run.list.size();
+    all.list.reserve(std::min(total, maxfindings) + 4);
     for (collector& run : runs) {
         for (finding& f : run.list)
             add(std::move(f));
+        std::vector<finding>().swap(run.list);
         cut.bylines = cut.bylines && run.more == 0;
         all.addmore(run);
     }

@@ -1,6 +1,7 @@
 #include "editor/compare/comparewindow.h"
 
 #include "editor/compare/comparekinds.h"
+#include "editor/compare/comparelist.h"
 #include "editor/compare/comparetexts.h"
 #include "editor/document/document.h"
 #include "editor/document/kindfields.h"
@@ -49,18 +50,13 @@ comparewindow::comparewindow(QWidget* editor, document& doc, toolkit::filedialog
 
     model = new comparemodel(doc.table(), other, base, this);
     connect(model, &comparemodel::chosen, this, [this](int k, int picked) { choose(k, picked); });
-    // A table, not a tree: a tree lays out all its rows again for each one that comes or goes,
-    // and a field typed into makes or mends one entry of several hundred thousand.
-    tree = new QTableView(this);
+    tree = new comparelist(this);
     tree->setObjectName(QStringLiteral("comparelist"));
     tree->setShowGrid(false);
     tree->setWordWrap(false);
     // Tab leaves the list, as it leaves a tree.
     tree->setTabKeyNavigation(false);
     tree->setCornerButtonEnabled(false);
-    tree->verticalHeader()->hide();
-    tree->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    tree->verticalHeader()->setDefaultSectionSize(tree->fontMetrics().height() + 6);
     tree->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     tree->horizontalHeader()->setHighlightSections(false);
     tree->horizontalHeader()->setStretchLastSection(true);
