@@ -5,8 +5,11 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
+#include <tuple>
 
 namespace editor {
 
@@ -20,9 +23,42 @@ public:
     void setModel(QAbstractItemModel* model) override { (void)model; }
 };
 
+// The bar down repaints when what it shows changes: one row more of several hundred thousand
+// moves its handle by no pixel, and painting a bar costs more than the rest of a key typed.
+class rowbar : public QScrollBar {
+public:
+    explicit rowbar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {}
+
+protected:
+    void sliderChange(SliderChange change) override {
+        if (change == SliderRangeChange || change == SliderValueChange) {
+            const auto now = looks();
+            if (now == shown && isVisible())
+                return;
+            shown = now;
+        }
+        QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        shown = looks();
+        QScrollBar::paintEvent(e);
+    }
+
+private:
+    // The handle's place, and whether the bar stands at either end (its arrows say so).
+    std::tuple<QRect, bool, bool> looks() const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                value() == minimum(), value() == maximum()};
+    }
+    std::tuple<QRect, bool, bool> shown;
+};
+
 } // namespace
 
 comparelist::comparelist(QWidget* parent) : QTableView(parent) {
+    setVerticalScrollBar(new rowbar(this));
     setVerticalHeader(new norows(this));
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
