@@ -3,7 +3,6 @@
 #include "handling/checklines.h"
 #include "handling/gamelines.h"
 #include "handling/parallel.h"
-#include "handling/save.h"
 #include "handling/storage.h"
 
 #include <algorithm>
@@ -66,10 +65,7 @@ std::optional<finding> toolarge(std::size_t size) {
 std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, checkscope scope,
                                checkstate* state) {
     // As saved, the lines are those a Save would write, each with its end.
-    std::optional<linestore> saved;
-    if (basis == checkbasis::saved)
-        saved = savedlines(data);
-    const gametext text(data, saved ? &*saved : nullptr);
+    const gametext text(data, basis == checkbasis::saved);
     const gamelines read = readgamelines(text);
 
     const int lines = static_cast<int>(read.lines.size());
@@ -136,11 +132,11 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, check
                 last >= 0 ? read.lines[static_cast<std::size_t>(last)].first : 0;
         }
         // An edited row's line as a Save writes it may differ from the one stored.
-        if (saved)
+        if (basis == checkbasis::saved)
             for (int row = 1; row <= data.carcount(); ++row)
-                if (storage::cartouched(data, row))
-                    state->linesizes.emplace_back(
-                        row, saved->spans[static_cast<std::size_t>(data.carline(row))].size);
+                if (storage::cartouched(data, row) && data.carline(row) >= 1 &&
+                    data.carline(row) <= data.linecount())
+                    state->linesizes.emplace_back(row, text.line(data.carline(row)).size());
     }
     if (std::optional<finding> f = toolarge(text.size))
         all.list.push_back(std::move(*f));

@@ -7,7 +7,6 @@
 #include "handling/checklines.h"
 #include "handling/columns.h"
 #include "handling/gamelines.h"
-#include "handling/rowline.h"
 #include "handling/storage.h"
 
 #include <algorithm>
@@ -16,24 +15,6 @@
 namespace handling {
 
 namespace {
-
-// The line a Save writes for row now: the stored one for a row not edited or edited back, else
-// the stored one with the row's fields put in, or rebuilt where it has no place for one.
-std::string_view savedrowline(const handlingdata& data, int row, std::string& buffer) {
-    const std::string_view stored = data.fileline(data.carline(row));
-    if (!storage::cartouched(data, row))
-        return stored;
-    switch (patchline(storage::car(data, row), stored, buffer)) {
-    case linepatch::same:
-        return stored;
-    case linepatch::patched:
-        return buffer;
-    case linepatch::rebuild:
-        buffer = rebuiltline(data, row);
-        return buffer;
-    }
-    return stored;
-}
 
 // Whether the game reads slot's line as a line of its own: nothing before is joined to it (a
 // lone CR or an empty line glued to the next) and it ends in a line feed of its own.
