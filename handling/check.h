@@ -141,6 +141,11 @@ std::optional<finding> sizefinding(const checkstate& state);
 // counted as left out in the place of the line's earlier ones. The finding that says how many
 // were left out, as state counts them.
 void leaveout(checkstate& state, int row, const std::vector<finding>& found);
+// A list grown past maxfindings: gone, its last findings of lines, counted as left out behind
+// the cut. A list shrunk under it: the first count findings left out, to list at the end of the
+// lines' findings; nothing where only the whole check can say where they lie.
+void pushout(const handlingdata& data, checkstate& state, const std::vector<finding>& gone);
+std::optional<std::vector<finding>> pullin(const handlingdata& data, checkstate& state, std::size_t count);
 std::optional<finding> morefinding(const checkstate& state);
 
 // Whether one of the findings is an error.

@@ -29,7 +29,11 @@ bool standsalone(const handlingdata& data, int slot) {
 
 } // namespace
 
-std::optional<std::vector<finding>> checkrowline(const handlingdata& data, int row, checkstate& state) {
+namespace {
+
+// checkrowline, counting the line's size anew where counted is set.
+std::optional<std::vector<finding>> rowfindings(const handlingdata& data, int row, checkstate& state,
+                                                bool counted) {
     if (state.basis != checkbasis::saved || row < 1 || row > data.carcount() ||
         data.cell(row, col::identifier).empty())
         return std::nullopt;
@@ -53,14 +57,16 @@ std::optional<std::vector<finding>> checkrowline(const handlingdata& data, int r
         return std::nullopt;
 
     // The size counts the line anew.
-    const auto at =
-        std::lower_bound(state.linesizes.begin(), state.linesizes.end(), std::make_pair(row, std::size_t(0)));
-    const bool known = at != state.linesizes.end() && at->first == row;
-    state.size = state.size - (known ? at->second : data.fileline(slot).size()) + line.size();
-    if (known)
-        at->second = line.size();
-    else
-        state.linesizes.insert(at, {row, line.size()});
+    if (counted) {
+        const auto at = std::lower_bound(state.linesizes.begin(), state.linesizes.end(),
+                                         std::make_pair(row, std::size_t(0)));
+        const bool known = at != state.linesizes.end() && at->first == row;
+        state.size = state.size - (known ? at->second : data.fileline(slot).size()) + line.size();
+        if (known)
+            at->second = line.size();
+        else
+            state.linesizes.insert(at, {row, line.size()});
+    }
 
     if (behind) {
         // The game stops before it: whatever it holds, it is a vehicle the game never reads.
@@ -73,6 +79,74 @@ std::optional<std::vector<finding>> checkrowline(const handlingdata& data, int r
     collector found;
     checkline(g, state.lastline[static_cast<std::size_t>(g.slot)], nullptr, state.scope, found);
     return std::move(found.list);
+}
+
+// The left-out findings of row, by place.
+std::vector<checkstate::leftrow>::iterator leftof(checkstate& state, int row) {
+    return std::lower_bound(state.leftrows.begin(), state.leftrows.end(), row,
+                            [](const checkstate::leftrow& r, int at) { return r.row < at; });
+}
+
+} // namespace
+
+std::optional<std::vector<finding>> checkrowline(const handlingdata& data, int row, checkstate& state) {
+    return rowfindings(data, row, state, true);
+}
+
+void pushout(const handlingdata& data, checkstate& state, const std::vector<finding>& gone) {
+    if (gone.empty())
+        return;
+    state.cutline = gone.front().line;
+    for (const finding& f : gone) {
+        const int error = f.kind == findingkind::error ? 1 : 0;
+        ++state.leftout;
+        state.lefterrors += error;
+        if (f.row == 0 || data.carline(f.row) != f.line) {
+            state.bylines = false;
+            continue;
+        }
+        const auto at = leftof(state, f.row);
+        if (at != state.leftrows.end() && at->row == f.row) {
+            ++at->count;
+            at->errors += error;
+        } else {
+            state.leftrows.insert(at, {f.row, 1, error});
+        }
+    }
+}
+
+std::optional<std::vector<finding>> pullin(const handlingdata& data, checkstate& state, std::size_t count) {
+    // Only where every finding left out is counted by its row is it known where each lies.
+    long long counted = 0;
+    for (const checkstate::leftrow& r : state.leftrows)
+        counted += r.count;
+    if (!state.bylines || counted != state.leftout)
+        return std::nullopt;
+    std::vector<finding> in;
+    auto at = state.leftrows.begin();
+    while (in.size() < count && at != state.leftrows.end()) {
+        std::optional<std::vector<finding>> found = rowfindings(data, at->row, state, false);
+        if (!found || found->size() < static_cast<std::size_t>(at->count))
+            return std::nullopt;
+        // The findings of the row listed already come first.
+        const std::size_t from = found->size() - static_cast<std::size_t>(at->count);
+        const std::size_t take = std::min(static_cast<std::size_t>(at->count), count - in.size());
+        for (std::size_t k = from; k < from + take; ++k) {
+            const int error = (*found)[k].kind == findingkind::error ? 1 : 0;
+            at->count -= 1;
+            at->errors -= error;
+            state.lefterrors -= error;
+            --state.leftout;
+            in.push_back(std::move((*found)[k]));
+        }
+        if (at->count == 0)
+            ++at;
+    }
+    while (at != state.leftrows.end() && at->count == 0)
+        ++at;
+    state.leftrows.erase(state.leftrows.begin(), at);
+    state.cutline = state.leftrows.empty() ? 0 : data.carline(state.leftrows.front().row);
+    return in;
 }
 
 } // namespace handling

@@ -69,9 +69,8 @@ bool checkwindow::follow(std::vector<int> rows) {
         if (!now)
             return false;
         const int line = data.carline(row);
-        // A list cut at its limit: a line behind the cut is counted, one before it keeps its
-        // place while it has as many findings; the line cut in two, and any other, the whole
-        // check.
+        // A list cut at its limit: a line behind the cut is counted; the line cut in two, the
+        // whole check.
         if (state.cutline != 0 && line > state.cutline && state.bylines) {
             handling::leaveout(state, row, *now);
             continue;
@@ -81,10 +80,26 @@ bool checkwindow::follow(std::vector<int> rows) {
             std::lower_bound(all.begin(), tail(), line, [](const finding& f, int at) { return f.line < at; });
         const auto last =
             std::upper_bound(first, tail(), line, [](int at, const finding& f) { return at < f.line; });
-        if (state.cutline != 0 && (line >= state.cutline || last - first != static_cast<long>(now->size())))
+        if (state.cutline != 0 && line >= state.cutline)
             return false;
+        const long grown = static_cast<long>(now->size()) - (last - first);
         findings->replacefindings(static_cast<int>(first - all.begin()), static_cast<int>(last - all.begin()),
                                   std::move(*now));
+        // The cut stays after maxfindings findings of lines: those pushed behind it are counted,
+        // those it gives back listed.
+        const int lines = static_cast<int>(tail() - all.begin());
+        if (lines > static_cast<int>(handling::maxfindings)) {
+            const int from = static_cast<int>(handling::maxfindings);
+            std::vector<finding> gone(all.begin() + from, all.begin() + lines);
+            findings->replacefindings(from, lines, {});
+            handling::pushout(data, state, gone);
+        } else if (grown < 0 && state.cutline != 0) {
+            std::optional<std::vector<finding>> back =
+                handling::pullin(data, state, static_cast<std::size_t>(-grown));
+            if (!back)
+                return false;
+            findings->replacefindings(lines, lines, std::move(*back));
+        }
     }
     // The findings of the file: an open or missing end line as they were, the size's and the cut's
     // as counted now.
@@ -100,7 +115,7 @@ bool checkwindow::follow(std::vector<int> rows) {
         file.push_back(std::move(*f));
     findings->replacefindings(static_cast<int>(from - all.begin()), static_cast<int>(all.size()),
                               std::move(file));
-    return state.cutline != 0 || findings->findings().size() <= handling::maxfindings;
+    return true;
 }
 
 } // namespace editor
