@@ -6,7 +6,7 @@
 // three vehicles, the last undone, with the Bearbeiten menu open), "check" (the list of
 // "Prüfen…" for the file with a vehicle repeated, a line of blanks and two values typed), "compare"
 // (the comparison with a mod of the file over the file as the common base), "table" (every
-// vehicle, sorted by mass), "About", "boattip" or
+// vehicle, sorted by mass), "tableboats" (the table on the file's boat lines), "About", "boattip" or
 // "opendialog" (Qt's open dialog as the program shows it, in the file's folder). Qt's texts are
 // loaded as the program loads them.
 #include "editor/compare/comparewindow.h"
@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -184,6 +185,19 @@ QWidget* showtable(context& c) {
     return table;
 }
 
+// The table on the boat lines, "Werte: Boote" chosen, the first value of the first one current.
+QWidget* showboats(context& c) {
+    editor::gui* window = openeditor(c);
+    window->findChild<QAction*>(QStringLiteral("menutable"))->trigger();
+    auto* table = window->findChild<QWidget*>(QStringLiteral("tablewindow"));
+    auto* values = table->findChild<QComboBox*>(QStringLiteral("tablevalues"));
+    values->setCurrentIndex(values->findText(QStringLiteral("Boote")));
+    auto* view = table->findChild<QTableView*>(QStringLiteral("table"));
+    view->setCurrentIndex(view->model()->index(0, 1));
+    table->resize(1300, 200);
+    return table;
+}
+
 const windowrow windowtable[] = {
     {"gui", [](context& c) -> QWidget* { return openeditor(c); }},
     {"marks", showmarks},
@@ -206,6 +220,7 @@ const windowrow windowtable[] = {
     {"check", showcheck},
     {"compare", showcompare},
     {"table", showtable},
+    {"tableboats", showboats},
     {"About", [](context&) { return infowindows::showabout(); }},
     {"boattip", [](context&) { return infowindows::showboattip(); }},
     {"opendialog",

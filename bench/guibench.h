@@ -48,6 +48,11 @@ void comparetake(benchmark::State& state);
 void tableopen(benchmark::State& state, const QString& path);
 void tablesort(benchmark::State& state, const QString& path);
 void tablescroll(benchmark::State& state, const QString& path);
+// The 200,000-line file with every tenth line a bike, boat or aircraft line in turn; the table on
+// its boat lines: "Werte: Boote" chosen up to the repaint, and a sort by their first value.
+QString kindfile();
+void tablekindopen(benchmark::State& state, const QString& path);
+void tablekindsort(benchmark::State& state, const QString& path);
 
 // checkwindow.cpp: an edit in a shown window beside the open list of findings, up to the list's
 // repaint, in a file of the given path; the 200,000-line file with a few findings or with more

@@ -195,6 +195,13 @@ int main(int argc, char* argv[]) {
     benchmark::RegisterBenchmark("tablescroll", bench::tablescroll, tablefile)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(0.5);
+    const QString kindfile = bench::kindfile();
+    benchmark::RegisterBenchmark("tablekindopen", bench::tablekindopen, kindfile)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->MinTime(1.0);
+    benchmark::RegisterBenchmark("tablekindsort", bench::tablekindsort, kindfile)
+        ->Unit(benchmark::kMillisecond);
 
     benchmark::RegisterBenchmark("previewall", bench::previewall)
         ->Unit(benchmark::kMillisecond)
@@ -277,6 +284,14 @@ int main(int argc, char* argv[]) {
     bench::row("table: sort by mass, growth from 20000 rows",
                sorted > 0 && sorted20000 > 0 ? sorted / sorted20000 : -1, "x", 12, "n log n alone: 12.3 x");
     bench::row("table: scroll a page, with its repaint", reporter.ms("tablescroll"), "ms", 16);
+    char kindopen[120];
+    std::snprintf(kindopen, sizeof kindopen,
+                  "a tenth bike, boat, aircraft lines; first after the Open %.2f ms",
+                  reporter.counter("tablekindopen", "first_ms"));
+    bench::row("kind table, 200000 lines: Boote to paint", reporter.ms("tablekindopen"), "ms", 300, kindopen);
+    char kindrows[80];
+    std::snprintf(kindrows, sizeof kindrows, "%.0f boat rows", reporter.counter("tablekindsort", "rows"));
+    bench::row("kind table: sort by first value", reporter.ms("tablekindsort"), "ms", 150, kindrows);
     bench::row("table: added peak memory / file", tablememory, "x", 1);
     bench::row("memory, all windows open / both files", allopen, "x", 4, "table, comparison, findings");
     bench::row("memory, all windows open, 1000 keys typed", alltyped, "x", 4);

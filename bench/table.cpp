@@ -1,13 +1,17 @@
 // The table of every vehicle over the 200,000-line file: opening it through its menu item up to
-// its first paint, a sort by the mass column, and a page of scrolling with its repaint.
+// its first paint, a sort by the mass column, and a page of scrolling with its repaint; and the
+// table on the boat lines of a file a tenth of whose lines are bike, boat and aircraft lines.
 #include "guibench.h"
 
-#include "editor/window/gui.h"
+#include "editor/document/kindfields.h"
 #include "editor/table/tablewindow.h"
+#include "editor/window/gui.h"
+#include "tests/support/reference.h"
 #include "toolkit/toolkit.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -103,6 +107,75 @@ void tablescroll(benchmark::State& state, const QString& path) {
     }
     state.counters["rows_per_page"] = bar->pageStep();
     state.counters["paint_ms"] = double(paintns) / 1e6 / std::max(painted, 1);
+}
+
+QString kindfile() {
+    // The usual file with its comment lines, every tenth, made bike, boat and aircraft lines in
+    // turn; their first values differ, for the sort.
+    const char* const heads[] = {"! BIKE", "% RIO", "$ SPARROW"};
+    const int values[] = {15, 14, 18};
+    const QByteArray usual = generatedfile(biglinecount);
+    QByteArray out;
+    out.reserve(usual.size() + usual.size() / 10);
+    int k = 0;
+    for (const QByteArray& line : usual.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        if (!line.startsWith(';')) {
+            out += line + '\n';
+            continue;
+        }
+        const int kind = k % 3;
+        out += heads[kind];
+        out += ' ' + QByteArray::number((k * 7919) % 10007) + ".5";
+        for (int v = 1; v < values[kind]; ++v)
+            out += " 0." + QByteArray::number(v);
+        out += "\r\n";
+        ++k;
+    }
+    return writework(QStringLiteral("kinds200000.cfg"), out);
+}
+
+void tablekindopen(benchmark::State& state, const QString& path) {
+    editorwithfile open(path);
+    QElapsedTimer clock;
+    double first = -1; // the first choice after the Open, which may find the kind lines first
+    for (auto _ : state) {
+        editor::tablewindow* table = open.opentable();
+        auto* values = table->findChild<QComboBox*>(QStringLiteral("tablevalues"));
+        // "Werte: Boote" as the user chooses it, up to the table's repaint.
+        clock.start();
+        values->setCurrentIndex(values->findText(QStringLiteral("Boote")));
+        table->repaint();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (first < 0)
+            first = double(clock.nsecsElapsed()) / 1e6;
+        // Every third of the 20,000 kind lines, from the second, is a boat line.
+        if (table->view()->model()->rowCount() != (biglinecount / 10 + 1) / 3) {
+            state.SkipWithError("the table did not show every boat line");
+            break;
+        }
+        delete table;
+    }
+    state.counters["first_ms"] = first;
+}
+
+void tablekindsort(benchmark::State& state, const QString& path) {
+    editorwithfile open(path);
+    editor::tablewindow* table = open.opentable();
+    table->showkind(handling::linekind::boat);
+    QTableView* view = table->view();
+    Qt::SortOrder order = Qt::AscendingOrder;
+    for (auto _ : state) {
+        view->sortByColumn(1, order);
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    }
+    const QAbstractItemModel* rows = view->model();
+    const double first = rows->index(0, 1).data().toDouble();
+    const double last = rows->index(rows->rowCount() - 1, 1).data().toDouble();
+    if (order == Qt::DescendingOrder ? first > last : first < last)
+        state.SkipWithError("the boat lines are not sorted by their first value");
+    state.counters["rows"] = rows->rowCount();
 }
 
 } // namespace bench

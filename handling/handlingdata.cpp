@@ -298,11 +298,9 @@ std::size_t storage::fillrow(handlingdata& data, int row, std::size_t at, std::s
     r.touched = false;
     char* const base = data.rowbytes.data() + at;
     char* out = base;
-    // Columns before the first token and after the last are empty. The offsets are kept in 16
-    // bits on the way; a row over 64 KiB, found at the end, takes them again in 32.
+    // Columns after the last token are empty. The offsets are kept in 16 bits on the way; a row
+    // over 64 KiB, found at the end, takes them again in 32.
     int p = 0;
-    for (; p < tokens.first - 1; ++p)
-        r.narrow[p] = 0;
     for (int k = 0; k < tokens.count; ++k, ++p) {
         const std::size_t from = tokens.begin[k];
         out = copycell(out, line.data() + from, tokens.end[k] - from, readable - from >= overcopystep);
@@ -319,8 +317,6 @@ std::size_t storage::fillrow(handlingdata& data, int row, std::size_t at, std::s
         auto& ends = wide.emplace_back(row, std::array<std::uint32_t, rowpositions>{}).second;
         std::uint32_t end = 0;
         int column = 0;
-        for (; column < tokens.first - 1; ++column)
-            ends[column] = 0;
         for (int k = 0; k < tokens.count; ++k, ++column)
             ends[column] = end += static_cast<std::uint32_t>(tokens.end[k] - tokens.begin[k]);
         for (; column < fieldcount; ++column)

@@ -45,6 +45,9 @@ bool ismarkerline(std::string_view line) {
 }
 
 std::string_view vehicleclass(std::string_view line) {
+    // The game skips the blanks before the identifier.
+    while (!line.empty() && isblank(line.front()))
+        line.remove_prefix(1);
     if (line.empty() || line.front() < 'A' || line.front() > 'Z')
         return {};
     // The identifier padded with spaces to 8 characters: a tab behind "RIO" still makes a boat.

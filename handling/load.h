@@ -53,7 +53,7 @@ bool ismarkerline(std::string_view line);
 // A line the reader takes as a vehicle: neither empty nor a marker line.
 bool isvehicleline(std::string_view line);
 // "CAR", "BIKE", "BOAT", "FLY" or empty, from the line's identifier padded with spaces to 8
-// characters; empty unless the line begins with a letter "A" to "Z".
+// characters; empty unless the identifier (behind any blanks) begins with a letter "A" to "Z".
 std::string_view vehicleclass(std::string_view line);
 
 // filecause::utf16 or utf32 for bytes that are UTF-16 or UTF-32 text, which the reader refuses

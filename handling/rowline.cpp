@@ -80,14 +80,14 @@ std::string rebuiltline(const handlingdata& data, int row) {
 linepatch patchline(const carrow& car, std::string_view line, std::string& out) {
     const linetokens tokens = findtokens(line);
     // The first column the line has no token for.
-    const int missing = tokens.first + tokens.count;
+    const int missing = 1 + tokens.count;
     out.clear();
     std::size_t at = 0; // the bytes of line before at are in out
     bool changed = false, skipped = false;
     for (int column = 2; column <= fieldcount; ++column) {
         const std::string_view text = car.cell(column);
         if (column < missing) {
-            const int k = column - tokens.first;
+            const int k = column - 1;
             const std::size_t begin = tokens.begin[k], end = tokens.end[k];
             if (line.compare(begin, end - begin, text) == 0)
                 continue;

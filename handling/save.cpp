@@ -1,5 +1,6 @@
 #include "handling/save.h"
 
+#include "handling/columns.h"
 #include "handling/load.h"
 #include "handling/parallel.h"
 #include "handling/rowline.h"
@@ -182,6 +183,10 @@ refusal firstrefusal(const handlingdata& data) {
                 firstempty = column;
             ++column;
         });
+        // A line of blanks given values has no identifier: the game would take its first value
+        // for one.
+        if (lastfilled != 0 && car.cell(col::identifier).empty())
+            return {refusal::gap, row, col::identifier};
         const bool gap = firstempty != 0 && firstempty < lastfilled;
         const bool breaks = hasbreak(car.span(2, fieldcount));
         if (!gap && !breaks)

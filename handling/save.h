@@ -15,7 +15,8 @@ namespace handling {
 struct linestore;
 
 // Why a save is refused. A row's line would not read back as its columns 1 to 33: a field with
-// a blank or a line break in it, or an empty field before a filled one. Or the file would be
+// a blank or a line break in it, or an empty field before a filled one (the identifier too: a
+// line of blanks given values, column 1). Or the file would be
 // over a limit the reader holds it to (fileio.h): its size, a line's size (of row), the number
 // of lines or of vehicle lines; size is what it would be. Or the reader would take it for
 // UTF-16 or UTF-32 text (encoding, size 16 or 32).

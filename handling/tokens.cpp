@@ -44,13 +44,12 @@ std::uint64_t blankmask(const char* p, std::size_t n, std::size_t readable) {
 } // namespace
 
 linetokens findtokens(std::string_view line, std::size_t readable) {
-    // Tokens are the runs of non-blanks. The first fills column 1 unless the line begins with a
-    // blank, which leaves column 1 empty. Where tokens begin and end is read off a bit mask of
-    // the blanks, 64 bytes at a time: a branch per token boundary would mostly guess wrong.
+    // Tokens are the runs of non-blanks, the first filling column 1: the game skips the blanks
+    // an indented line begins with. Where tokens begin and end is read off a bit mask of the
+    // blanks, 64 bytes at a time: a branch per token boundary would mostly guess wrong.
     linetokens tokens;
     const std::size_t n = line.size();
-    tokens.first = n > 0 && !isblank(line[0]) ? 1 : 2;
-    const int wanted = fieldcount + 1 - tokens.first;
+    const int wanted = fieldcount;
     int begins = 0, ends = 0;
     bool blankbefore = true; // before the line, so a token at its start begins there
     for (std::size_t base = 0; base <= n && ends < wanted; base += 64) {
@@ -71,7 +70,7 @@ linetokens findtokens(std::string_view line, std::size_t readable) {
 }
 
 std::string_view tailof(std::string_view line, const linetokens& tokens) {
-    if (tokens.first + tokens.count <= fieldcount)
+    if (tokens.count < fieldcount)
         return {};
     std::size_t at = tokens.end[tokens.count - 1];
     while (at < line.size() && isblank(line[at]))

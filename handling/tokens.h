@@ -15,13 +15,12 @@ inline bool isblank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// Where a vehicle line's tokens lie: the k-th, from begin[k] to end[k], fills column first + k.
+// Where a vehicle line's tokens lie: the k-th, from begin[k] to end[k], fills column 1 + k.
 // Left uninitialised beyond count, as the reader makes one per line. There is room for the
 // tokens of one window of 64 bytes more than a row takes, so the reader need not count while
 // it takes a window's tokens.
 struct linetokens {
     static constexpr int room = fieldcount + 32;
-    int first = 1;
     int count = 0;
     std::size_t begin[room];
     std::size_t end[room];

@@ -2,6 +2,7 @@
 
 #include "editor/check/checkwords.h"
 #include "editor/document/document.h"
+#include "editor/document/kindfields.h"
 #include "editor/document/layout.h"
 #include "editor/words/messages.h"
 #include "handling/columns.h"
@@ -334,14 +335,17 @@ void checkwindow::showsummary() {
 
 void checkwindow::openfinding(const QModelIndex& index) {
     const finding* f = findings->findingat(index);
+    if (f && f->lines != handling::linekind::vehicle) {
+        // A value of a bike, boat or aircraft line is a cell of its kind's rows; a finding of
+        // the whole line names its identifier.
+        const int row = doc.kindrowofslot(f->lines, f->line);
+        if (row != 0)
+            emit findingopened(row, kindcolumn(f->lines, f->column >= 3 ? f->column - 2 : 0));
+        return;
+    }
     if (!f || f->row < 1 || f->row > doc.carcount())
         return;
-    // The game skips an indented line's blanks; the window shows its fields one column on, and
-    // its last field behind the 33rd, where the vehicle alone is shown.
-    int column = f->column;
-    if (column != 0 && doc.cell(f->row, handling::col::identifier).empty())
-        column = column < handling::fieldcount ? column + 1 : 0;
-    emit findingopened(f->row, column);
+    emit findingopened(f->row, f->column);
 }
 
 void checkwindow::showEvent(QShowEvent* e) {

@@ -56,7 +56,8 @@ private:
 // The list window: non-modal, beside the editor. A change of the document asks for one refresh,
 // which runs in the next turn of the event loop, so a paste of many cells checks once; a hidden
 // window checks nothing until it is shown again. Double-click or Enter on a finding signals it
-// (findingopened), and the editor window shows its vehicle with the focus in its field.
+// (findingopened), and the editor window shows its vehicle with the focus in its field, or the
+// table on the cell of a bike, boat or aircraft value.
 class checkwindow : public QDialog {
     Q_OBJECT
 public:
@@ -68,7 +69,8 @@ public:
 
 signals:
     // The user opened a finding of row (a vehicle row of the document) and column (0 where the
-    // finding names no field).
+    // finding names no field); on a bike, boat or aircraft line, of the document's cell of that
+    // line (kindfields.h), its identifier's where the finding names no value.
     void findingopened(int row, int column);
 
 protected:

@@ -167,9 +167,7 @@ QString whattext(const handling::finding& found) {
         return QStringLiteral("steht später noch einmal – das Spiel nimmt die Werte aus Zeile %1")
             .arg(found.other);
     case findingrule::indented:
-        return QStringLiteral(
-            "Zeile beginnt mit Leerzeichen – das Spiel liest sie wie jede andere, das Fenster "
-            "zeigt ihre Felder um eins verschoben");
+        return QStringLiteral("Zeile beginnt mit Leerzeichen – das Spiel liest sie wie jede andere");
     case findingrule::behindend:
         return QStringLiteral("steht hinter %1 – das Spiel liest die Zeile nicht")
             .arg(quoted(std::string(handling::endline)));

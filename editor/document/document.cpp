@@ -166,21 +166,40 @@ void document::setcell(int row, int column, std::string_view text, bool merges, 
     steps->push(step);
 }
 
-void document::setcells(const std::vector<celledit>& edits, const QString& name) {
+std::vector<std::size_t> document::setcells(const std::vector<celledit>& edits, const QString& name) {
+    std::vector<std::size_t> noplace;
     if (refuses("edit"))
-        return;
+        return noplace;
+    // Each kind line as the edits before leave it, by its identifier column and row: the steps
+    // put their tokens in the same order.
+    std::map<std::pair<int, int>, std::string> kindlines;
     std::vector<const celledit*> changing;
-    for (const celledit& edit : edits)
-        if (edit.row >= 1 && edit.row <= rowcount(edit.column) && cell(edit.row, edit.column) != edit.text &&
-            fits(edit.row, edit.column, edit.text))
-            changing.push_back(&edit);
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const celledit& edit = edits[i];
+        if (edit.row < 1 || edit.row > rowcount(edit.column) || cell(edit.row, edit.column) == edit.text)
+            continue;
+        if (const auto kind = kindofcolumn(edit.column)) {
+            const auto key = std::make_pair(kindidentifier(edit.column), edit.row);
+            auto line = kindlines.find(key);
+            if (line == kindlines.end())
+                line = kindlines.emplace(key, data.fileline(kindslot(*kind, edit.row))).first;
+            auto put = handling::puttoken(line->second, kindvalue(edit.column) + 1, edit.text);
+            if (!put) {
+                noplace.push_back(i);
+                continue;
+            }
+            line->second = std::move(*put);
+        }
+        changing.push_back(&edit);
+    }
     if (changing.empty())
-        return;
+        return noplace;
     auto* step = new manystep(*this, name);
     for (const celledit* edit : changing)
         new cellstep(*this, edit->row, edit->column, std::string(cell(edit->row, edit->column)), edit->text,
                      false, step);
     steps->push(step);
+    return noplace;
 }
 
 int document::addcar(const std::string& line, const QString& name) {

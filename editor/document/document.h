@@ -66,6 +66,15 @@ public:
     // Whether the table differs from what was last read or saved, cell by cell or by vehicles
     // added, or holds restored edits not saved yet.
     bool ismodified() const { return restored || !savedcells.empty() || addedcars != 0; }
+    // What differs from the file as last read or saved, for the questions that count it: vehicle
+    // fields, bike, boat and aircraft values, and lines added. Restored edits and lines put in
+    // the fixed layout are not counted.
+    struct unsaved {
+        int fields = 0;
+        int values = 0;
+        int added = 0;
+    };
+    unsaved unsavedcount() const;
     // Whether another program wrote or replaced the held file since it was read or saved.
     bool changedondisk() const;
 
@@ -102,13 +111,15 @@ public:
     void setcell(int row, int column, std::string_view text, bool merges = false, const QString& name = {});
 
     // Many cells as one undo step named name ("Einfügen: 12 Werte"); cells whose text stays are
-    // left out, and nothing happens when none changes.
+    // left out, and nothing happens when none changes. The values of a kind line are put in
+    // order, so a run of them behind its last value fits. Returns the indexes of the edits left
+    // out because their line has no place for them (fits), in order.
     struct celledit {
         int row;
         int column;
         std::string text;
     };
-    void setcells(const std::vector<celledit>& edits, const QString& name);
+    std::vector<std::size_t> setcells(const std::vector<celledit>& edits, const QString& name);
 
     // Puts line after the last vehicle line (at the end when there is none) as a new vehicle, one
     // undo step named name; undo removes it again. Returns its row, 0 when line is no vehicle line.

@@ -42,6 +42,17 @@ int document::kindrowofslot(handling::linekind kind, int slot) const {
     return at != held.end() && *at == slot ? static_cast<int>(at - held.begin()) + 1 : 0;
 }
 
+document::unsaved document::unsavedcount() const {
+    unsaved count;
+    for (const auto& [cell, was] : savedcells)
+        if (kindofcolumn(cell.second))
+            ++count.values;
+        else if (cell.second != 0)
+            ++count.fields;
+    count.added = addedcars;
+    return count;
+}
+
 bool document::fits(int row, int column, std::string_view text) const {
     const auto kind = kindofcolumn(column);
     return !kind ||

@@ -1,12 +1,14 @@
 #include "editor/preview/previewwindow.h"
 
 #include "editor/document/fields.h"
+#include "editor/document/kindfields.h"
 #include "editor/words/messages.h"
 
 #include "editor/document/document.h"
 #include "handling/changes.h"
 #include "handling/columns.h"
 #include "handling/fileio.h"
+#include "handling/kindlines.h"
 #include "handling/load.h"
 #include "handling/save.h"
 #include "toolkit/toolkit.h"
@@ -21,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace editor {
@@ -63,9 +66,23 @@ int columnat(const std::string& line, std::size_t at) {
     return column;
 }
 
+// What the words call the field of column, of a vehicle line or of a kind's line (after its mark).
+QString fieldcalled(int column, std::optional<handling::linekind> kind) {
+    const int k = kind ? column - 2 : column - 1; // 0 the identifier
+    QString name;
+    if (k == 0)
+        name = QStringLiteral("Name");
+    else if (!kind)
+        name = fieldname(column);
+    else if (k >= 1 && k <= handling::valuecount(*kind))
+        name = valuecaption(kindcolumn(*kind, k));
+    return name.isEmpty() ? QStringLiteral("Feld %1").arg(column) : name;
+}
+
 // The changed fields in words, for those who cannot see the marks: "Geändert: Gewicht von
-// 1650.0 auf 1700.0, ABS von 0 auf 1".
-QString changewords(const handling::linechange& change) {
+// 1650.0 auf 1700.0, ABS von 0 auf 1"; on a bike, boat or aircraft line (kind) by the values'
+// captions, after the mark and the identifier.
+QString changewords(const handling::linechange& change, std::optional<handling::linekind> kind) {
     QStringList words;
     const auto field = [](const std::string& line, const handling::fieldspan& mark) {
         return toolkit::totext(std::string_view(line).substr(mark.first, mark.second));
@@ -75,9 +92,7 @@ QString changewords(const handling::linechange& change) {
         const bool hasnow = i < change.nowmarks.size() && change.after;
         const int column = hasnow ? columnat(change.now, change.nowmarks[i].first)
                                   : columnat(change.old, change.oldmarks[i].first);
-        QString name = column == 1 ? QStringLiteral("Name") : fieldname(column);
-        if (name.isEmpty())
-            name = QStringLiteral("Feld %1").arg(column);
+        const QString name = fieldcalled(column, kind);
         const QString was = hasold ? field(change.old, change.oldmarks[i]) : QStringLiteral("nichts");
         const QString is = hasnow ? field(change.now, change.nowmarks[i]) : QStringLiteral("nichts");
         words << QStringLiteral("%1 von %2 auf %3").arg(name, was, is);
@@ -193,8 +208,16 @@ bool previewwindow::refresh() {
         }
         const handling::linechange& change = changes.lines[static_cast<std::size_t>(k)];
         QString title = QStringLiteral("Zeile %1").arg(change.slot);
+        // A line of a kind before and after names its kind and identifier: "Boot SPEEDER".
+        std::optional<handling::linekind> kind;
+        if (change.before && change.after &&
+            handling::kindofline(change.old) == handling::kindofline(change.now))
+            kind = handling::kindofline(change.now);
         if (change.row != 0)
             title += QStringLiteral(", ") + toolkit::totext(doc.cell(change.row, handling::col::identifier));
+        else if (kind)
+            title += QStringLiteral(", ") + kindname(*kind) + QLatin1Char(' ') +
+                     toolkit::totext(handling::linetoken(change.now, 1));
         if (!first)
             cursor.insertBlock();
         paragraph(title, heading);
@@ -206,8 +229,8 @@ bool previewwindow::refresh() {
             writeline(cursor, QStringLiteral("neu: "), change.now, change.nowmarks, plain, marked);
         else
             writeline(cursor, QStringLiteral("neu: "), "(keine Zeile)", {}, plain, marked);
-        if (change.row != 0 && change.before && change.after) {
-            const QString words = changewords(change);
+        if ((change.row != 0 || kind) && change.before && change.after) {
+            const QString words = changewords(change, kind);
             if (!words.isEmpty())
                 paragraph(words, plain);
         }

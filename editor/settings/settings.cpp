@@ -22,6 +22,9 @@ const key tablesizekey{"table/size", firsttable.size};
 const key tablewidthskey{"table/widths", QVariantList()};
 const key tablesortcolumnkey{"table/sortcolumn", firsttable.sortcolumn};
 const key tablesortorderkey{"table/sortorder", int(firsttable.sortorder)};
+const key tablekindwidthskeys[keptlayout::kindsets] = {{"table/bikewidths", QVariantList()},
+                                                       {"table/boatwidths", QVariantList()},
+                                                       {"table/aircraftwidths", QVariantList()}};
 
 struct usersettings : QSettings {
     explicit usersettings(const QString& file) : QSettings(file, QSettings::IniFormat) {}
@@ -39,6 +42,21 @@ void write(std::initializer_list<std::pair<const key&, QVariant>> values) {
     for (const auto& [k, value] : values)
         kept->setValue(QLatin1String(k.name), value);
     kept->sync();
+}
+
+// A list of widths as the file holds it, and back.
+QList<int> widthsof(const QVariant& kept) {
+    QList<int> widths;
+    for (const QVariant& width : kept.toList())
+        widths.append(width.toInt());
+    return widths;
+}
+
+QVariantList widthlist(const QList<int>& widths) {
+    QVariantList list;
+    for (int width : widths)
+        list.append(width);
+    return list;
 }
 
 } // namespace
@@ -70,8 +88,9 @@ keptlayout tablelayout() {
     const std::unique_ptr<QSettings> kept = opensettings(false);
     keptlayout layout;
     layout.size = read(kept.get(), tablesizekey).toSize();
-    for (const QVariant& width : read(kept.get(), tablewidthskey).toList())
-        layout.widths.append(width.toInt());
+    layout.widths = widthsof(read(kept.get(), tablewidthskey));
+    for (int k = 0; k < keptlayout::kindsets; ++k)
+        layout.kindwidths[k] = widthsof(read(kept.get(), tablekindwidthskeys[k]));
     layout.sortcolumn = read(kept.get(), tablesortcolumnkey).toInt();
     // Anything but descending, a hand-edited value too, is ascending.
     layout.sortorder = read(kept.get(), tablesortorderkey).toInt() == Qt::DescendingOrder
@@ -81,13 +100,13 @@ keptlayout tablelayout() {
 }
 
 void settablelayout(const keptlayout& layout) {
-    QVariantList widths;
-    for (int width : layout.widths)
-        widths.append(width);
     write({{tablesizekey, layout.size},
-           {tablewidthskey, widths},
+           {tablewidthskey, widthlist(layout.widths)},
            {tablesortcolumnkey, layout.sortcolumn},
-           {tablesortorderkey, int(layout.sortorder)}});
+           {tablesortorderkey, int(layout.sortorder)},
+           {tablekindwidthskeys[0], widthlist(layout.kindwidths[0])},
+           {tablekindwidthskeys[1], widthlist(layout.kindwidths[1])},
+           {tablekindwidthskeys[2], widthlist(layout.kindwidths[2])}});
 }
 
 } // namespace editor

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 
 namespace editor {
@@ -22,6 +23,9 @@ struct keptlayout {
     QList<int> widths;   // by column; a missing or non-positive one is as wide as its caption
     int sortcolumn = -1; // -1: in the file's order
     Qt::SortOrder sortorder = Qt::AscendingOrder;
+    // The column widths of the bike, boat and aircraft lines' tables, in that order, as widths.
+    static constexpr int kindsets = 3;
+    std::array<QList<int>, kindsets> kindwidths;
 };
 
 // Each read gives its default where the file holds no value or cannot be used; each write

@@ -2,7 +2,6 @@
 
 #include "editor/document/document.h"
 #include "editor/document/kindfields.h"
-#include "editor/settings/settings.h"
 #include "editor/table/tableedit.h"
 #include "editor/table/tablesort.h"
 #include "editor/table/vehicletable.h"
@@ -22,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -214,6 +214,8 @@ void tablewindow::copy() {
 }
 
 void tablewindow::paste() {
+    if (status)
+        status->clearMessage(); // it spoke of the paste before
     const pasteplan plan = planpaste(*rows, *table->selectionModel(), QApplication::clipboard()->text());
     if (plan.outside) {
         toolkit::showerror(this, pasteoutsidemessage(plan.blockrows, plan.blockcolumns));
@@ -228,7 +230,12 @@ void tablewindow::paste() {
     const auto covered = plan.edits.size();
     if (covered == 0)
         return;
-    doc.setcells(plan.edits, QStringLiteral("Einfügen: ") + counted(qsizetype(covered), "Wert", "Werte"));
+    const std::vector<std::size_t> noplace =
+        doc.setcells(plan.edits, QStringLiteral("Einfügen: ") + counted(qsizetype(covered), "Wert", "Werte"));
+    if (!noplace.empty()) {
+        const document::celledit& first = plan.edits[noplace.front()];
+        saynoplace(first.row, first.column, static_cast<int>(noplace.size()), noplace.size() < covered);
+    }
 }
 
 void tablewindow::hideEvent(QHideEvent* e) {
@@ -245,38 +252,6 @@ bool tablewindow::eventFilter(QObject* watched, QEvent* e) {
     if (watched == editor && e->type() == QEvent::Hide && !e->spontaneous())
         close();
     return QWidget::eventFilter(watched, e);
-}
-
-void tablewindow::restoresettings() {
-    // Without a settings file to read, the table opens as the first time.
-    const keptlayout kept = tablelayout();
-    resize(kept.size);
-    QHeaderView* header = table->horizontalHeader();
-    // Kept widths, else as wide as the caption: the header alone, no cell is measured.
-    for (int c = 0; c < header->count(); ++c)
-        header->resizeSection(c, c < kept.widths.size() && kept.widths[c] > 0 ? kept.widths[c]
-                                                                              : header->sectionSizeHint(c));
-    if (kept.sortcolumn >= 0 && kept.sortcolumn < header->count())
-        table->sortByColumn(kept.sortcolumn, kept.sortorder);
-}
-
-void tablewindow::keepsettings() const {
-    keptlayout layout;
-    layout.size = size();
-    const QHeaderView* header = table->horizontalHeader();
-    if (model->kind()) {
-        // The settings keep the vehicles' table.
-        layout.widths = vehiclewidths;
-        layout.sortcolumn = vehiclesort;
-        layout.sortorder = vehicleorder;
-        settablelayout(layout);
-        return;
-    }
-    for (int c = 0; c < header->count(); ++c)
-        layout.widths.append(header->sectionSize(c));
-    layout.sortcolumn = header->sortIndicatorSection();
-    layout.sortorder = header->sortIndicatorOrder();
-    settablelayout(layout);
 }
 
 void tablewindow::buildsortmenu() {

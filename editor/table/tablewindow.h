@@ -7,13 +7,17 @@
 // row the form shows (showrow) and makes it the current row; a row the user chooses it signals
 // (rowchosen), and the editor window shows that vehicle.
 
-#include "handling/gametable.h"
+#include "handling/kindlines.h"
 
+#include <QList>
 #include <QWidget>
+
+#include <array>
 
 class QComboBox;
 class QLineEdit;
 class QMenu;
+class QStatusBar;
 class QTableView;
 
 namespace editor {
@@ -34,6 +38,10 @@ public:
     void showrow(int row);
     // Shows the lines of kind, the current row the line of the form's vehicle.
     void showkind(handling::linekind kind);
+    // Shows the lines of the kind column's kind with the cell of row and column, a document
+    // cell (kindfields.h), as the current one and the focus in the table; a filter that hides
+    // it is cleared.
+    void showcell(int row, int column);
 
     QTableView* view() const { return table; }
     // Ends a cell editor left open: its text as its own step when commit (before a Save, an
@@ -67,6 +75,9 @@ private:
     void sortby(int column, Qt::SortOrder order);
     // Tells a reader the current cell has the focus, with its name as it is now.
     void saycurrent();
+    // Says in the status line that a paste left out count values, the first at row and column,
+    // whose line has no place for them (document::setcells); rest when others went in.
+    void saynoplace(int row, int column, int count, bool rest);
     // Sets the filter, and the current row to the vehicle the form shows.
     template <typename change> void refilter(change set);
     void restoresettings();
@@ -81,13 +92,16 @@ private:
     QLineEdit* filter = nullptr;
     QComboBox* classes = nullptr;
     QComboBox* values = nullptr; // which rows: the vehicles, or the lines of a kind
-    // The vehicles' widths and order while a kind is shown, which the settings keep.
+    // The vehicles' widths and order while a kind is shown, and each kind's widths while it is
+    // not (bike, boat, aircraft), which the settings keep.
     QList<int> vehiclewidths;
+    std::array<QList<int>, handling::linekindcount> kindwidths;
     int vehiclesort = -1;
     Qt::SortOrder vehicleorder = Qt::AscendingOrder;
     bool filtering = false; // the current row follows the filter, not the user
     QMenu* menu = nullptr;
-    int menucolumn = -1; // the column the menu's order takes
+    QStatusBar* status = nullptr; // made when there is something to say
+    int menucolumn = -1;          // the column the menu's order takes
 };
 
 } // namespace editor

@@ -6,6 +6,7 @@
 #include "editor/settings/recent.h"
 #include "editor/words/messages.h"
 #include "handling/compare.h"
+#include "handling/kindlines.h"
 #include "handling/load.h"
 #include "handling/recovery.h"
 #include "toolkit/accessible.h"
@@ -109,10 +110,13 @@ bool filecommands::offerrecovery() {
         // Saved since the copy was written: taken, it would undo that Save's edits too.
         const bool older = copy.stamp != held.stamp() && QFileInfo(path).lastModified() > copy.written;
         handling::handlingdata kept;
-        int differing = 0;
-        if (older && handling::loadbytes(kept, copy.bytes()))
+        int differing = 0, values = 0;
+        if (older && handling::loadbytes(kept, copy.bytes())) {
             differing = int(handling::comparetables(held.table(), kept).fields.size());
-        const question offer = older ? olderrecoveryquestion(filename(path), copy.written, differing)
+            for (const handling::linekind kind : handling::linekinds)
+                values += int(handling::comparekinds(held.table(), kept, nullptr, kind).fields.size());
+        }
+        const question offer = older ? olderrecoveryquestion(filename(path), copy.written, differing, values)
                                      : recoveryquestion(filename(path), copy.written);
         const int answer = toolkit::ask(window, offer.text, offer.buttons);
         if (answer == 0) {
@@ -203,7 +207,8 @@ void filecommands::saveasclick() {
 bool filecommands::maybesave() {
     if (!held.ismodified() || held.path().isEmpty())
         return true;
-    const question keep = savequestion(filename(held.path()));
+    const document::unsaved count = held.unsavedcount();
+    const question keep = savequestion(filename(held.path()), count.fields, count.values, count.added);
     switch (toolkit::ask(window, keep.text, keep.buttons)) {
     case 0:
         return save();

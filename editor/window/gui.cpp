@@ -20,7 +20,6 @@
 #include "toolkit/accessible.h"
 #include "toolkit/toolkit.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -35,7 +34,6 @@
 #include <QUndoStack>
 
 #include <algorithm>
-#include <cstring>
 
 namespace editor {
 
@@ -289,6 +287,8 @@ void gui::menucheckclick() {
 
 void gui::openfinding(int row, int column) {
     settleeditors();
+    if (openkindcell(*this, row, column))
+        return;
     showcar(row);
     if (column < handling::col::mass || column > handling::fieldcount)
         return;

@@ -13,6 +13,15 @@ bool isvehiclecolumn(int column) {
     return !kindofcolumn(column).has_value();
 }
 
+bool openkindcell(gui& window, int row, int column) {
+    if (isvehiclecolumn(column))
+        return false;
+    window.findChild<QAction*>(QStringLiteral("menutable"))->trigger();
+    if (auto* allvehicles = window.findChild<tablewindow*>())
+        allvehicles->showcell(row, column);
+    return true;
+}
+
 void bindkindsitem(gui& window, document& doc) {
     auto* item = window.findChild<QAction*>(QStringLiteral("menutablekinds"));
     auto* table = window.findChild<QAction*>(QStringLiteral("menutable"));

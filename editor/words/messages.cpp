@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace editor {
 
@@ -172,6 +173,11 @@ QString refusalmessage(const handling::handlingdata& data, const handling::refus
     default:
         break;
     }
+    if (refused.column == handling::col::identifier)
+        return QStringLiteral(
+                   "Zeile %1 kann nicht gespeichert werden: Sie hat Werte, aber keine Kennung – das "
+                   "Spiel nähme ihren ersten Wert als Kennung. Es wurde nichts gespeichert.")
+            .arg(data.carline(refused.row));
     const QString problem = refused.reason == handling::refusal::blank
                                 ? QStringLiteral("enthält ein Leerzeichen")
                                 : QStringLiteral("ist leer, aber ein Feld dahinter nicht");
@@ -207,6 +213,14 @@ QString flagsmessage(std::string_view text) {
         return hexmessage();
     return QStringLiteral("„%1“ ist nicht in der Form, die Quorvel schreibt. Das Spiel liest daraus %2.")
         .arg(toolkit::totext(text), QString::fromStdString(handling::hextext(*read)));
+}
+
+QString pastenoplacemessage(int count, const QString& identifier, const QString& caption, bool rest) {
+    return QStringLiteral("%1 nicht eingefügt: Die Zeile von %2 hat keinen Platz für „%3“ – ein neuer Wert "
+                          "kommt nur direkt hinter ihren letzten. %4")
+        .arg(counted(count, "Wert", "Werte"), identifier, caption,
+             rest ? QStringLiteral("Die übrigen Werte wurden eingefügt.")
+                  : QStringLiteral("Es wurde nichts eingefügt."));
 }
 
 QString pastemessage(const QString& identifier, int column, const QString& value, cellrefusal why) {
@@ -261,9 +275,34 @@ question overwritequestion(const QString& filename) {
             {QStringLiteral("&Überschreiben"), QStringLiteral("Abbrechen")}};
 }
 
-question savequestion(const QString& filename) {
-    return {QStringLiteral("Sollen die Änderungen an %1 gespeichert werden?").arg(filename),
-            {QStringLiteral("&Speichern"), QStringLiteral("&Verwerfen"), QStringLiteral("Abbrechen")}};
+namespace {
+
+struct countword {
+    int n;
+    const char* one;
+    const char* many;
+};
+
+// "2 Felder, 1 Zusatzwert und 1 neue Zeile": the counts not 0, each with its word.
+QString countedlist(std::initializer_list<countword> counts) {
+    QStringList parts;
+    for (const countword& c : counts)
+        if (c.n > 0)
+            parts << counted(c.n, c.one, c.many);
+    const QString last = parts.isEmpty() ? QString() : parts.takeLast();
+    return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" und ") + last;
+}
+
+} // namespace
+
+question savequestion(const QString& filename, int fields, int values, int added) {
+    QString text = QStringLiteral("Sollen die Änderungen an %1 gespeichert werden?").arg(filename);
+    const QString unsaved = countedlist({{fields, "Feld", "Felder"},
+                                         {values, "Zusatzwert", "Zusatzwerte"},
+                                         {added, "neue Zeile", "neue Zeilen"}});
+    if (!unsaved.isEmpty())
+        text += QStringLiteral(" Nicht gespeichert: %1.").arg(unsaved);
+    return {text, {QStringLiteral("&Speichern"), QStringLiteral("&Verwerfen"), QStringLiteral("Abbrechen")}};
 }
 
 question recoveryquestion(const QString& filename, const QDateTime& written) {
@@ -292,11 +331,14 @@ QString copyagainmessage() {
     return QStringLiteral("Die Sicherungskopie ist wieder möglich.");
 }
 
-question olderrecoveryquestion(const QString& filename, const QDateTime& written, int differing) {
+question olderrecoveryquestion(const QString& filename, const QDateTime& written, int differing, int values) {
     question q = recoveryquestion(filename, written);
+    const QString where =
+        values == 0 ? counted(differing, "Feld", "Feldern")
+                    : countedlist({{differing, "Feld", "Feldern"}, {values, "Zusatzwert", "Zusatzwerten"}});
     q.text += QStringLiteral(" Die Sicherung ist älter als die zuletzt gespeicherte Datei und unterscheidet "
                              "sich von ihr in %1.")
-                  .arg(counted(differing, "Feld", "Feldern"));
+                  .arg(where);
     q.buttons.append(QStringLiteral("Änderungen &anzeigen…"));
     return q;
 }

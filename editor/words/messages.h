@@ -55,6 +55,9 @@ QString flagsmessage(std::string_view text);
 // identifier, the document's column), and why; or a block that reaches past the table's edge.
 QString pastemessage(const QString& identifier, int column, const QString& value, cellrefusal why);
 QString pasteoutsidemessage(int rows, int columns);
+// After a paste that left out count values, the first for the value caption of the line of
+// identifier, which has no place for them; rest when the others went in.
+QString pastenoplacemessage(int count, const QString& identifier, const QString& caption, bool rest);
 
 // A question and its buttons, the first the default, the last what Escape answers; "&" marks
 // a button's access key.
@@ -64,14 +67,16 @@ struct question {
 };
 // Before a save over a file another program changed since it was read or saved: 0 overwrites.
 question overwritequestion(const QString& filename);
-// Before unsaved edits are closed away: 0 saves, 1 discards.
-question savequestion(const QString& filename);
+// Before unsaved edits are closed away: 0 saves, 1 discards. The counts of what is unsaved
+// (vehicle fields, bike, boat and aircraft values, lines added) are named where not 0.
+question savequestion(const QString& filename, int fields = 0, int values = 0, int added = 0);
 // At start-up or when a file is opened, for a recovery copy of its unsaved edits: 0 restores the
 // copy, 1 discards it, 2 leaves it for later.
 question recoveryquestion(const QString& filename, const QDateTime& written);
 // The same, for a copy older than the file's last Save, which differs from it in differing
-// fields: 3 shows the differences.
-question olderrecoveryquestion(const QString& filename, const QDateTime& written, int differing);
+// vehicle fields and in values of bike, boat and aircraft lines: 3 shows the differences.
+question olderrecoveryquestion(const QString& filename, const QDateTime& written, int differing,
+                               int values = 0);
 // The name the comparison gives a recovery copy written at written.
 QString copyname(const QDateTime& written);
 // After a restore, when the file changed on disk since the copy was written.

@@ -35,11 +35,26 @@
 
 namespace {
 
+// As typing does: an edit of the user's, not the program's.
 void typemass(editor::gui& window, const QString& mass) {
     auto* box = window.findChild<toolkit::textbox*>(QStringLiteral("Text(2)"));
     box->setFocus();
     box->selectAll();
     box->insert(mass);
+}
+
+// Waits until the window's recovery copy is on disk and says so; false after 20 s.
+bool waitforcopy(const QString& path) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(handling::recoveryfile(path))) {
+        if (clock.elapsed() > 20000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    std::puts("kept");
+    std::fflush(stdout);
+    return true;
 }
 
 int twosaves(const QString& path) {
@@ -79,15 +94,8 @@ int answering(int answer, const QString& path, const QString& mass) {
     }
     window.show();
     typemass(window, mass);
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFileInfo::exists(handling::recoveryfile(path))) {
-        if (clock.elapsed() > 20000)
-            return 3;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    std::puts("kept");
-    std::fflush(stdout);
+    if (!waitforcopy(path))
+        return 3;
     return qApp->exec();
 }
 
@@ -180,19 +188,8 @@ int main(int argc, char* argv[]) {
     if (!window.openpath(path))
         return 3;
     window.show();
-    auto* mass = window.findChild<toolkit::textbox*>(QStringLiteral("Text(2)"));
-    mass->setFocus();
-    mass->selectAll();
-    // As typing does: an edit of the user's, not the program's.
-    mass->insert(QString::fromLocal8Bit(argv[2]));
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFileInfo::exists(handling::recoveryfile(path))) {
-        if (clock.elapsed() > 20000)
-            return 3;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    std::puts("kept");
-    std::fflush(stdout);
+    typemass(window, QString::fromLocal8Bit(argv[2]));
+    if (!waitforcopy(path))
+        return 3;
     return app.exec();
 }

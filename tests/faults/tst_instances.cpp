@@ -2,8 +2,8 @@
 // session's own, two programs on one file, steady typing, and a signal while the window's thread
 // is busy. Each editor runs in a process of its own (sessionhelper), ended as a crash or a
 // shutdown ends it; the next start is a window in this process.
-#include "../editor/editing.h"
 #include "../editor/fixture.h"
+#include "sessionfile.h"
 
 #include "editor/compare/comparewindow.h"
 #include "handling/recovery.h"
@@ -22,21 +22,6 @@ namespace {
 
 const QString offer = QStringLiteral("Für handling.cfg gibt es nicht gespeicherte Änderungen vom ");
 const QString twice = QStringLiteral("handling.cfg ist schon in einem anderen Quorvel-Fenster offen");
-
-struct session {
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("handling.cfg"));
-    QByteArray original = editing::examplebytes();
-
-    session() {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(original);
-        qputenv("XDG_STATE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("state"))));
-    }
-    QByteArray edited(const char* mass) const { return editing::coresave(original, {{{1, 2}, mass}}); }
-    QStringList copies() const { return handling::recoveryfiles(path); }
-};
 
 // An editor of its own; its lines of output, read as they come.
 struct helper {

@@ -1,8 +1,8 @@
 // Unsaved edits when the session goes wrong: the recovery copy the editor keeps, what ends it
 // (kill -9, SIGTERM, SIGHUP, SIGINT, the X server going away), and the copy offered at the next
 // start or Open, restored as unsaved edits, dropped, or left for later.
-#include "../editor/editing.h"
 #include "../editor/fixture.h"
+#include "sessionfile.h"
 
 #include "editor/recovery/keeper.h"
 #include "handling/recovery.h"
@@ -21,46 +21,6 @@ using fixture::editorwindow;
 namespace {
 
 const QString question = QStringLiteral("Für handling.cfg gibt es nicht gespeicherte Änderungen vom ");
-
-// The example as the file of a session, in a folder of its own, with the state folder there too.
-struct session {
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("handling.cfg"));
-    QByteArray original = editing::examplebytes();
-
-    session() {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(original);
-        qputenv("XDG_STATE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("state"))));
-    }
-    // What a Save writes with ADMIRAL's mass set to mass.
-    QByteArray edited(const char* mass) const { return editing::coresave(original, {{{1, 2}, mass}}); }
-    QByteArray ondisk() const {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    // A copy of the file's, by whichever program wrote it.
-    bool hascopy() const { return !handling::recoveryfiles(path).isEmpty(); }
-    QString leftfile() const {
-        return QString(handling::recoveryfile(path))
-            .replace(handling::thisinstance(), QStringLiteral("1@gone"));
-    }
-    // Leaves bytes as the copy of a program that is gone, as a crash leaves it.
-    bool leave(const std::string& bytes) const {
-        if (!handling::writerecovery(path, handling::stampof(path), bytes).ok)
-            return false;
-        const QString mine = handling::recoveryfile(path);
-        QFile file(mine);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        QByteArray copy = file.readAll();
-        file.close();
-        copy.replace("instance " + handling::thisinstance().toUtf8() + '\n', "instance 1@gone\n");
-        QFile gone(leftfile());
-        return gone.open(QIODevice::WriteOnly) && gone.write(copy) == copy.size() && QFile::remove(mine);
-    }
-};
 
 // A virtual X server of the test's own, on a display no other X server holds, which Xvfb picks
 // and writes to its output: another run of the suites may have one of its own. Ended with

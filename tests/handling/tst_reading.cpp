@@ -1,7 +1,7 @@
 // Reading: the vehicle classes, the fields and lines kept byte for byte, the look-up of vehicles,
 // a second read and what the reader tells its view.
-#include "tests/support/recorders.h"
 #include "handling/columns.h"
+#include "tests/support/recorders.h"
 
 #include "handling/load.h"
 #include "tests/support/texts.h"
@@ -45,7 +45,8 @@ void tst_reading::vehicleclass_data() {
     QTest::newRow("lower case") << QByteArray("bike     500.0") << QByteArray("");
     QTest::newRow("digit") << QByteArray("4X4      1") << QByteArray("");
     QTest::newRow("hash") << QByteArray("#BIKE    1") << QByteArray("");
-    QTest::newRow("leading blank") << QByteArray(" BIKE    1") << QByteArray("");
+    QTest::newRow("leading blank") << QByteArray(" BIKE    1") << QByteArray("BIKE");
+    QTest::newRow("tab before a boat") << QByteArray("\tRIO 1") << QByteArray("BOAT");
     QTest::newRow("umlaut byte") << QByteArray("\xC4RGER    1") << QByteArray("");
 }
 
@@ -65,7 +66,8 @@ void tst_reading::fields_data() {
     QTest::addColumn<QStringList>("columns"); // columns 1 onward; the rest must be empty
     QTest::newRow("spaces and tabs") << QByteArray("ADMIRAL \t 1650.0\t\t2.2  ")
                                      << texts({"ADMIRAL", "1650.0", "2.2"});
-    QTest::newRow("leading blanks") << QByteArray("  ; word") << texts({"", ";", "word"});
+    // The game skips the blanks a line begins with: a mark behind them is an identifier.
+    QTest::newRow("leading blanks") << QByteArray("  ; word") << texts({";", "word"});
     QTest::newRow("blanks only") << QByteArray(" \t  ") << QStringList{};
     QStringList many;
     QByteArray line;
@@ -75,14 +77,14 @@ void tst_reading::fields_data() {
             many << QStringLiteral("t%1").arg(i);
     }
     QTest::newRow("34 tokens keep 33") << line << many;
-    QStringList shifted{QString()};
-    QByteArray blankfirst = "\t";
+    QStringList indented;
+    QByteArray blankfirst = " \t";
     for (int i = 1; i <= 34; ++i) {
         blankfirst += "u" + QByteArray::number(i) + " ";
-        if (i <= 32)
-            shifted << QStringLiteral("u%1").arg(i);
+        if (i <= 33)
+            indented << QStringLiteral("u%1").arg(i);
     }
-    QTest::newRow("leading blank keeps 32") << blankfirst << shifted;
+    QTest::newRow("indented line keeps 33") << blankfirst << indented;
 }
 
 void tst_reading::fields() {
@@ -155,7 +157,8 @@ void tst_reading::findcar_data() {
     QTest::newRow("trailing blank") << QByteArray("ADMIRAL ") << 0;
     QTest::newRow("prefix") << QByteArray("ADMIRA") << 0;
     QTest::newRow("first of duplicates") << QByteArray("MOPED") << 1;
-    QTest::newRow("empty identifier") << QByteArray("") << 4;
+    QTest::newRow("indented identifier") << QByteArray("blank") << 4;
+    QTest::newRow("no empty identifier") << QByteArray("") << 0;
     QTest::newRow("unknown") << QByteArray("NOTHERE") << 0;
 }
 
@@ -224,7 +227,7 @@ void tst_reading::secondread() {
 
 void tst_reading::viewcalls() {
     // The fields are emptied and the table cleared before the first entry is listed; the list
-    // takes every vehicle line's identifier, duplicates and the empty one included.
+    // takes every vehicle line's identifier, duplicates and an indented one's included.
     struct orderview : recordingview {
         handlingdata* data = nullptr;
         int carsatclear = -1;
@@ -240,7 +243,7 @@ void tst_reading::viewcalls() {
     QCOMPARE(view.carsatclear, 1);
     QCOMPARE(view.calls, (std::vector<std::string>{"clearfields", "clearcarlist", "carlistdone",
                                                    "clearfields", "clearcarlist", "carlistdone"}));
-    QCOMPARE(view.carlist, (std::vector<std::string>{"B", "", "B"}));
+    QCOMPARE(view.carlist, (std::vector<std::string>{"B", "B", "B"}));
 }
 
 QTEST_GUILESS_MAIN(tst_reading)

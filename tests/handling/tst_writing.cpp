@@ -45,6 +45,7 @@ private slots:
     void againstreference();
     void refusedrows_data();
     void refusedrows();
+    void blanklinevalues();
     void modeandslots();
     void savedlinesreadonly();
     void diskchanges();
@@ -146,10 +147,6 @@ void applyedits(handlingdata& data, const QByteArray& edits) {
     }
 }
 
-QByteArray spaces(int n) {
-    return QByteArray(n, ' ');
-}
-
 // Columns 2 to 33, the 32 fields after the identifier.
 const QByteArray full =
     "1650.0 2.2 5.0 1.4 0.0 0.1 -0.2 75 0.70 0.82 0.52 5 165.0 22.0 R P 8.0 0.55 0 32.0 1.3 0.10 "
@@ -178,9 +175,12 @@ void tst_writing::savedbytes_data() {
     QTest::newRow("duplicates, second edited")
         << QByteArray("MOPED\t1 a\nMOPED\t2 b\n") << QByteArray("2,3=c")
         << QByteArray("MOPED\t1 a\nMOPED\t2 c\n");
-    QTest::newRow("leading blanks, each its own row")
-        << QByteArray("        4 a\n          5 b\n  blank 3\n") << QByteArray("2,3=c|3,3=4")
-        << QByteArray("        4 a\n          5 c\n  blank 4\n");
+    // An indented line's fields are where the game reads them, its blanks kept.
+    QTest::newRow("indented lines, each its own row")
+        << QByteArray("        4 a\n          5 b\n \tRIO 3 x\n") << QByteArray("2,2=c|3,3=4")
+        << QByteArray("        4 a\n          5 c\n \tRIO 3 4\n");
+    QTest::newRow("indented short line, field appended")
+        << QByteArray("\tRIO 900.0\n") << QByteArray("1,3=2.5") << QByteArray("\tRIO 900.0 2.5\n");
     QTest::newRow("34 fields keep their tail")
         << QByteArray("ADMIRAL  " + full + " EXTRA  more\t\n") << QByteArray("1,2=1700.0")
         << QByteArray("ADMIRAL  1700.0" + full.mid(6) + " EXTRA  more\t\n");
@@ -191,10 +191,6 @@ void tst_writing::savedbytes_data() {
         << QByteArray("SHORT 1\t2  \r\n") << QByteArray("1,4=3|1,5=4") << QByteArray("SHORT 1\t2 3 4  \r\n");
     QTest::newRow("last field emptied")
         << QByteArray("A 1 2 3\n") << QByteArray("1,4=") << QByteArray("A 1 2 \n");
-    // Columns 3 to 33 of a line of blanks are empty: one space each.
-    QTest::newRow("no field to follow, rebuilt alone")
-        << QByteArray("   \nB\t1\n") << QByteArray("1,2=5")
-        << QByteArray(spaces(14) + "       5" + spaces(31) + "\nB\t1\n");
 }
 
 void tst_writing::savedbytes() {
@@ -322,6 +318,27 @@ void tst_writing::refusedrows() {
     QVERIFY(handling::savefile(data, path, sink));
     QCOMPARE(sink.refusals.size(), std::size_t(1));
     QVERIFY(sink.failures.empty());
+}
+
+// A line of blanks has no identifier: given a value, it would lose its blanks and read back with
+// that value as its identifier, so the save is refused with the file as it was.
+void tst_writing::blanklinevalues() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("handling.cfg"));
+    const QByteArray original("   \nB\t1\n");
+    QVERIFY(writefile(path, original));
+    handlingdata data;
+    recordingview view;
+    QVERIFY(handling::loadfile(data, path, view));
+    QCOMPARE(data.carcount(), 2);
+    data.setcell(1, 2, "5");
+    recordingsink sink;
+    QVERIFY(!handling::savefile(data, path, sink));
+    QCOMPARE(sink.refusals.size(), std::size_t(1));
+    QCOMPARE(int(sink.refusals[0].reason), int(handling::refusal::gap));
+    QCOMPARE(sink.refusals[0].row, 1);
+    QCOMPARE(sink.refusals[0].column, 1);
+    QCOMPARE(filecontent(path), original);
 }
 
 // A save keeps the mode and writes nothing of the slots a shorter read left behind.

@@ -30,15 +30,13 @@ inline QByteArray generatedfile(int lines, int first = 0) {
 }
 
 // A vehicle line's fields with where each begins, split the plain way: runs of characters
-// other than space and tab. A line that begins with a blank has the empty identifier first.
+// other than space and tab, as the game splits it: blanks in front of the identifier are skipped.
 struct referencefield {
     std::string text;
     std::size_t begin;
 };
 inline std::vector<referencefield> referencefields(const std::string& line) {
     std::vector<referencefield> fields;
-    if (line.empty() || line[0] == ' ' || line[0] == '\t')
-        fields.push_back({"", 0});
     for (std::size_t i = 0; i < line.size();) {
         if (line[i] == ' ' || line[i] == '\t') {
             ++i;
@@ -84,7 +82,7 @@ inline void referencesave(handling::handlingdata& data) {
                 texts[k] = cell;
             } else if (cell.empty()) {
                 lacking = true;
-            } else if (lacking || (texts.size() == 1 && texts[0].empty())) {
+            } else if (lacking || texts.empty()) {
                 changed = rebuilt = true;
             } else {
                 blanks.push_back(" ");

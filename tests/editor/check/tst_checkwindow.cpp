@@ -1,13 +1,16 @@
 // "Datei > Prüfen…" through the real window: the list of findings beside the editor, a
 // double-click into the field, the list following edits, and the question before a Save that
 // would make the file unreadable for the game.
-#include "fixture.h"
+#include "editor/document/kindfields.h"
+#include "tablefixture.h"
 
 #include "editor/check/checkwindow.h"
 #include "handling/check.h"
 #include "tests/support/texts.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
 
@@ -97,6 +100,7 @@ private slots:
     void doubleclick_data();
     void doubleclick();
     void indented();
+    void kindcells();
     void followsedits();
     void followsrandomedits();
     void followsacut();
@@ -179,19 +183,60 @@ void tst_checkwindow::doubleclick() {
     QCOMPARE(QApplication::activeWindow(), w.window.get());
 }
 
-// An indented line's fields stand one column on in the window: its mass in the box of X.
+// An indented line's fields stand where the game reads them: its mass in the box of the mass,
+// and a Save of an edit there keeps its blanks and every other byte.
 void tst_checkwindow::indented() {
     editorwindow w;
-    w.openbytes(lines({vehicle("ADMIRAL"), " " + vehicle("STINGER", {{2, "1,5"}}), theend}));
+    const std::string indented = " \t" + vehicle("STINGER", {{2, "1,5"}});
+    const QString path = w.openbytes(lines({vehicle("ADMIRAL"), indented, theend}));
+    QCOMPARE(w.cell(2, 1), QStringLiteral("STINGER"));
     opencheck(w);
     QCOMPARE(shownrows(w),
              texts({"2 | STINGER |  | Zeile beginnt mit Leerzeichen – das Spiel liest sie wie jede "
-                    "andere, das Fenster zeigt ihre Felder um eins verschoben |  | Hinweis",
+                    "andere |  | Hinweis",
                     "2 | STINGER | Gewicht | 1,5 | 1 | Hinweis"}));
     doubleclickon(w, 1);
     QTRY_COMPARE(w.window->currentcarnr(), 2);
-    QTRY_COMPARE(QApplication::focusWidget(), w.named<QWidget>(QStringLiteral("Text(3)")));
-    QCOMPARE(w.text(3)->text(), QStringLiteral("1,5"));
+    QTRY_COMPARE(QApplication::focusWidget(), w.named<QWidget>(QStringLiteral("Text(2)")));
+    QCOMPARE(w.text(2)->text(), QStringLiteral("1,5"));
+    QCOMPARE(w.text(3)->text(), QStringLiteral("2.2"));
+    w.retype(w.text(2), QStringLiteral("1500.0"));
+    w.trigger("menusave");
+    QTRY_VERIFY(!w.window->isWindowModified());
+    QCOMPARE(w.read(path), QByteArray::fromStdString(lines(
+                               {vehicle("ADMIRAL"), " \t" + vehicle("STINGER", {{2, "1500.0"}}), theend})));
+}
+
+// A finding on a bike or boat line opens the table on that kind, on the line's cell: a value's
+// own, the identifier's for the whole line. A later line of an identifier stays the current one
+// while the form shows its vehicle, and a filter that hides the line gives way.
+void tst_checkwindow::kindcells() {
+    fixture::tableeditor w;
+    const std::string boat = " 0.4 3.0 0.2 1.0 5.0 0.5 0.4 0.06 0.7 2.5 0.9 0.9 0.8 4.5";
+    w.openbytes(lines({vehicle("ADMIRAL"), vehicle("REEFER"), vehicle("ANGEL"), "%\tRIO" + boat,
+                       "% REEFER" + boat, "% REEFER 0.4 3,0" + boat.substr(8), "! ANGEL 0.1 1.0", theend}));
+    opencheck(w);
+    QCOMPARE(
+        shownrows(w),
+        texts({"6 | REEFER | ThrustZ | 3,0 | 3 | Hinweis",
+               "7 | ANGEL |  | nur 2 von 15 Werten – das Spiel behält für LeanBakCOM bis StoppieStabMult die "
+               "Werte, die es vorher hatte (beim ersten Mal 0) |  | Fehler"}));
+    doubleclickon(w, 0);
+    w.table = w.named<editor::tablewindow>(QStringLiteral("tablewindow"));
+    QVERIFY(w.table);
+    w.view = w.table->view();
+    QTRY_VERIFY(w.table->isVisible());
+    auto* values = w.table->findChild<QComboBox*>(QStringLiteral("tablevalues"));
+    QCOMPARE(values->currentText(), QStringLiteral("Boote"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.view));
+    QCOMPARE(w.view->currentIndex(), w.at(3, editor::kindcolumn(handling::linekind::boat, 2)));
+    QCOMPARE(w.window->currentcarnr(), 2);
+
+    w.table->findChild<QLineEdit*>(QStringLiteral("tablefilter"))->setText(QStringLiteral("RIO"));
+    doubleclickon(w, 1);
+    QTRY_COMPARE(values->currentText(), QStringLiteral("Motorräder"));
+    QCOMPARE(w.view->currentIndex(), w.at(1, editor::kindcolumn(handling::linekind::bike, 0)));
+    QCOMPARE(w.window->currentcarnr(), 3);
 }
 
 // The list follows the document: an edit that makes or mends a finding, its undo, and a change

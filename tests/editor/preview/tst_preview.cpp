@@ -1,7 +1,8 @@
 // "Änderungen anzeigen…": what a Save would write differently from the file on disk, and its
 // "Speichern", through the real window.
-#include "fixture.h"
+#include "tablefixture.h"
 
+#include "editor/document/kindfields.h"
 #include "editor/preview/previewwindow.h"
 #include "handling/load.h"
 #include "tests/support/texts.h"
@@ -74,6 +75,7 @@ class tst_preview : public QObject {
 
 private slots:
     void differences();
+    void kindvalues();
     void spacingonly();
     void nothingtochange();
     void failedsave();
@@ -138,6 +140,30 @@ void tst_preview::differences() {
     QCOMPARE(now[3].text, old[3].text);
     QVERIFY(written.startsWith("; cars\n"));
     QCOMPARE(written.count("\r\n"), 3);
+}
+
+// A changed boat and bike value are named by the line's kind, its identifier and the captions.
+void tst_preview::kindvalues() {
+    fixture::tableeditor w;
+    const std::string boat = "%\tRIO\t0.6 2.0 0.3 1.5 6.0 0.7 0.5 0.05 0.6 2.0 0.9 0.8 0.9 5.0";
+    const std::string bike = "!  PCJ600 0.1 1.0 -0.1 1.5 45.0 45.0 0.5 0.7 0.1 0.0 35.0 -30.0 0.3 0.5 0.6";
+    w.openbytes(lines({vehicle("RIO"), boat, bike, ";the end"}));
+    w.opentable();
+    using handling::linekind;
+    w.table->showkind(linekind::boat);
+    w.edit(1, editor::kindcolumn(linekind::boat, 1), QStringLiteral("0.7"));
+    w.table->showkind(linekind::bike);
+    w.edit(1, editor::kindcolumn(linekind::bike, 5), QStringLiteral("50.0"));
+    w.edit(1, editor::kindcolumn(linekind::bike, 11), QStringLiteral("40.0"));
+    w.trigger("menupreview");
+    QVERIFY(previewof(w));
+    const shownpreview shown = readpreview(w);
+    QCOMPARE(shown.lines.size(), 9);
+    QCOMPARE(shown.lines[0], QStringLiteral("Zeile 2, Boot RIO"));
+    QCOMPARE(shown.lines[3], QStringLiteral("Geändert: Schub Y von 0.6 auf 0.7"));
+    QCOMPARE(shown.lines[5], QStringLiteral("Zeile 3, Motorrad PCJ600"));
+    QCOMPARE(shown.lines[8],
+             QStringLiteral("Geändert: Größte Neigung von 45.0 auf 50.0, Wheelie-Winkel von 35.0 auf 40.0"));
 }
 
 // Lines that a Save writes with the same fields but other blanks or ends than the file on disk

@@ -158,6 +158,7 @@ void tst_settings::tablelayout() {
 
     editor::keptlayout layout;
     layout.widths = {120, 64};
+    layout.kindwidths[1] = {90, 0, 40};
     layout.sortcolumn = 0;
     layout.sortorder = Qt::DescendingOrder;
     editor::settablelayout(layout);
@@ -165,12 +166,14 @@ void tst_settings::tablelayout() {
     QVERIFY(stored.open(QIODevice::ReadOnly));
     QByteArray text = stored.readAll();
     QVERIFY2(text.contains("sortorder=1"), text.constData());
+    QVERIFY2(text.contains("boatwidths=90, 0, 40"), text.constData());
     stored.close();
     QVERIFY(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
     stored.write(text.replace("sortorder=1", "sortorder=17"));
     stored.close();
     const editor::keptlayout back = editor::tablelayout();
     QCOMPARE(back.widths, layout.widths);
+    QCOMPARE(back.kindwidths, layout.kindwidths);
     QCOMPARE(back.sortcolumn, 0);
     QCOMPARE(back.sortorder, Qt::AscendingOrder);
 }

@@ -8,6 +8,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QStatusBar>
 #include <QUndoStack>
 
 using editor::kindcolumn;
@@ -70,7 +71,9 @@ private slots:
     void typedandsaved_data();
     void typedandsaved();
     void pasteovertwo();
+    void pasteshortline();
     void sortandfilter();
+    void keptwidths();
     void ofthisvehicle();
 };
 
@@ -187,6 +190,47 @@ void tst_tablekinds::pasteovertwo() {
     QCOMPARE(content(path), read);
 }
 
+// A short line takes a run of values behind its last one in order; values further out have no
+// place and are left out with a word in the status line, the rest pasted as one step.
+void tst_tablekinds::pasteshortline() {
+    tableeditor w;
+    const std::string reefer = "% REEFER 0.4 3.0 0.2 1.0 5.0 0.5 0.4 0.06 0.7 2.5 0.9 0.9 0.8 4.5";
+    const QString path = w.openbytes(fixture::lines(
+        {fixture::vehicle("RIO"), fixture::vehicle("REEFER"), "% RIO 0.6 2.0", reefer, ";the end"}));
+    const QByteArray read = content(path);
+    w.opentable();
+    w.table->showkind(linekind::boat);
+    const int steps = w.window->undostack()->count();
+    w.click(1, kindcolumn(linekind::boat, 3));
+    QApplication::clipboard()->setText(QStringLiteral("1.0\t2.0\n"));
+    w.key(Qt::Key_V);
+    QCOMPARE(w.shown(1, kindcolumn(linekind::boat, 4)), QStringLiteral("2.0"));
+    QVERIFY(!w.table->findChild<QStatusBar*>(QStringLiteral("tablestatus")));
+
+    // RIO ends at its fourth value now: its sixth and seventh have no place.
+    w.click(1, kindcolumn(linekind::boat, 6));
+    QApplication::clipboard()->setText(QStringLiteral("5.0\t6.0\n5.5\t6.5\n"));
+    w.key(Qt::Key_V);
+    QCOMPARE(w.window->undostack()->count(), steps + 2);
+    QCOMPARE(w.shown(2, kindcolumn(linekind::boat, 7)), QStringLiteral("6.5"));
+    QCOMPARE(w.shown(1, kindcolumn(linekind::boat, 6)), QString());
+    auto* status = w.table->findChild<QStatusBar*>(QStringLiteral("tablestatus"));
+    QVERIFY(status && status->isVisible());
+    QCOMPARE(status->currentMessage(),
+             QStringLiteral(
+                 "2 Werte nicht eingefügt: Die Zeile von RIO hat keinen Platz für „Gleitversatz“ – ein "
+                 "neuer Wert kommt nur direkt hinter ihren letzten. Die übrigen Werte wurden eingefügt."));
+    saveineditor(w);
+    QByteArray expected = read;
+    expected.replace("% RIO 0.6 2.0", "% RIO 0.6 2.0 1.0 2.0")
+        .replace("5.0 0.5 0.4 0.06", "5.0 5.5 6.5 0.06");
+    QCOMPARE(content(path), expected);
+    w.trigger("menuundo");
+    w.trigger("menuundo");
+    w.trigger("menusave");
+    QCOMPARE(content(path), read);
+}
+
 void tst_tablekinds::sortandfilter() {
     tableeditor w;
     openwithtable(w);
@@ -210,6 +254,38 @@ void tst_tablekinds::sortandfilter() {
 }
 
 // Ansicht > Zusatzwerte dieses Fahrzeugs: the table on the form's vehicle's line, by its key.
+// Each kind's widths are its own, kept across a switch of the set and between runs, with the
+// vehicles' beside them; a kind never opened keeps the widths of its captions.
+void tst_tablekinds::keptwidths() {
+    int captionwide = 0;
+    {
+        tableeditor w;
+        openwithtable(w);
+        QHeaderView* header = w.view->horizontalHeader();
+        header->resizeSection(1, 150);
+        w.table->showkind(linekind::boat);
+        captionwide = header->sectionSize(2);
+        header->resizeSection(2, 190);
+        w.table->showkind(linekind::bike);
+        header->resizeSection(2, 70);
+        w.table->showkind(linekind::boat);
+        QCOMPARE(header->sectionSize(2), 190);
+        w.window->close();
+    }
+    tableeditor w;
+    openwithtable(w);
+    QHeaderView* header = w.view->horizontalHeader();
+    QCOMPARE(header->sectionSize(1), 150);
+    w.table->showkind(linekind::boat);
+    QCOMPARE(header->sectionSize(2), 190);
+    QCOMPARE(header->sectionSize(3), header->sectionSizeHint(3));
+    w.table->showkind(linekind::bike);
+    QCOMPARE(header->sectionSize(2), 70);
+    w.table->showkind(linekind::aircraft);
+    QCOMPARE(header->sectionSize(2), header->sectionSizeHint(2));
+    QVERIFY(captionwide != 190);
+}
+
 void tst_tablekinds::ofthisvehicle() {
     tableeditor w;
     w.open(gamefile);

@@ -1,6 +1,7 @@
 // The modified mark and the questions: before unsaved edits are dropped, and before a file
 // another program changed is overwritten.
-#include "fixture.h"
+#include "editor/document/kindfields.h"
+#include "tablefixture.h"
 
 #include "tests/support/texts.h"
 
@@ -23,7 +24,8 @@ const std::string threecars = lines({
     vehicle("KESTREL", {{2, "1400.0"}}),
 });
 
-const QString savequestion = QStringLiteral("Sollen die Änderungen an handling.cfg gespeichert werden?");
+const QString savequestion =
+    QStringLiteral("Sollen die Änderungen an handling.cfg gespeichert werden? Nicht gespeichert: 1 Feld.");
 
 } // namespace
 
@@ -35,6 +37,7 @@ private slots:
     void askbeforeclosing_data();
     void askbeforeclosing();
     void askbeforeopening();
+    void countsunsaved();
     void outsidechange();
     void inplacesave();
 };
@@ -110,6 +113,27 @@ void tst_closing::askbeforeopening() {
 }
 
 // Another program changed the file since its own save: Save and Save As ask first.
+// The question counts the boat values edited in the table apart from the vehicle's fields, and
+// follows an undo.
+void tst_closing::countsunsaved() {
+    fixture::tableeditor w;
+    const std::string boat = " 0.6 2.0 0.3 1.5 6.0 0.7 0.5 0.05 0.6 2.0 0.9 0.8 0.9 5.0";
+    w.openbytes(lines({vehicle("ADMIRAL"), vehicle("RIO"), "%\tRIO" + boat, "% REEFER" + boat, ";the end"}));
+    w.retype(w.text(2), QStringLiteral("1700.0"));
+    w.opentable();
+    w.table->showkind(handling::linekind::boat);
+    w.edit(1, editor::kindcolumn(handling::linekind::boat, 1), QStringLiteral("0.7"));
+    w.edit(2, editor::kindcolumn(handling::linekind::boat, 14), QStringLiteral("4.0"));
+    const QString ask = QStringLiteral("Sollen die Änderungen an handling.cfg gespeichert werden? ");
+    // Unanswered, the question is cancelled and the window stays.
+    QVERIFY(!w.window->close());
+    w.trigger("menuundo");
+    QVERIFY(!w.window->close());
+    QCOMPARE(w.questions.asked(),
+             (QStringList{ask + QStringLiteral("Nicht gespeichert: 1 Feld und 2 Zusatzwerte."),
+                          ask + QStringLiteral("Nicht gespeichert: 1 Feld und 1 Zusatzwert.")}));
+}
+
 void tst_closing::outsidechange() {
     editorwindow w;
     const QString path = w.openbytes(threecars);

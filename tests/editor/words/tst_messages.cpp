@@ -1,6 +1,7 @@
 // The wording of what the core reports as data: each cause of a failed read or write, the
 // questions with their buttons and the command line's errors, spelled out as the user reads them.
 #include "editor/words/messages.h"
+#include "handling/columns.h"
 #include "handling/load.h"
 
 #include <QtTest>
@@ -25,6 +26,7 @@ private slots:
     void writestates();
     void limits_data();
     void limits();
+    void noidentifier();
     void questions();
     void commandline();
 };
@@ -188,6 +190,19 @@ void tst_messages::limits_data() {
                                            nothing;
 }
 
+// A line of blanks given values is named by its line: it has no identifier.
+void tst_messages::noidentifier() {
+    handling::handlingdata data;
+    handling::loadbytes(data, "ADMIRAL 1650.0\r\n; x\r\n \t\r\n", nullview);
+    handling::refusal refused;
+    refused.reason = handling::refusal::gap;
+    refused.row = 2;
+    refused.column = handling::col::identifier;
+    QCOMPARE(editor::refusalmessage(data, refused),
+             QStringLiteral("Zeile 3 kann nicht gespeichert werden: Sie hat Werte, aber keine Kennung – das "
+                            "Spiel nähme ihren ersten Wert als Kennung. Es wurde nichts gespeichert."));
+}
+
 void tst_messages::limits() {
     QFETCH(int, reason);
     QFETCH(qulonglong, size);
@@ -223,6 +238,25 @@ void tst_messages::questions() {
     QCOMPARE(keep.text, QStringLiteral("Sollen die Änderungen an handling.cfg gespeichert werden?"));
     QCOMPARE(keep.buttons, (QStringList{QStringLiteral("&Speichern"), QStringLiteral("&Verwerfen"),
                                         QStringLiteral("Abbrechen")}));
+    // What is unsaved, where there is something to count, with "und" before the last.
+    const QString ask = QStringLiteral("Sollen die Änderungen an handling.cfg gespeichert werden? ");
+    QCOMPARE(editor::savequestion(QStringLiteral("handling.cfg"), 0, 1, 0).text,
+             ask + QStringLiteral("Nicht gespeichert: 1 Zusatzwert."));
+    QCOMPARE(editor::savequestion(QStringLiteral("handling.cfg"), 2, 0, 1).text,
+             ask + QStringLiteral("Nicht gespeichert: 2 Felder und 1 neue Zeile."));
+    QCOMPARE(editor::savequestion(QStringLiteral("handling.cfg"), 1, 1200, 2).text,
+             ask + QStringLiteral("Nicht gespeichert: 1 Feld, 1.200 Zusatzwerte und 2 neue Zeilen."));
+    const QDateTime written(QDate(2026, 5, 4), QTime(10, 30));
+    const QString older = QStringLiteral("Für handling.cfg gibt es nicht gespeicherte Änderungen vom "
+                                         "%1. Die Sicherung ist älter als die zuletzt gespeicherte Datei "
+                                         "und unterscheidet sich von ihr in ")
+                              .arg(written.toLocalTime().toString(QStringLiteral("dd.MM.yyyy, HH:mm")));
+    QCOMPARE(editor::olderrecoveryquestion(QStringLiteral("handling.cfg"), written, 3).text,
+             older + QStringLiteral("3 Feldern."));
+    QCOMPARE(editor::olderrecoveryquestion(QStringLiteral("handling.cfg"), written, 0, 1).text,
+             older + QStringLiteral("1 Zusatzwert."));
+    QCOMPARE(editor::olderrecoveryquestion(QStringLiteral("handling.cfg"), written, 1, 2).text,
+             older + QStringLiteral("1 Feld und 2 Zusatzwerten."));
 }
 
 void tst_messages::commandline() {
