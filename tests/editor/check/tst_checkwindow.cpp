@@ -281,7 +281,8 @@ void tst_checkwindow::followsedits() {
 
 // Edits of values, their undo and redo, and Saves, followed line by line, list exactly what a
 // whole check lists: over namesakes, an empty line glued to a vehicle, a line of blanks, a boat,
-// long lines, a vehicle behind the end and a file at the edge of the game's 55,000 bytes.
+// an indented line, long lines, a vehicle behind the end and a file at the edge of the game's
+// 55,000 bytes.
 void tst_checkwindow::followsrandomedits() {
     const std::vector<std::string> body = {vehicle("ADMIRAL"),
                                            vehicle("KESTREL", {{14, "165.0km"}}),
@@ -290,6 +291,7 @@ void tst_checkwindow::followsrandomedits() {
                                            vehicle("ADMIRAL"),
                                            "   ",
                                            vehicle("SPEEDER", {{2, "90000.0"}, {34, "BOAT"}}),
+                                           " " + vehicle("INDENTED"),
                                            vehicle("BANSHEE")};
     std::string bytes;
     for (const std::string& line : body)
