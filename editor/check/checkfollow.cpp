@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <new>
 
 namespace editor {
 
@@ -44,7 +45,13 @@ void checkwindow::note(const std::vector<std::pair<int, int>>& cells) {
 void checkwindow::catchup() {
     std::vector<int> rows;
     rows.swap(changedrows);
-    if (whole || doc.path().isEmpty() || !follow(std::move(rows))) {
+    bool followed = false;
+    try {
+        followed = !whole && !doc.path().isEmpty() && follow(std::move(rows));
+    } catch (const std::bad_alloc&) {
+        // The whole check says why it cannot list the findings.
+    }
+    if (!followed) {
         refresh();
         return;
     }
