@@ -135,6 +135,10 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis = chec
 // order mark, an open last line; then only the whole check can say.
 std::optional<std::vector<finding>> checkrowline(const handlingdata& data, int row, checkstate& state);
 
+// Keeps the size state counted for row's line, where it is the stored line's: to call when the
+// row's values change, before a Save can store its line anew.
+void holdlinesize(const handlingdata& data, int row, checkstate& state);
+
 // The finding of a file too large for the game's buffer, as state counts its size.
 std::optional<finding> sizefinding(const checkstate& state);
 // A list cut at maxfindings: found, now the findings of row's line wholly behind the cut, are

@@ -93,6 +93,16 @@ std::optional<std::vector<finding>> checkrowline(const handlingdata& data, int r
     return rowfindings(data, row, state, true);
 }
 
+void holdlinesize(const handlingdata& data, int row, checkstate& state) {
+    const int slot = data.carline(row);
+    if (row < 1 || row > data.carcount() || slot < 1 || slot > data.linecount())
+        return;
+    const auto at =
+        std::lower_bound(state.linesizes.begin(), state.linesizes.end(), std::make_pair(row, std::size_t(0)));
+    if (at == state.linesizes.end() || at->first != row)
+        state.linesizes.insert(at, {row, data.fileline(slot).size()});
+}
+
 void pushout(const handlingdata& data, checkstate& state, const std::vector<finding>& gone) {
     if (gone.empty())
         return;

@@ -36,8 +36,11 @@ void checkwindow::note(const std::vector<std::pair<int, int>>& cells) {
         whole = true;
         changedrows.clear();
     } else if (!whole) {
-        for (const auto& cell : cells)
+        // A Save before the list follows stores the rows' lines anew.
+        for (const auto& cell : cells) {
             changedrows.push_back(cell.first);
+            handling::holdlinesize(doc.table(), cell.first, state);
+        }
     }
     schedule();
 }

@@ -100,11 +100,19 @@ void tst_checkfollow::followsrandomedits() {
             w.window->showcar(row);
             w.retype(w.text(column), value);
             did << QStringLiteral("%1 into row %2, column %3").arg(value.left(10)).arg(row).arg(column);
+            // Saved before the list follows: the line the list counted is no longer the stored one.
+            if (pick(3) == 0) {
+                // Saved even where the game's buffer overflows, so the size's finding shows the count.
+                if (w.questions.unanswered() == 0)
+                    w.questions.answer(0);
+                w.trigger("menusave");
+                did << QStringLiteral("saved at once");
+            }
         } else if (action < 5) {
             w.trigger(action == 3 ? "menuundo" : "menuredo");
             did << (action == 3 ? QStringLiteral("undo") : QStringLiteral("redo"));
         } else {
-            // A Save that would add an error asks, and the question is cancelled.
+            // A Save that would add an error asks: cancelled, or saved where a yes is still left.
             w.trigger("menusave");
             did << QStringLiteral("save");
         }
