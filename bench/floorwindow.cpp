@@ -2,21 +2,23 @@
 // repaint, and the start of a process to its filled window.
 #include "windowbench.h"
 
-#include "editor/window/gui.h"
 #include "editor/startup/startup.h"
+#include "editor/window/gui.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStringListModel>
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -129,24 +131,26 @@ floorwindow::floorwindow(const QString& path) {
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     std::vector<std::pair<QString, int>> ids;
+    const char* const text = bytes.constData(); // no check for a copy to detach on every byte
     for (qsizetype at = 0; at < bytes.size();) {
         qsizetype end = bytes.indexOf('\n', at);
         if (end < 0)
             end = bytes.size();
         qsizetype length = end - at;
-        if (length > 0 && bytes[end - 1] == '\r')
+        if (length > 0 && text[end - 1] == '\r')
             --length;
-        if (length > 0 && bytes[at] != ';') {
+        if (length > 0 && text[at] != ';') {
             lines.emplace_back(at, length);
             qsizetype id = 0;
-            while (id < length && bytes[at + id] != ' ' && bytes[at + id] != '\t')
+            while (id < length && text[at + id] != ' ' && text[at + id] != '\t')
                 ++id;
-            ids.emplace_back(QString::fromLatin1(bytes.constData() + at, id), int(lines.size()));
+            ids.emplace_back(QString::fromLatin1(text + at, id), int(lines.size()));
         }
         at = end + 1;
     }
-    // A sort by character code, the least Qt itself costs.
-    std::sort(ids.begin(), ids.end());
+    // A sort by character code, the least Qt itself costs: one comparison of the texts each time
+    // (a pair's own order compares them twice where the first is not the less).
+    std::sort(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList texts;
     texts.reserve(qsizetype(ids.size()));
     for (auto& [id, row] : ids) {
@@ -155,10 +159,11 @@ floorwindow::floorwindow(const QString& path) {
     }
     box = new QComboBox(this);
     box->setGeometry(10, 10, 200, 24);
-    box->setModel(new QStringListModel(texts, box));
+    // Editable before the model comes, so no completer is set up over it.
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
+    box->setModel(new QStringListModel(texts, box));
     // Without these Qt measures every entry for the box's size and the list's items.
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     static_cast<QListView*>(box->view())->setUniformItemSizes(true);
@@ -194,13 +199,25 @@ void floorwindow::showrow(int row) {
 
 bool floorwindow::save(const QString& path, int row, const QByteArray& line) {
     const auto [at, length] = lines[size_t(row - 1)];
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = target + ".floor";
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int file = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0)
         return false;
-    file.write(bytes.constData(), at);
-    file.write(line);
-    file.write(bytes.constData() + at + length, bytes.size() - at - length);
-    return file.commit();
+    iovec parts[] = {
+        {const_cast<char*>(bytes.constData()), size_t(at)},
+        {const_cast<char*>(line.constData()), size_t(line.size())},
+        {const_cast<char*>(bytes.constData() + at + length), size_t(bytes.size() - at - length)}};
+    const ssize_t whole = ssize_t(parts[0].iov_len + parts[1].iov_len + parts[2].iov_len);
+    // One writev takes it all on Linux up to 2 GiB; fsync as the editor's replace does.
+    bool ok = ::writev(file, parts, 3) == whole && ::fsync(file) == 0;
+    ok = ::close(file) == 0 && ok && ::rename(temporary.constData(), target.constData()) == 0;
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = ok && dir >= 0 && ::fsync(dir) == 0;
+    if (dir >= 0)
+        ::close(dir);
+    return ok;
 }
 
 namespace {
@@ -229,11 +246,55 @@ private:
     bool seen = false;
 };
 
+// What a plain program does to show the identifiers of a file in a box, beside 100 line edits.
+QWidget* plainbox(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray bytes = file.readAll();
+    QStringList ids;
+    for (qsizetype at = 0; at < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', at);
+        if (end < 0)
+            end = bytes.size();
+        qsizetype id = at;
+        while (id < end && bytes[id] != ' ' && bytes[id] != '\t' && bytes[id] != '\r')
+            ++id;
+        if (id > at && bytes[at] != ';')
+            ids << QString::fromLatin1(bytes.constData() + at, id - at);
+        at = end + 1;
+    }
+    ids.sort();
+    auto* window = new QWidget;
+    window->setFixedSize(1000, 560);
+    // Such a box as the floor's: editable, without a completer, no entry measured.
+    auto* box = new QComboBox(window);
+    box->setGeometry(10, 10, 200, 24);
+    box->setEditable(true);
+    box->setCompleter(nullptr);
+    box->setModel(new QStringListModel(ids, box));
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    static_cast<QListView*>(box->view())->setUniformItemSizes(true);
+    box->setCurrentIndex(box->findText(QStringLiteral("ADMIRAL")));
+    for (int i = 0; i < 100; ++i)
+        (new QLineEdit(window))->setGeometry(10 + (i % 10) * 98, 50 + (i / 10) * 50, 90, 22);
+    return window;
+}
+
 } // namespace
 
 int startchild(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString file = QString::fromLocal8Bit(argv[2]);
+    if (std::string(argv[1]) == plainchildoption) {
+        QWidget* box = plainbox(file);
+        if (!box)
+            return 1;
+        paintwatch watch(box);
+        app.installEventFilter(&watch);
+        box->show();
+        return app.exec();
+    }
     if (std::string(argv[1]) == floorchildoption) {
         floorwindow window(file);
         paintwatch watch(&window);
@@ -253,12 +314,12 @@ int startchild(int argc, char** argv) {
     return app.exec();
 }
 
-times starttofilled(const QString& path, bool floor, int rounds) {
+times starttofilled(const QString& path, const char* option, int rounds) {
     times taken;
     for (int i = 0; i < rounds; ++i) {
         QProcess child;
         child.setProgram(QCoreApplication::applicationFilePath());
-        child.setArguments({QString::fromLatin1(floor ? floorchildoption : startchildoption), path});
+        child.setArguments({QString::fromLatin1(option), path});
         child.setStandardErrorFile(QProcess::nullDevice());
         QElapsedTimer clock;
         clock.start();

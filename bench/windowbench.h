@@ -50,7 +50,8 @@ public:
     void showrow(int row);
     int shown() const { return current; }
     int rowat(int entry) const { return rows[size_t(entry)]; }
-    // Writes the file as read with row's line replaced, through QSaveFile.
+    // Writes the file as read with row's line replaced, as a plain atomic replace: a new file
+    // beside it, synced, renamed over it, and the folder synced, as the editor's Save does.
     bool save(const QString& path, int row, const QByteArray& line);
 
 private:
@@ -63,13 +64,16 @@ private:
 };
 
 // Start to a filled window, each round a new process with the file on its command line, timed
-// from outside until the child's window is painted (and on an X server, drawn). floor picks
-// the floor program.
-times starttofilled(const QString& path, bool floor, int rounds);
+// from outside until the child's window is painted (and on an X server, drawn). option picks
+// the program: the editor, the floor, or the plain program the floor is checked against (one
+// read, the identifiers in a QStringList sorted by its sort(), a QComboBox over a
+// QStringListModel of them as the floor's is, and 100 empty line edits).
+times starttofilled(const QString& path, const char* option, int rounds);
 // The child's side; returns its exit code.
 int startchild(int argc, char** argv);
 constexpr const char* startchildoption = "--startfilled";
 constexpr const char* floorchildoption = "--startfloor";
+constexpr const char* plainchildoption = "--startplain";
 
 } // namespace bench
 

@@ -213,6 +213,50 @@ int stepsrows(const QDir& here, const QString& big, const QString& middle, const
     return 0;
 }
 
+// The starts of the editor, the floor and the plain program, their rounds taken in turn.
+struct starts {
+    times big, bigfloor, bigplain, small, smallfloor;
+};
+starts startrounds(const QString& big, const QString& small, int rounds) {
+    starts taken;
+    const auto add = [](times& all, const times& more) {
+        all.ms.insert(all.ms.end(), more.ms.begin(), more.ms.end());
+    };
+    for (int i = 0; i < rounds; ++i) {
+        add(taken.big, starttofilled(big, startchildoption, 1));
+        add(taken.bigfloor, starttofilled(big, floorchildoption, 1));
+        add(taken.bigplain, starttofilled(big, plainchildoption, 1));
+        add(taken.small, starttofilled(small, startchildoption, 1));
+        add(taken.smallfloor, starttofilled(small, floorchildoption, 1));
+    }
+    return taken;
+}
+void startrows(const starts& s) {
+    row("start to filled window, 200000 lines", s.big, s.bigfloor, {1.2, 0});
+    row("start to filled window, 500 lines", s.small, s.smallfloor, {1.2, 0});
+    // No slower than a plain program that reads the file and fills such a box: the floor is
+    // the least such a window costs, not a slowed one.
+    row("floor's start, 200000 lines", s.bigfloor, s.bigplain, {1.1, 0},
+        "against a plain program: read, sort, box, edits");
+}
+
+// The Save row alone, ours and the floor's rounds taken in turn.
+int saverows(quorvel& q, floorwindow& floor, const QString& floorcopy, int rounds) {
+    times saved, savedfloor;
+    const int shownrow = floor.shown();
+    for (int i = 0; i < rounds; ++i) {
+        const times ours = saveoneedit(q, 1);
+        saved.ms.insert(saved.ms.end(), ours.ms.begin(), ours.ms.end());
+        const times theirs = measure(1, [&floor, &floorcopy, shownrow](int round) {
+            floor.save(floorcopy, shownrow,
+                       round % 2 ? QByteArray("ADMIRAL\t1500.0") : QByteArray("ADMIRAL\t1400.0"));
+        });
+        savedfloor.ms.insert(savedfloor.ms.end(), theirs.ms.begin(), theirs.ms.end());
+    }
+    row("Save with one edit", saved, savedfloor, {1.5, 0}, "floor: an atomic write of the same bytes");
+    return 0;
+}
+
 } // namespace
 
 } // namespace bench
@@ -220,7 +264,8 @@ int stepsrows(const QDir& here, const QString& big, const QString& middle, const
 int main(int argc, char* argv[]) {
     using namespace bench;
     if (argc == 3 &&
-        (std::strcmp(argv[1], startchildoption) == 0 || std::strcmp(argv[1], floorchildoption) == 0))
+        (std::strcmp(argv[1], startchildoption) == 0 || std::strcmp(argv[1], floorchildoption) == 0 ||
+         std::strcmp(argv[1], plainchildoption) == 0))
         return startchild(argc, argv);
     QApplication app(argc, argv);
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
@@ -239,10 +284,21 @@ int main(int argc, char* argv[]) {
     if (stepsonly)
         return stepsrows(here, big, middle, argc > 2 ? argv[2] : "", argc > 3 ? std::atoi(argv[3]) : 2);
 
-    const times start = starttofilled(big, false, quick ? 3 : 7);
-    const times startfloor = starttofilled(big, true, quick ? 3 : 7);
-    const times startsmall = starttofilled(small, false, quick ? 5 : 11);
-    const times startsmallfloor = starttofilled(small, true, quick ? 5 : 11);
+    // --start [rounds], --save [rounds]: those rows alone.
+    const bool startonly = argc > 1 && std::strcmp(argv[1], "--start") == 0;
+    const bool saveonly = argc > 1 && std::strcmp(argv[1], "--save") == 0;
+    const int only = argc > 2 ? std::atoi(argv[2]) : 0;
+    if (startonly) {
+        startrows(startrounds(big, small, only > 0 ? only : 11));
+        return 0;
+    }
+    if (saveonly) {
+        quorvel q(big);
+        floorwindow floor(big);
+        return saverows(q, floor, floorcopy, only > 0 ? only : 15);
+    }
+
+    const starts started = startrounds(big, small, quick ? 3 : 11);
 
     steptimes step20000;
     {
@@ -291,8 +347,7 @@ int main(int argc, char* argv[]) {
 
     std::printf("\n%-40s %-28s %-20s %-20s\n", ("window, " + platform.toStdString()).c_str(), "Quorvel",
                 "floor, ratio", "target");
-    row("start to filled window, 200000 lines", start, startfloor, {1.2, 0});
-    row("start to filled window, 500 lines", startsmall, startsmallfloor, {1.2, 0});
+    startrows(started);
     const char* kinds[] = {"switch to the first entry", "switch to the middle entry",
                            "switch to the last entry"};
     for (size_t k = 0; k < 3; ++k)
@@ -313,7 +368,7 @@ int main(int argc, char* argv[]) {
         std::printf("%-40s %8.2f x from 20000 to 200000 lines (flat: <= 1.3 x) %s\n", "undo grows",
                     undo / undo20000, undo / undo20000 <= 1.3 ? "ok" : "OVER");
     row("preview after 1000 edits, to painted", previewed, {}, {0, 250});
-    row("Save with one edit", saved, savedfloor, {1.5, 0}, "floor: QSaveFile of the same bytes");
+    row("Save with one edit", saved, savedfloor, {1.5, 0}, "floor: an atomic write of the same bytes");
     q.reset();
     floor.reset();
     return stepsrows(here, big, middle, "", quick ? 1 : 2);

@@ -6,6 +6,7 @@
 #include "handling/storage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -181,21 +182,48 @@ std::optional<finding> morefinding(const checkstate& state) {
     return f;
 }
 
+std::vector<finding> namesakes(const handlingdata& data) {
+    const gametext text(data, false);
+    const gamelines read = readgamelines(text);
+    std::vector<finding> found;
+    for (std::size_t index = 0; index < read.lines.size(); ++index) {
+        // As the check of a line has it: a vehicle line, not glued to an empty one, whose slot
+        // a later line takes.
+        const gameline& g = read.lines[index];
+        if (g.glued || g.mark != 0 || g.slot < 0 || g.slot == unknownslot)
+            continue;
+        const int last = read.lastof[static_cast<std::size_t>(g.slot)];
+        if (last == static_cast<int>(index))
+            continue;
+        finding f = makefinding(g.first, g.row, findingrule::repeated);
+        f.vehicle = std::string(g.identifier);
+        f.other = read.lines[static_cast<std::size_t>(last)].first;
+        found.push_back(std::move(f));
+    }
+    return found;
+}
+
 bool haserror(const std::vector<finding>& findings) {
     return std::any_of(findings.begin(), findings.end(),
                        [](const finding& f) { return f.kind == findingkind::error; });
 }
 
 std::vector<finding> newerrors(const std::vector<finding>& before, const std::vector<finding>& after) {
-    std::vector<std::pair<int, findingrule>> known;
+    // The rules of before's errors on each line, one bit each: a list of many findings is looked
+    // up without a sort.
+    static_assert(static_cast<int>(findingrule::more) < 32);
+    int lines = 0;
     for (const finding& f : before)
-        if (f.kind == findingkind::error)
-            known.emplace_back(f.line, f.rule);
-    std::sort(known.begin(), known.end());
+        lines = std::max(lines, f.line);
+    std::vector<std::uint32_t> known(static_cast<std::size_t>(lines) + 1, 0);
+    const auto bit = [](const finding& f) { return std::uint32_t(1) << static_cast<int>(f.rule); };
+    for (const finding& f : before)
+        if (f.kind == findingkind::error && f.line >= 0)
+            known[static_cast<std::size_t>(f.line)] |= bit(f);
     std::vector<finding> added;
     for (const finding& f : after)
         if (f.kind == findingkind::error &&
-            !std::binary_search(known.begin(), known.end(), std::make_pair(f.line, f.rule)))
+            (f.line < 0 || f.line > lines || (known[static_cast<std::size_t>(f.line)] & bit(f)) == 0))
             added.push_back(f);
     return added;
 }

@@ -152,6 +152,11 @@ void pushout(const handlingdata& data, checkstate& state, const std::vector<find
 std::optional<std::vector<finding>> pullin(const handlingdata& data, checkstate& state, std::size_t count);
 std::optional<finding> morefinding(const checkstate& state);
 
+// The namesakes checkfile(data) finds (findingrule::repeated), every one of them, from the game's
+// reading of the lines' identifiers alone: what the vehicle list marks, without the work of a
+// whole check.
+std::vector<finding> namesakes(const handlingdata& data);
+
 // Whether one of the findings is an error.
 bool haserror(const std::vector<finding>& findings);
 

@@ -47,6 +47,9 @@ struct cellresult {
 };
 
 cellresult numbercell(int column, std::string_view text, bool land, checkscope scope) {
+    // Of the errors only a top speed's is a number's.
+    if (scope == checkscope::errors && column != col::maxvelocity)
+        return {};
     const gamenumber n = readnumber(text);
     if (column == col::maxvelocity && !(n.value < hangingspeed))
         return {findingrule::hangs, numbertext(n.value)};
@@ -61,6 +64,8 @@ cellresult numbercell(int column, std::string_view text, bool land, checkscope s
 }
 
 cellresult integercell(int column, std::string_view text, bool land, checkscope scope) {
+    if (scope == checkscope::errors && column != col::gears)
+        return {};
     std::int32_t stored = readinteger(text);
     if (isbyte(column))
         stored = static_cast<std::int8_t>(stored);

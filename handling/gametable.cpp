@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace handling {
@@ -62,10 +63,27 @@ std::string_view gameidentifier(int slot) {
 }
 
 int gameslot(std::string_view identifier) {
-    static const sortedtable sorted = sortedidentifiers();
-    const auto at = std::lower_bound(sorted.begin(), sorted.end(), identifier,
+    // The sorted identifiers and where those of each first byte begin: most lines of a large
+    // file are no identifier of the game's, and a look among a few ends sooner.
+    struct table {
+        sortedtable sorted = sortedidentifiers();
+        std::array<std::uint8_t, 257> from{};
+        table() {
+            for (int c = 0, at = 0; c <= 256; ++c) {
+                while (at < gameslots && static_cast<unsigned char>(sorted[at].first.front()) < c)
+                    ++at;
+                from[c] = static_cast<std::uint8_t>(at);
+            }
+        }
+    };
+    static const table look;
+    if (identifier.empty())
+        return unknownslot;
+    const auto c = static_cast<unsigned char>(identifier.front());
+    const auto first = look.sorted.begin() + look.from[c], last = look.sorted.begin() + look.from[c + 1];
+    const auto at = std::lower_bound(first, last, identifier,
                                      [](const auto& entry, std::string_view id) { return entry.first < id; });
-    return at != sorted.end() && at->first == identifier ? at->second : unknownslot;
+    return at != last && at->first == identifier ? at->second : unknownslot;
 }
 
 int markedvalues(linekind kind) {

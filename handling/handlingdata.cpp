@@ -168,42 +168,6 @@ void handlingdata::clearcars() {
     carindexstale = true;
 }
 
-void handlingdata::buildcarindex() const {
-    // At most half full, so a probe ends soon at a free slot.
-    std::size_t size = 16;
-    while (size < 2 * static_cast<std::size_t>(carcount()))
-        size *= 2;
-    carindex.assign(size, 0);
-    const std::size_t mask = size - 1;
-    for (int r = 1; r <= carcount(); ++r) {
-        const std::string_view id = identifier(r);
-        std::size_t slot = std::hash<std::string_view>{}(id)&mask;
-        while (carindex[slot] != 0 && identifier(carindex[slot]) != id)
-            slot = (slot + 1) & mask;
-        if (carindex[slot] == 0) // a later row of the same identifier is never found
-            carindex[slot] = r;
-    }
-    carindexstale = false;
-}
-
-int handlingdata::findcar(std::string_view id) const {
-    if (carindexstale)
-        buildcarindex();
-    const std::size_t mask = carindex.size() - 1;
-    for (std::size_t slot = std::hash<std::string_view>{}(id)&mask; carindex[slot] != 0;
-         slot = (slot + 1) & mask)
-        if (identifier(carindex[slot]) == id)
-            return carindex[slot];
-    return 0;
-}
-
-int handlingdata::findcarafter(std::string_view id, int row) const {
-    for (int r = std::max(row, 0) + 1; r <= carcount(); ++r)
-        if (identifier(r) == id)
-            return r;
-    return 0;
-}
-
 int handlingdata::insertcar(int slot, std::string_view line) {
     if (slot < 1 || slot > linecount() + 1 || !isvehicleline(line))
         return 0;
@@ -341,8 +305,10 @@ void storage::finishrows(handlingdata& data, std::size_t end, std::vector<widero
 }
 
 void storage::untouchcars(handlingdata& data) {
+    // Written only where set: a store into every row would dirty all their cache lines.
     for (rowrecord& r : data.rows)
-        r.touched = false;
+        if (r.touched)
+            r.touched = false;
 }
 std::size_t storage::keptbytes(const handlingdata& data, int count) {
     std::size_t size = data.linespans[0].size;

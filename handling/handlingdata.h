@@ -117,10 +117,11 @@ private:
     bool bom = false;
     lineend usualend = lineend::crlf;
     // findcar's index: row numbers (0 for a free slot) in an open-addressing table keyed by
-    // identifier, holding the first row of each. Built at the first look-up after the rows or
+    // identifier, holding the first row of each. Built at the second look-up after the rows or
     // their identifiers changed, so choosing a vehicle in a large file scans nothing.
     mutable std::vector<int> carindex;
     mutable bool carindexstale = true;
+    mutable bool carlookedup = false; // a look-up went through the rows since they changed
 };
 
 } // namespace handling

@@ -63,6 +63,14 @@ std::vector<int> kindslots(const handlingdata& data, linekind kind) {
     return found;
 }
 
+std::array<std::vector<int>, linekindcount> allkindslots(const handlingdata& data) {
+    std::array<std::vector<int>, linekindcount> found;
+    for (int slot = 1; slot <= data.linecount(); ++slot)
+        if (const std::optional<linekind> kind = kindofline(data.fileline(slot)))
+            found[static_cast<std::size_t>(kindindex(*kind))].push_back(slot);
+    return found;
+}
+
 std::string_view linetoken(std::string_view line, int k) {
     const place at = findtoken(line, k);
     return at.found ? line.substr(at.begin, at.end - at.begin) : std::string_view();

@@ -9,6 +9,7 @@
 #include "handling/gametable.h"
 #include "handling/handlingdata.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,8 @@ std::optional<linekind> kindofline(std::string_view line);
 
 // The slots of the kind's lines, in the file's order.
 std::vector<int> kindslots(const handlingdata& data, linekind kind);
+// The same of every kind, by kindindex, in one pass over the lines.
+std::array<std::vector<int>, linekindcount> allkindslots(const handlingdata& data);
 
 // The line's token k, from 0 (the mark; 1 the identifier, 2 on the values); empty where the line
 // has no such token.

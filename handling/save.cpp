@@ -50,9 +50,10 @@ std::vector<newline> newlines(const handlingdata& data) {
         const auto last = static_cast<int>(runstart(cars, runs, k + 1));
         newline next;
         for (auto row = static_cast<int>(runstart(cars, runs, k)) + 1; row <= last; ++row) {
+            if (!storage::cartouched(data, row))
+                continue;
             const int slot = data.carline(row);
-            if (storage::cartouched(data, row) && slot >= 1 && slot <= data.linecount() &&
-                newlineof(data, row, next))
+            if (slot >= 1 && slot <= data.linecount() && newlineof(data, row, next))
                 found[static_cast<std::size_t>(k)].push_back(std::move(next));
         }
     });
@@ -64,6 +65,14 @@ std::vector<newline> newlines(const handlingdata& data) {
             all.insert(all.end(), std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
     }
     return all;
+}
+
+// Whether end's bytes lie in buffer at at; a memcmp call per line cost more than the copies.
+bool endsat(std::string_view buffer, std::size_t at, std::string_view end) {
+    bool same = at <= buffer.size() && buffer.size() - at >= end.size();
+    for (std::size_t i = 0; same && i < end.size(); ++i)
+        same = buffer[at + i] == end[i];
+    return same;
 }
 
 // The lines a save writes, slots 1 to linecount(), each followed by its end in one buffer with
@@ -128,7 +137,7 @@ linestore writtenstore(const handlingdata& data, const std::vector<newline>& cha
             const std::string_view line = isnew ? std::string_view(changed[c++].text) : data.fileline(slot);
             store.spans[slot] = {pos, line.size(), end};
             const std::size_t stored = isnew ? 0 : spans[slot].begin;
-            if (isnew || buffer.compare(stored + line.size(), endbytes.size(), endbytes) != 0) {
+            if (isnew || !endsat(buffer, stored + line.size(), endbytes)) {
                 flush();
                 put(line);
                 put(endbytes);
@@ -204,9 +213,11 @@ refusal firstrefusal(const handlingdata& data) {
 
 // What the reader would refuse of the bytes to be written, as it counts them: a file Quorvel
 // could not open again is not written.
-refusal overlimits(const handlingdata& data, std::string_view bytes, const std::vector<newline>& changed) {
-    if (bytes.size() > maxfilesize)
-        return {refusal::filesize, 0, 0, bytes.size()};
+// size is the bytes' count; head holds at least their first 4096 bytes, where the encoding shows.
+refusal overlimits(const handlingdata& data, std::size_t size, std::string_view head,
+                   const std::vector<newline>& changed) {
+    if (size > maxfilesize)
+        return {refusal::filesize, 0, 0, size};
     if (std::size_t(data.linecount()) > maxlines)
         return {refusal::lines, 0, 0, std::size_t(data.linecount())};
     if (std::size_t(data.carcount()) > maxvehiclelines)
@@ -215,7 +226,7 @@ refusal overlimits(const handlingdata& data, std::string_view bytes, const std::
     for (const newline& n : changed)
         if (n.text.size() > maxlinesize)
             return {refusal::linesize, n.row, 0, n.text.size()};
-    if (const filecause encoding = encodingof(bytes); encoding != filecause::none)
+    if (const filecause encoding = encodingof(head); encoding != filecause::none)
         return {refusal::encoding, 0, 0, encoding == filecause::utf32 ? 32u : 16u};
     return {};
 }
@@ -231,11 +242,38 @@ std::optional<std::string_view> storedfile(const handlingdata& data) {
     for (int slot = 1; slot <= data.linecount(); ++slot) {
         const std::string_view line = data.fileline(slot);
         const std::string_view end = endtext(storage::writtenending(data, slot));
-        if (line.data() != buffer.data() + at || buffer.compare(at + line.size(), end.size(), end) != 0)
+        if (line.data() != buffer.data() + at || !endsat(buffer, at + line.size(), end))
             return std::nullopt;
         at += line.size() + end.size();
     }
     return buffer.substr(0, at);
+}
+
+// New lines each as long as the line they replace, in a file whose lines lie in the line buffer
+// as they are written, go over the old ones there, so the buffer is written as it is, without a
+// copy of the file: then the bytes' size. 0, with nothing done, for any other save or where the
+// reader's limits refuse it (refused).
+std::size_t putinplace(handlingdata& data, const std::vector<newline>& changed, refusal& refused) {
+    const std::vector<linespan>& spans = storage::spans(data);
+    for (const newline& n : changed)
+        if (n.text.size() != spans[static_cast<std::size_t>(n.slot)].size)
+            return 0;
+    const std::optional<std::string_view> stored = storedfile(data);
+    if (!stored)
+        return 0;
+    // The encoding shows in the first bytes as they will be written.
+    std::string head(stored->substr(0, 4096));
+    for (const newline& n : changed) {
+        const std::size_t at = spans[static_cast<std::size_t>(n.slot)].begin;
+        if (at < head.size())
+            head.replace(at, std::min(n.text.size(), head.size() - at), n.text, 0, head.size() - at);
+    }
+    refused = overlimits(data, stored->size(), head, changed);
+    if (refused.reason != refusal::none)
+        return 0;
+    for (const newline& n : changed)
+        data.setfileline(n.slot, n.text);
+    return stored->size();
 }
 
 // The save up to the written bytes, whose result goes into written; false when a row refused it.
@@ -244,20 +282,25 @@ bool putandwrite(handlingdata& data, const QString& path, messagesink& sink, fil
     refusal refused = firstrefusal(data);
     std::vector<newline> changed;
     linestore store;
+    std::size_t size = 0;
     if (refused.reason == refusal::none) {
         changed = newlines(data);
-        // Always a new buffer, even with nothing changed: writing straight from the buffer the
-        // file was read into measured slower than one copy and a write from the copy.
-        store = savestore(data, changed);
-        refused = overlimits(data, store.bytes.view(), changed);
+        size = putinplace(data, changed, refused);
+        // Else a new buffer with the new lines, sized first so it is allocated once.
+        if (size == 0 && refused.reason == refusal::none) {
+            store = savestore(data, changed);
+            refused = overlimits(data, store.bytes.size(), store.bytes.view(), changed);
+        }
     }
     if (refused.reason != refusal::none) {
         written.ok = false;
         sink.showrefusal(data, refused);
         return false;
     }
-    const std::size_t size = store.bytes.size();
-    storage::replacelines(data, std::move(store), data.linecount());
+    if (size == 0) {
+        size = store.bytes.size();
+        storage::replacelines(data, std::move(store), data.linecount());
+    }
     storage::untouchcars(data);
     data.setfileline(0, "; Diese Datei wurde editiert mit dem Quorvel " QUORVEL_VERSION);
     written = writefilebytes(path, storage::linebuffer(data).substr(0, size));
@@ -289,6 +332,15 @@ std::string filebytes(const handlingdata& data) {
     if (const std::optional<std::string_view> stored = storedfile(data))
         return std::string(*stored);
     return std::string(writtenstore(data, {}, 0).bytes.view());
+}
+
+std::string savedline(const handlingdata& data, int row) {
+    if (row < 1 || row > data.carcount())
+        return {};
+    newline n;
+    if (storage::cartouched(data, row) && newlineof(data, row, n))
+        return std::move(n.text);
+    return std::string(data.fileline(data.carline(row)));
 }
 
 std::size_t savedlinesize(const handlingdata& data, int row) {

@@ -58,6 +58,10 @@ std::string savedbytes(const handlingdata& data);
 // The bytes of slots 1 to linecount(), each followed by its end.
 std::string filebytes(const handlingdata& data);
 
+// The line a Save would write now from row, 1 to carcount(), without its end: its line as it
+// stands where the row holds the line's values.
+std::string savedline(const handlingdata& data, int row);
+
 // The length of the line a Save would write now from row, 1 to carcount(), without its end.
 std::size_t savedlinesize(const handlingdata& data, int row);
 

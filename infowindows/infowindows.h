@@ -15,6 +15,9 @@ QWidget* showboattip();
 void rebuildopen();
 // The program icon, for every window of the program, in all its sizes.
 QIcon programicon();
+// Gives window the program icon once the window is painted: reading its five image files
+// need not come before the first paint.
+void setwindowicon(QWidget* window);
 // The info windows close when window (the editor window) is closed.
 void closewith(QWidget* window);
 

@@ -48,20 +48,6 @@ handling::fileresult document::read(const QString& path, handling::handlingdata&
     return result;
 }
 
-const std::vector<handling::finding>& document::storederrors() const {
-    if (!storedfound)
-        storedfound = handling::checkfile(data, handling::checkbasis::stored, handling::checkscope::errors);
-    return *storedfound;
-}
-
-const std::vector<handling::finding>& document::saveerrors() const {
-    if (!savefound || savefoundat != revision) {
-        savefound = handling::checkfile(data, handling::checkbasis::saved, handling::checkscope::errors);
-        savefoundat = revision;
-    }
-    return *savefound;
-}
-
 handling::fileresult document::open(const QString& path) {
     storedfound.reset();
     kindlines.reset();
@@ -75,6 +61,7 @@ handling::fileresult document::open(const QString& path) {
     heldstamp = stamp;
     steps->clear();
     savedcells.clear();
+    identifiersedited = false;
     restored = false;
     addedcars = 0;
     emit reloaded();
@@ -90,6 +77,7 @@ bool document::restore(std::string_view bytes) {
         return false;
     steps->clear();
     savedcells.clear();
+    identifiersedited = false;
     addedcars = 0;
     restored = true;
     emit reloaded();
@@ -98,12 +86,15 @@ bool document::restore(std::string_view bytes) {
 }
 
 document::saveresult document::save(const QString& path) {
-    storedfound.reset();
     // What the look before this Save found in the lines it writes is what the stored lines hold
     // once it is done.
     std::optional<std::vector<handling::finding>> written;
-    if (savefound && savefoundat == revision)
+    if (savefoundat == revision && savechanges && storedfound)
+        written = handling::withchanges(std::move(*storedfound), std::move(*savechanges));
+    else if (savefoundat == revision && savefound)
         written = std::move(savefound);
+    storedfound.reset();
+    savechanges.reset();
     savefound.reset();
     ++revision;
     saveresult outcome;
@@ -124,6 +115,8 @@ document::saveresult document::save(const QString& path) {
     restored = false;
     addedcars = 0;
     storedfound = std::move(written);
+    kindedits.clear();
+    identifiersedited = false;
     emit statechanged();
     return outcome;
 }
@@ -317,8 +310,11 @@ void document::putcell(int row, int column, std::string_view text, bool revisit)
         const int slot = kindslot(*kind, row);
         if (const auto line = handling::puttoken(data.fileline(slot), kindvalue(column) + 1, text))
             data.setfileline(slot, *line);
+        kindedits.push_back(slot);
+        identifiersedited = identifiersedited || kindvalue(column) == 0;
     } else {
         data.setcell(row, column, text);
+        identifiersedited = identifiersedited || column == handling::col::identifier;
     }
     ++revision;
     emit cellchanged(row, column);

@@ -6,6 +6,7 @@
 // stamp, and every edit as an undo step. No widgets: the views show it and follow its signals.
 
 #include "handling/check.h"
+#include "handling/checkedits.h"
 #include "handling/filestamp.h"
 #include "handling/handlingdata.h"
 #include "handling/kindlines.h"
@@ -36,9 +37,15 @@ public:
     // The errors the game's reader finds in the lines as last read or saved. They change only
     // with a read, a Save or a vehicle added or removed, so they are looked for once between.
     const std::vector<handling::finding>& storederrors() const;
-    // The errors of the lines a Save would write now. Looked for once per state of the table;
-    // after that Save they are the stored lines' errors, without a second look.
-    const std::vector<handling::finding>& saveerrors() const;
+    // The vehicles a later line of the same identifier overwrites in the game (the stored lines'
+    // namesakes): from the stored errors where they were looked for, else from the identifiers.
+    std::vector<handling::finding> namesakes() const;
+    // The errors of the lines a Save would write now. Looked for once per state of the table,
+    // in the edited lines alone where only values changed; after that Save they are the stored
+    // lines' errors, without a second look.
+    std::vector<handling::finding> saveerrors() const;
+    // The errors of those that the stored lines do not have: what a Save would break.
+    std::vector<handling::finding> addederrors() const;
     // A vehicle column's cell, or a kind column's (kindfields.h): the token of the row's line of
     // that kind, empty where the line has none.
     std::string_view cell(int row, int column) const;
@@ -187,10 +194,18 @@ private:
     // The slots of each kind's lines, found at the first look after a read or a line added.
     const std::vector<int>& kindslots(handling::linekind kind) const;
     mutable std::optional<std::array<std::vector<int>, handling::linekindcount>> kindlines;
-    // saveerrors() as last looked for, at revision savedfoundat; revision counts every change.
+    // saveerrors() as last looked for, at revision savefoundat (revision counts every change):
+    // how the stored errors change, or where the whole check answered, its list.
+    void lookbeforesave() const;
+    mutable std::optional<handling::errorchanges> savechanges;
     mutable std::optional<std::vector<handling::finding>> savefound;
-    mutable long long savefoundat = 0;
+    mutable long long savefoundat = -1;
     long long revision = 0;
+    // What the look before a Save needs to look at the edited lines alone: the kind lines set in
+    // place since the stored errors were found, and whether an identifier changed since the
+    // last read or Save (then it checks the whole file).
+    mutable std::vector<int> kindedits;
+    bool identifiersedited = false;
     // The cells a step over many cells has set so far, and whether the file was modified before.
     bool many = false;
     bool modifiedbefore = false;

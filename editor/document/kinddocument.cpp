@@ -19,11 +19,8 @@ std::string_view document::cell(int row, int column) const {
 }
 
 const std::vector<int>& document::kindslots(handling::linekind kind) const {
-    if (!kindlines) {
-        kindlines.emplace();
-        for (handling::linekind each : handling::linekinds)
-            (*kindlines)[handling::kindindex(each)] = handling::kindslots(data, each);
-    }
+    if (!kindlines)
+        kindlines = handling::allkindslots(data);
     return (*kindlines)[handling::kindindex(kind)];
 }
 

@@ -26,10 +26,14 @@ QString recentmenu::lastfolder() {
 }
 
 void recentmenu::add(const QString& path) {
-    QStringList all = files();
+    const QStringList before = files();
+    QStringList all = before;
     all.removeAll(path);
     all.prepend(path);
-    setrecentfiles(all.mid(0, maxfiles));
+    all = all.mid(0, maxfiles);
+    // The file opened last again, as at most starts: the settings file stays as it is, unsynced.
+    if (all != before)
+        setrecentfiles(all);
     // The entries are rebuilt when the menu opens next: the one chosen may be running this.
     menuAction()->setEnabled(true);
 }

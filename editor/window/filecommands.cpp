@@ -161,7 +161,7 @@ bool filecommands::writeto(const QString& path) {
     }
     // Only errors the Save would add are asked about: those the file on disk has already are
     // no reason to hold back the user's edits.
-    const std::vector<handling::finding> added = handling::newerrors(held.storederrors(), held.saveerrors());
+    const std::vector<handling::finding> added = held.addederrors();
     if (!added.empty()) {
         const question unreadable = checksavequestion(filename(path), added.front());
         if (toolkit::ask(window, unreadable.text, unreadable.buttons) != 0)

@@ -52,7 +52,7 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("gui"));
     toolkit::setzoompercent(startzoom());
     toolkit::setzoomedfont(this, toolkit::windowfont());
-    setWindowIcon(infowindows::programicon());
+    infowindows::setwindowicon(this);
     infowindows::closewith(this);
     // A fixed single border with a close box only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

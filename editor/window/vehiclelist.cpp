@@ -45,9 +45,8 @@ vehiclelist::vehiclelist(document& doc, QWidget* client)
 void vehiclelist::fill() {
     overwritten.clear();
     try {
-        for (const handling::finding& found : doc.storederrors())
-            if (found.rule == handling::findingrule::repeated)
-                overwritten.insert(found.row, found.line);
+        for (const handling::finding& found : doc.namesakes())
+            overwritten.insert(found.row, found.line);
     } catch (const std::bad_alloc&) {
         // The marks only tell; without them every entry still leads to its own row.
         overwritten.clear();

@@ -109,6 +109,12 @@ private slots:
         QWidget* tip = infowindows::showboattip();
         QCOMPARE(about->windowIcon().availableSizes(), icon.availableSizes());
         QCOMPARE(tip->windowIcon().availableSizes(), icon.availableSizes());
+        // The editor window gets it once painted, with every size.
+        QWidget window;
+        infowindows::setwindowicon(&window);
+        QVERIFY(window.windowIcon().availableSizes().isEmpty());
+        window.show();
+        QTRY_COMPARE(window.windowIcon().availableSizes(), icon.availableSizes());
         auto* picture = about->findChild<QLabel*>(QStringLiteral("picIcon"));
         QVERIFY(picture);
         const qreal scale = picture->devicePixelRatioF();
