@@ -14,7 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
-#include <QTreeView>
+#include <QTableView>
 #include <QUndoStack>
 
 namespace bench {
@@ -74,7 +74,7 @@ void comparetake(benchmark::State& state) {
         state.SkipWithError("no comparison window");
         return;
     }
-    QTreeView* list = c->list();
+    QTableView* list = c->list();
     auto* take = c->findChild<QPushButton*>(QStringLiteral("comparetake"));
     const int before = list->model()->rowCount();
     for (auto _ : state) {

@@ -3,7 +3,6 @@
 #include "handling/checklines.h"
 #include "handling/gamelines.h"
 #include "handling/parallel.h"
-#include "handling/save.h"
 #include "handling/storage.h"
 
 #include <algorithm>
@@ -52,12 +51,22 @@ const rangehint* rangeof(int column) {
     return nullptr;
 }
 
-std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, checkscope scope) {
+namespace {
+
+std::optional<finding> toolarge(std::size_t size) {
+    if (size <= gamefilesize)
+        return std::nullopt;
+    finding f = makefinding(0, 0, findingrule::toolarge);
+    f.count = static_cast<long long>(size);
+    return f;
+}
+
+} // namespace
+
+std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, checkscope scope,
+                               checkstate* state) {
     // As saved, the lines are those a Save would write, each with its end.
-    std::optional<linestore> saved;
-    if (basis == checkbasis::saved)
-        saved = savedlines(data);
-    const gametext text(data, saved ? &*saved : nullptr);
+    const gametext text(data, basis == checkbasis::saved);
     const gamelines read = readgamelines(text);
 
     const int lines = static_cast<int>(read.lines.size());
@@ -70,9 +79,35 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, check
     });
 
     collector all;
+    checkstate cut;
+    // The findings left out of a cut list, counted by their rows for a list that follows edits.
+    const auto add = [&](finding&& f) {
+        if (state && all.list.size() >= maxfindings) {
+            if (cut.leftout++ == 0)
+                cut.cutline = f.line;
+            const int error = f.kind == findingkind::error ? 1 : 0;
+            cut.lefterrors += error;
+            // A line of blanks names the vehicle before it: only a row's own line counts for it.
+            if (f.row != 0 && data.carline(f.row) == f.line) {
+                if (cut.leftrows.empty() || cut.leftrows.back().row != f.row)
+                    cut.leftrows.push_back({f.row, 0, 0});
+                ++cut.leftrows.back().count;
+                cut.leftrows.back().errors += error;
+            }
+        }
+        all.add(std::move(f));
+    };
+    // The list once at its size, each run's findings let go as they are taken: a file of many
+    // findings holds them once, not twice and a half-grown copy.
+    std::size_t total = 0;
+    for (const collector& run : runs)
+        total += run.list.size();
+    all.list.reserve(std::min(total, maxfindings) + 4);
     for (collector& run : runs) {
         for (finding& f : run.list)
-            all.add(std::move(f));
+            add(std::move(f));
+        std::vector<finding>().swap(run.list);
+        cut.bylines = cut.bylines && run.more == 0;
         all.addmore(run);
     }
     if (read.endline != 0)
@@ -83,17 +118,32 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, check
                 std::string_view id;
                 gametokens(text.line(data.carline(row)), &id, 1);
                 f.vehicle = std::string(id);
-                all.add(std::move(f));
+                add(std::move(f));
             }
     if (read.openend != 0)
         all.list.push_back(makefinding(read.openend, 0, findingrule::openend));
     else if (read.runaway)
         all.list.push_back(makefinding(data.linecount(), 0, findingrule::noend));
-    if (text.size > gamefilesize) {
-        finding f = makefinding(0, 0, findingrule::toolarge);
-        f.count = static_cast<long long>(text.size);
-        all.list.push_back(std::move(f));
+    if (state) {
+        cut.basis = basis;
+        cut.scope = scope;
+        cut.size = text.size;
+        cut.endline = read.endline;
+        *state = std::move(cut);
+        for (int slot = 0; slot <= gameslots; ++slot) {
+            const int last = read.lastof[static_cast<std::size_t>(slot)];
+            state->lastline[static_cast<std::size_t>(slot)] =
+                last >= 0 ? read.lines[static_cast<std::size_t>(last)].first : 0;
+        }
+        // An edited row's line as a Save writes it may differ from the one stored.
+        if (basis == checkbasis::saved)
+            for (int row = 1; row <= data.carcount(); ++row)
+                if (storage::cartouched(data, row) && data.carline(row) >= 1 &&
+                    data.carline(row) <= data.linecount())
+                    state->linesizes.emplace_back(row, text.line(data.carline(row)).size());
     }
+    if (std::optional<finding> f = toolarge(text.size))
+        all.list.push_back(std::move(*f));
     if (all.more != 0) {
         finding f = makefinding(all.moreline, 0, findingrule::more);
         f.kind = all.moreerror ? findingkind::error : findingkind::hint;
@@ -103,8 +153,40 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, check
     return std::move(all.list);
 }
 
+std::optional<finding> sizefinding(const checkstate& state) {
+    return toolarge(state.size);
+}
+
+void leaveout(checkstate& state, int row, const std::vector<finding>& found) {
+    using leftrow = checkstate::leftrow;
+    const auto at = std::lower_bound(state.leftrows.begin(), state.leftrows.end(), row,
+                                     [](const leftrow& r, int at) { return r.row < at; });
+    leftrow now{row, static_cast<int>(found.size()),
+                static_cast<int>(std::count_if(found.begin(), found.end(), [](const finding& f) {
+                    return f.kind == findingkind::error;
+                }))};
+    if (at != state.leftrows.end() && at->row == row) {
+        state.leftout -= at->count;
+        state.lefterrors -= at->errors;
+        *at = now;
+    } else {
+        state.leftrows.insert(at, now);
+    }
+    state.leftout += now.count;
+    state.lefterrors += now.errors;
+}
+
+std::optional<finding> morefinding(const checkstate& state) {
+    if (state.leftout == 0)
+        return std::nullopt;
+    finding f = makefinding(state.cutline, 0, findingrule::more);
+    f.kind = state.lefterrors != 0 ? findingkind::error : findingkind::hint;
+    f.count = state.leftout;
+    return f;
+}
+
 std::vector<finding> namesakes(const handlingdata& data) {
-    const gametext text(data, nullptr);
+    const gametext text(data, false);
     const gamelines read = readgamelines(text);
     std::vector<finding> found;
     for (std::size_t index = 0; index < read.lines.size(); ++index) {

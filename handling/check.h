@@ -6,9 +6,12 @@
 #include "handling/gametable.h"
 #include "handling/handlingdata.h"
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace handling {
@@ -94,10 +97,60 @@ enum class checkscope { all, errors };
 // More are counted, not listed, so a file of bad values cannot fill the memory.
 constexpr std::size_t maxfindings = 100'000;
 
+// What a whole check leaves for checking a line again after its vehicle's values changed: the
+// file's size as a running sum, the end line, and the last line of each game slot, which values
+// never change. Good until rows come or go, an identifier or a whole line changes, or another
+// file is read.
+struct checkstate {
+    checkbasis basis = checkbasis::stored;
+    checkscope scope = checkscope::all;
+    std::size_t size = 0;                               // the file's bytes, as the check reads them
+    int endline = 0;                                    // as gamelines has it
+    std::array<int, gameslots + 1> lastline{};          // the first line of each slot's last vehicle line
+    std::vector<std::pair<int, std::size_t>> linesizes; // by row: a line as last counted, where
+                                                        // it may differ from the one stored
+    // A list cut at maxfindings: the line of the first finding left out (0 for a list not cut),
+    // how many were left out and how many of them are errors, and, by row, those of a vehicle
+    // row's line; bylines is false when some were counted without their row.
+    struct leftrow {
+        int row;
+        int count, errors;
+    };
+    int cutline = 0;
+    long long leftout = 0, lefterrors = 0;
+    bool bylines = true;
+    std::vector<leftrow> leftrows;
+};
+
 // The findings of the file in the order of its lines and, within a line, of its columns; a
-// finding of the whole file (noend, then more) comes last.
+// finding of the whole file (openend or noend, toolarge, then more) comes last. With state, what
+// checkrowline needs to follow.
 std::vector<finding> checkfile(const handlingdata& data, checkbasis basis = checkbasis::stored,
-                               checkscope scope = checkscope::all);
+                               checkscope scope = checkscope::all, checkstate* state = nullptr);
+
+// The findings checkfile(data, checkbasis::saved, ...) gives now for the line of row, where only
+// values of vehicle rows (columns 2 to 33) changed since state was made; state counts the row's
+// line anew in its size. Nothing, and state as it was, where the line's findings hang on more
+// than the line: a row without identifier, a line joined to another, a first line behind a byte
+// order mark, an open last line; then only the whole check can say.
+std::optional<std::vector<finding>> checkrowline(const handlingdata& data, int row, checkstate& state);
+
+// Keeps the size state counted for row's line, where it is the stored line's: to call when the
+// row's values change, before a Save can store its line anew.
+void holdlinesize(const handlingdata& data, int row, checkstate& state);
+
+// The finding of a file too large for the game's buffer, as state counts its size.
+std::optional<finding> sizefinding(const checkstate& state);
+// A list cut at maxfindings: found, now the findings of row's line wholly behind the cut, are
+// counted as left out in the place of the line's earlier ones. The finding that says how many
+// were left out, as state counts them.
+void leaveout(checkstate& state, int row, const std::vector<finding>& found);
+// A list grown past maxfindings: gone, its last findings of lines, counted as left out behind
+// the cut. A list shrunk under it: the first count findings left out, to list at the end of the
+// lines' findings; nothing where only the whole check can say where they lie.
+void pushout(const handlingdata& data, checkstate& state, const std::vector<finding>& gone);
+std::optional<std::vector<finding>> pullin(const handlingdata& data, checkstate& state, std::size_t count);
+std::optional<finding> morefinding(const checkstate& state);
 
 // The namesakes checkfile(data) finds (findingrule::repeated), every one of them, from the game's
 // reading of the lines' identifiers alone: what the vehicle list marks, without the work of a

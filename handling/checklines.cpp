@@ -129,9 +129,8 @@ std::string named(std::string_view identifier) {
     return std::string(identifier);
 }
 
-void vehiclechecks(const gamelines& read, const gameline& g, int count, const std::string_view* tokens,
+void vehiclechecks(const gameline& g, int lastline, int count, const std::string_view* tokens,
                    checkscope scope, collector& found) {
-    const int index = static_cast<int>(&g - read.lines.data());
     const auto make = [&](findingrule rule, int column = 0) {
         finding f = makefinding(g.first, g.row, rule);
         f.vehicle = std::string(g.identifier);
@@ -140,10 +139,9 @@ void vehiclechecks(const gamelines& read, const gameline& g, int count, const st
     };
     if (g.slot == unknownslot)
         found.add(make(findingrule::unknown));
-    const int last = read.lastof[static_cast<std::size_t>(g.slot)];
-    if (g.slot != unknownslot && last != index) {
+    if (g.slot != unknownslot && lastline != g.first) {
         finding f = make(findingrule::repeated);
-        f.other = read.lines[static_cast<std::size_t>(last)].first;
+        f.other = lastline;
         found.add(std::move(f));
     }
     if (g.slot != unknownslot && count < fieldcount) {
@@ -215,6 +213,17 @@ void markedchecks(const gameline& g, int count, const std::string_view* tokens, 
 
 void checkgameline(const gamelines& read, int index, checkscope scope, collector& found) {
     const gameline& g = read.lines[static_cast<std::size_t>(index)];
+    int lastline = 0;
+    if (g.mark == 0 && g.slot >= 0) {
+        const int last = read.lastof[static_cast<std::size_t>(g.slot)];
+        lastline = last >= 0 ? read.lines[static_cast<std::size_t>(last)].first : 0;
+    }
+    const gameline* before =
+        g.mark == 0 && g.before >= 0 ? &read.lines[static_cast<std::size_t>(g.before)] : nullptr;
+    checkline(g, lastline, before, scope, found);
+}
+
+void checkline(const gameline& g, int lastline, const gameline* before, checkscope scope, collector& found) {
     if (g.size > gamelinesize) {
         finding f = makefinding(g.first, g.row, findingrule::longline);
         f.vehicle = named(g.identifier);
@@ -247,16 +256,15 @@ void checkgameline(const gamelines& read, int index, checkscope scope, collector
     }
     if (count == 0) {
         finding f = makefinding(g.first, 0, findingrule::blankline);
-        if (g.before >= 0) {
-            const gameline& before = read.lines[static_cast<std::size_t>(g.before)];
-            f.row = before.row;
-            f.vehicle = named(before.identifier);
-            f.other = before.first;
+        if (before) {
+            f.row = before->row;
+            f.vehicle = named(before->identifier);
+            f.other = before->first;
         }
         found.add(std::move(f));
         return;
     }
-    vehiclechecks(read, g, count, tokens, scope, found);
+    vehiclechecks(g, lastline, count, tokens, scope, found);
 }
 
 } // namespace handling

@@ -43,5 +43,8 @@ finding makefinding(int line, int row, findingrule rule);
 
 // The findings of read's line index, in the order of their columns.
 void checkgameline(const gamelines& read, int index, checkscope scope, collector& found);
+// The same for one line g on its own: lastline is the first line of the last vehicle line of
+// g's slot (a namesake's), before the vehicle line before a line of blanks (nullptr for none).
+void checkline(const gameline& g, int lastline, const gameline* before, checkscope scope, collector& found);
 
 } // namespace handling

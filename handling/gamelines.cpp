@@ -1,24 +1,55 @@
 #include "handling/gamelines.h"
 
 #include "handling/check.h"
+#include "handling/rowline.h"
 #include "handling/storage.h"
 #include "handling/tokens.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace handling {
 
-gametext::gametext(const handlingdata& data, const linestore* saved)
-    : data(data), saved(saved), count(data.linecount()), bom(data.hasbom()) {
+std::string_view savedrowline(const handlingdata& data, int row, std::string& buffer) {
+    const std::string_view stored = data.fileline(data.carline(row));
+    if (!storage::cartouched(data, row))
+        return stored;
+    switch (patchline(storage::car(data, row), stored, buffer)) {
+    case linepatch::same:
+        return stored;
+    case linepatch::patched:
+        return buffer;
+    case linepatch::rebuild:
+        buffer = rebuiltline(data, row);
+        return buffer;
+    }
+    return stored;
+}
+
+gametext::gametext(const handlingdata& data, bool saved)
+    : data(data), count(data.linecount()), bom(data.hasbom()) {
     std::vector<int> lonecrs;
     if (saved) {
-        // A Save writes each line with the end it has, which the spans of the new lines tell.
-        const lineend last = count >= 1 ? saved->spans[static_cast<std::size_t>(count)].end : lineend::lf;
-        openlast = last == lineend::none;
-        size = saved->bytes.size();
-        for (int slot = 1; slot <= count; ++slot)
-            if (saved->spans[static_cast<std::size_t>(slot)].end == lineend::cr)
+        // A Save writes each line with the end writtenending gives it; the lines of edited rows
+        // anew, the others as stored.
+        std::string buffer;
+        for (int row = 1; row <= data.carcount(); ++row) {
+            const int slot = data.carline(row);
+            if (!storage::cartouched(data, row) || slot < 1 || slot > count)
+                continue;
+            const std::string_view line = savedrowline(data, row, buffer);
+            if (line.data() == buffer.data())
+                edited.emplace_back(slot, std::move(buffer));
+            buffer.clear();
+        }
+        size = bom ? utf8bom.size() : 0;
+        for (int slot = 1; slot <= count; ++slot) {
+            const lineend end = storage::writtenending(data, slot);
+            size += line(slot).size() + endtext(end).size();
+            if (end == lineend::cr)
                 lonecrs.push_back(slot);
+        }
+        openlast = count >= 1 && storage::writtenending(data, count) == lineend::none;
     } else {
         openlast = data.lastlineopen();
         size = data.filesize();
@@ -32,10 +63,14 @@ gametext::gametext(const handlingdata& data, const linestore* saved)
 }
 
 std::string_view gametext::line(int slot) const {
-    if (!saved)
-        return data.fileline(slot);
-    const linespan& span = saved->spans[static_cast<std::size_t>(slot)];
-    return saved->bytes.view().substr(span.begin, span.size);
+    if (!edited.empty()) {
+        const auto at =
+            std::lower_bound(edited.begin(), edited.end(), slot,
+                             [](const std::pair<int, std::string>& e, int s) { return e.first < s; });
+        if (at != edited.end() && at->first == slot)
+            return at->second;
+    }
+    return data.fileline(slot);
 }
 
 int gametokens(std::string_view line, std::string_view* tokens, int max) {

@@ -12,16 +12,21 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace handling {
 
-struct linestore;
+// The line a Save writes for row now: the stored one for a row not edited or edited back, else
+// the stored one with the row's fields put in (in buffer), or rebuilt where it has no place for
+// one.
+std::string_view savedrowline(const handlingdata& data, int row, std::string& buffer);
 
 // The file's lines and how each ends: the slots as read (or last saved), or the lines a Save
-// would write (saved), each with the end the Save gives it.
+// would write (saved), each with the end the Save gives it. Only the lines a Save writes anew
+// are held here; the others are the stored ones.
 struct gametext {
-    gametext(const handlingdata& data, const linestore* saved);
+    gametext(const handlingdata& data, bool saved);
     std::string_view line(int slot) const;
     // Whether the slot's line ends in a lone CR.
     bool lonecr(int slot) const { return !crs.empty() && crs[static_cast<std::size_t>(slot)]; }
@@ -29,7 +34,7 @@ struct gametext {
     bool open(int slot) const { return slot == count && openlast; }
 
     const handlingdata& data;
-    const linestore* saved;
+    std::vector<std::pair<int, std::string>> edited; // by slot: the new lines of edited rows
     int count;
     bool bom;
     bool openlast;

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -167,6 +168,7 @@ public:
                 w = addlabel(this, c.name, c.caption, c.left, c.top, c.width, c.height);
             } else {
                 ok = new QPushButton(QString::fromUtf8(c.caption), this);
+                toolkit::contrastborder(ok);
                 toolkit::place(ok, c.left, c.top, c.width, c.height);
                 ok->setDefault(true);
                 connect(ok, &QPushButton::clicked, this, &QWidget::close);
@@ -326,11 +328,19 @@ protected:
     }
 };
 
+// Larger at a larger zoom, a window placed where it stood may reach past the screen's edge; its
+// frame is known once it shows.
+void keepinside(QWidget* window) {
+    toolkit::fitscreen(window);
+    QTimer::singleShot(0, window, [window] { toolkit::fitscreen(window); });
+}
+
 template <class window> QWidget* showonce(QPointer<QWidget>& slot) {
     if (!slot)
         slot = new window;
     slot->setWindowState(slot->windowState() & ~Qt::WindowMinimized);
     slot->show();
+    keepinside(slot);
     slot->raise();
     slot->activateWindow();
     return slot;
@@ -348,6 +358,7 @@ template <class window> void rebuild(QPointer<QWidget>& slot) {
     slot->move(at);
     slot->setWindowState(state);
     slot->show();
+    keepinside(slot);
 }
 
 } // namespace

@@ -69,6 +69,7 @@ std::unique_ptr<QMessageBox> questionbox(QWidget* parent, const QString& text, c
                                              : i == buttons.size() - 1 ? QMessageBox::RejectRole
                                                                        : QMessageBox::DestructiveRole;
         QPushButton* button = box->addButton(buttons[i], role);
+        contrastborder(button);
         button->setProperty(indexproperty, i);
         if (i == 0)
             box->setDefaultButton(button);

@@ -2,10 +2,14 @@
 
 #include "handling/check.h"
 #include "handling/gamevalues.h"
+#include "toolkit/style.h"
 
 #include <QPainter>
 #include <QPalette>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace toolkit {
 
@@ -50,16 +54,51 @@ QString rangewords(rangestate state) {
     return {};
 }
 
+QColor markcolour(const QPalette& palette) {
+    const QColor highlight = palette.color(QPalette::Highlight), base = palette.color(QPalette::Base);
+    const QColor window = palette.color(QPalette::Window);
+    // A warning's hue, one far from the highlight's, where focus and selection stand.
+    const auto apart = [&](const QColor& c) {
+        if (highlight.hslSaturationF() < 0.2)
+            return true;
+        const int d = std::abs(c.hslHue() - highlight.hslHue()) % 360;
+        return std::min(d, 360 - d) >= 60;
+    };
+    QColor hue(0xd0, 0x10, 0x10);
+    for (const QColor& c : {QColor(0xd0, 0x10, 0x10), QColor(0xc0, 0x00, 0xc0), QColor(0xe0, 0x70, 0x00)})
+        if (apart(c)) {
+            hue = c;
+            break;
+        }
+    // As light or as dark as 3:1 against the box and the window needs, the hue kept.
+    const bool darkbase = contrastratio(base, Qt::black) < contrastratio(base, Qt::white);
+    QColor colour = hue;
+    for (int step = 0;
+         step <= 20 && std::min(contrastratio(colour, base), contrastratio(colour, window)) < 3.1; ++step) {
+        const qreal t = step / 20.0;
+        // In 8 bits a channel, as the screen shows it.
+        colour = QColor(QColor::fromHslF(hue.hslHueF(), hue.hslSaturationF(),
+                                         darkbase ? hue.lightnessF() + (1 - hue.lightnessF()) * t * 0.8
+                                                  : hue.lightnessF() * (1 - t * 0.8))
+                            .rgb());
+    }
+    return colour;
+}
+
 void drawrangemark(QPainter& painter, const QRect& rect, const QPalette& palette) {
-    // The highlight colour stands out from the base in light and dark palettes alike; the
-    // corner tells the mark from the frame of a box with the focus.
-    const QColor colour = palette.color(QPalette::Highlight);
+    // Apart from the focus frame by more than its colour: dashes inside the border, which the
+    // focus frame and the border keep, and a filled corner at the top right.
+    const QColor colour = markcolour(palette);
     const int width = 2;
     painter.save();
-    painter.setPen(QPen(colour, width));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen dashes(colour, width, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+    dashes.setDashPattern({2, 1.5}); // in pen widths: 4 pixels drawn, 3 left
+    painter.setPen(dashes);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(rect).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
-    const int corner = 7;
+    painter.drawRect(
+        QRectF(rect).adjusted(1 + width / 2.0, 1 + width / 2.0, -1 - width / 2.0, -1 - width / 2.0));
+    const int corner = 8;
     const QPoint right = rect.topRight() + QPoint(1, 0);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);

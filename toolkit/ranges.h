@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class QColor;
 class QPainter;
 class QPalette;
 class QRect;
@@ -38,8 +39,12 @@ rangestate checkrange(const valuerange& range, const QString& value);
 // is not marked (inside, empty).
 QString rangewords(rangestate state);
 
-// Draws the mark of a value that rangewords has words for over rect: a frame in the palette's
-// highlight colour with a filled corner at the top right. Text boxes and table cells alike.
+// The mark's colour in palette: a warning's hue far from the highlight's, at 3:1 at least
+// against the box's base and the window.
+QColor markcolour(const QPalette& palette);
+// Draws the mark of a value that rangewords has words for over rect: a dashed frame just inside
+// its border, which keeps the border and the focus frame in sight, and a filled corner at the
+// top right, both in markcolour. Text boxes and table cells alike.
 void drawrangemark(QPainter& painter, const QRect& rect, const QPalette& palette);
 
 } // namespace toolkit

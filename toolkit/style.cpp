@@ -1,5 +1,7 @@
 #include "toolkit/style.h"
 
+#include "toolkit/colours.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -9,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <qdrawutil.h>
@@ -19,52 +22,6 @@
 namespace toolkit {
 
 namespace {
-
-// WCAG's contrast ratio of two colours, from 1 to 21.
-double luminance(const QColor& c) {
-    const auto channel = [](qreal v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-// In 8 bits a channel, as the screen shows it.
-QColor mixed(const QColor& from, const QColor& to, qreal t) {
-    return QColor::fromRgb(QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t,
-                                            from.greenF() + (to.greenF() - from.greenF()) * t,
-                                            from.blueF() + (to.blueF() - from.blueF()) * t)
-                               .rgb());
-}
-
-// The palette's own shade for borders, moved toward the text colour only as far as 3:1 against
-// both the window and the box behind it needs.
-QColor findbordercolour(const QColor& window, const QColor& base, const QColor& text, const QColor& start) {
-    for (qreal t = 0; t < 1; t += 0.05) {
-        const QColor c = mixed(start, text, t);
-        if (std::min(contrastratio(c, window), contrastratio(c, base)) >= 3.1)
-            return c;
-    }
-    return text;
-}
-
-// Every text and check box draws its border with it on each paint; the search takes far longer
-// than the line, and a window has a few palettes.
-QColor bordercolour(const QPalette& palette) {
-    struct known {
-        QColor window, base, text, dark, border;
-    };
-    static known last[4] = {};
-    static int next = 0;
-    const QColor window = palette.color(QPalette::Window), base = palette.color(QPalette::Base);
-    const QColor text = palette.color(QPalette::Text), dark = palette.color(QPalette::Dark);
-    for (const known& k : last)
-        if (k.border.isValid() && k.window == window && k.base == base && k.text == text && k.dark == dark)
-            return k.border;
-    known& slot = last[next];
-    next = (next + 1) % 4;
-    slot = {window, base, text, dark, findbordercolour(window, base, text, dark)};
-    return slot.border;
-}
 
 // A check box's indicator, drawn once per look and then copied: the style fills it with a
 // gradient and strokes its border and mark with antialiasing, which takes far longer than the
@@ -207,6 +164,38 @@ public:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         if (element == PE_FrameLineEdit)
             contrastline(option, painter);
+        else if (element == PE_PanelButtonCommand && option->type == QStyleOption::SO_Button &&
+                 (qobject_cast<const QPushButton*>(widget) || qobject_cast<const QComboBox*>(widget)))
+            buttonline(option, painter);
+    }
+
+    // A button's outline over the style's own soft one, rounded as Fusion places it: a focused
+    // or default button's in the highlight colour, as the style has it, moved as far toward the
+    // text as 3:1 needs; a disabled one keeps the style's pale outline.
+    static void buttonline(const QStyleOption* option, QPainter* painter) {
+        const auto* button = static_cast<const QStyleOptionButton*>(option);
+        if (!(option->state & State_Enabled) || (button->features & QStyleOptionButton::Flat))
+            return;
+        // Fusion's face runs up to 124 % of the button's colour at its top; a default button's
+        // takes a tenth of the highlight.
+        QPalette p = option->palette;
+        const bool isdefault = button->features & QStyleOptionButton::DefaultButton;
+        const QColor highlight = p.color(QPalette::Highlight);
+        QColor face = p.color(QPalette::Button);
+        if (isdefault)
+            face = mixed(face, highlight.darker(125).lighter(130), 0.1);
+        p.setColor(QPalette::Button, face.lighter(124));
+        const bool focus = (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange);
+        const QColor colour = focus || isdefault
+                                  ? findbordercolour(p.color(QPalette::Window), p.color(QPalette::Button),
+                                                     p.color(QPalette::ButtonText), highlight)
+                                  : bordercolour(p, QPalette::Button);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(QPen(colour, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2.0, 2.0);
+        painter->restore();
     }
 
     // The styles draw the borders of text and check boxes in soft shades, below 3:1 in most
@@ -248,7 +237,9 @@ private:
 
     QRect comboboxrect(QRect rect, const QStyleOptionComplex* option, SubControl sub,
                        const QWidget* widget) const {
-        if (sub != SC_ComboBoxArrow && sub != SC_ComboBoxEditField)
+        // The layout's boxes are editable; a plain choice box beside them keeps the style's arrow.
+        const auto* box = qobject_cast<const QComboBox*>(widget);
+        if ((sub != SC_ComboBoxArrow && sub != SC_ComboBoxEditField) || (box && !box->isEditable()))
             return rect;
         const QRect arrow = QProxyStyle::subControlRect(CC_ComboBox, option, SC_ComboBoxArrow, widget);
         const int narrower = std::max(0, arrow.width() - arrowwidth);
@@ -362,24 +353,6 @@ void contrastborder(QWidget* control) {
 
 void copyindicators(bool on) {
     sharedstyle()->indicators.copying = on;
-}
-
-double contrastratio(const QColor& a, const QColor& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-QPalette readableselection(QPalette palette) {
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        const QColor text = palette.color(group, QPalette::HighlightedText);
-        QColor back = palette.color(group, QPalette::Highlight);
-        // Toward black behind light text, toward white behind dark text.
-        const QColor away = luminance(text) > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
-        for (qreal t = 0.05; contrastratio(text, back) < 4.6 && t <= 1; t += 0.05)
-            back = mixed(palette.color(group, QPalette::Highlight), away, t);
-        palette.setColor(group, QPalette::Highlight, back);
-    }
-    return palette;
 }
 
 } // namespace toolkit

@@ -22,8 +22,9 @@ void captiononborder(QGroupBox* frame);
 // narrow, and the style's arrow would hide part of a choice like "Benzin".
 void narrowarrow(QComboBox* box);
 
-// Draws the border of a text box or a check box at 3:1 at least against the window and the box,
-// from the palette's own colours, in light, dark and high-contrast palettes alike.
+// Draws the border of a text box, a check box, a push button or a choice box at 3:1 at least
+// against the window and the box, from the palette's own colours, in light, dark and
+// high-contrast palettes alike.
 void contrastborder(QWidget* control);
 
 // Whether the check boxes' indicators are copied from one drawn before in the same look, which

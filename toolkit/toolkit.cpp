@@ -5,12 +5,16 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QStringList>
@@ -77,7 +81,47 @@ QFont zoomed(QFont font) {
     return font;
 }
 
+// The font as a style sheet of the widget's own: the application's style sheet wins over a
+// widget's font, and only the widget's own sheet wins over it.
+QString fontsheet(const QFont& font) {
+    return QStringLiteral("font-family: \"%1\"; font-size: %2pt; font-weight: %3; text-decoration: %4;")
+        .arg(font.family())
+        .arg(font.pointSizeF())
+        .arg(font.bold() ? QStringLiteral("bold") : QStringLiteral("normal"))
+        .arg(font.underline() ? QStringLiteral("underline") : QStringLiteral("none"));
+}
+
+void setfont(QWidget* w, const QFont& font) {
+    w->setFont(font);
+    if (stylesheetpoints() > 0)
+        w->setStyleSheet(fontsheet(font));
+}
+
 } // namespace
+
+double stylesheetpoints() {
+    static QString read;
+    static double points = 0;
+    const QString sheet = qApp ? qApp->styleSheet() : QString();
+    if (sheet != read) {
+        read = sheet;
+        points = 0;
+        // The -stylesheet option gives a file's name, which Qt reads itself.
+        QString text = sheet;
+        if (text.startsWith(QLatin1String("file:///"))) {
+            QFile file(text.mid(8));
+            text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        }
+        static const QRegularExpression rule(
+            QStringLiteral(R"(font(?:-size)?\s*:[^;}]*?(\d+(?:\.\d+)?)\s*(pt|px))"),
+            QRegularExpression::CaseInsensitiveOption);
+        if (const QRegularExpressionMatch m = rule.match(text); m.hasMatch())
+            points =
+                m.captured(1).toDouble() *
+                (m.captured(2).compare(QLatin1String("px"), Qt::CaseInsensitive) == 0 ? 72.0 / 96.0 : 1.0);
+    }
+    return points;
+}
 
 int zoompercent() {
     return zoom;
@@ -95,7 +139,7 @@ void placefixed(QWidget* w, int width, int height) {
 
 void setzoomedfont(QWidget* w, const QFont& font) {
     w->setProperty(fontproperty, font);
-    w->setFont(zoomed(font));
+    setfont(w, zoomed(font));
 }
 
 void setzoompercent(int percent) {
@@ -105,7 +149,7 @@ void setzoompercent(int percent) {
     // Fonts first: a label's size hint and a window's layout follow them.
     for (QWidget* w : QApplication::allWidgets())
         if (const QVariant font = w->property(fontproperty); font.isValid())
-            w->setFont(zoomed(font.value<QFont>()));
+            setfont(w, zoomed(font.value<QFont>()));
     for (QWidget* w : QApplication::allWidgets()) {
         if (const QVariant twips = w->property(twipsproperty); twips.isValid())
             w->setGeometry(scaled(twips.toRect()));
@@ -167,6 +211,8 @@ void present(QWidget* window, QWidget* owner) {
         window->setProperty(placed, true);
         fitscreen(window);
         placebeside(window, owner, 8);
+        // Its frame is known once it shows, and may reach past the screen's edge by its width.
+        QTimer::singleShot(0, window, [window] { fitscreen(window); });
     }
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
@@ -228,8 +274,12 @@ protected:
                    !window->screen()->availableGeometry().contains(window->frameGeometry())) {
             // Its layout grew with the font after the step: inside the screen again.
             QTimer::singleShot(0, window, [window = window] { fitscreen(window); });
-        } else if (e->type() == QEvent::Show && list) {
-            list->setFocus(Qt::OtherFocusReason);
+        } else if (e->type() == QEvent::Show) {
+            // A choice box's new style makes its list anew, which then needs the readable cells.
+            if (contrastbuttons())
+                readablelists();
+            if (list)
+                list->setFocus(Qt::OtherFocusReason);
         } else if (e->type() == QEvent::Hide && !e->spontaneous()) {
             // After the hide, once the editor is known to stay: it closes its satellites too.
             QTimer::singleShot(0, owner, [owner = owner] {
@@ -243,6 +293,21 @@ protected:
     }
 
 private:
+    // Its buttons' and choice boxes' borders at 3:1, as the editor's: at each show, for those
+    // made since. A cell's choice box, made while the window shows, stays in its list's frame.
+    bool contrastbuttons() {
+        bool changed = false;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            const auto* box = qobject_cast<QComboBox*>(w);
+            if ((qobject_cast<QPushButton*>(w) || (box && !box->isEditable())) &&
+                w->style() == qApp->style()) {
+                contrastborder(w);
+                changed = true;
+            }
+        }
+        return changed;
+    }
+
     // Selected cells read at 4.5:1 in the window's palette, whatever it is.
     void readablelists() {
         for (auto* view : window->findChildren<QAbstractItemView*>())

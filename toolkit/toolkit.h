@@ -32,6 +32,7 @@
 #include <QRect>
 
 class QAbstractItemView;
+class QMainWindow;
 class QWidget;
 #include <QString>
 
@@ -66,14 +67,23 @@ inline QRect pixels(int left, int top, int width, int height) {
 void place(QWidget* w, int left, int top, int width, int height);
 // Fixes the widget's size in twips, and again whenever the zoom changes.
 void placefixed(QWidget* w, int width, int height);
-// Gives the widget font, which is the size at 100 %, scaled by the zoom now and whenever it changes.
+// Gives the widget font, which is the size at 100 %, scaled by the zoom now and whenever it changes;
+// also where the application's style sheet sets a font for every widget.
 void setzoomedfont(QWidget* w, const QFont& font);
+// The size, in points, of the font the application's style sheet sets (as the -stylesheet option
+// gives it: "* { font-size: 14pt; }"); 0 where it sets none.
+double stylesheetpoints();
 // Moves window beside owner, gap pixels away: on its right where the screen has room, else on
 // its left, and within the screen either way. Where neither side has room for it but the screen
 // has room for both side by side, owner moves over, so that window covers none of it.
 void placebeside(QWidget* window, QWidget* owner, int gap);
 // Makes window no larger than its screen's available area, and moves it inside it.
 void fitscreen(QWidget* window);
+// Makes client, of a fixed size, the central area of window, scrolled where the screen's
+// available area is smaller than the window would be: there the window is as large as the room
+// and stays inside it, at each zoom step and after the status line shows. Where the screen has
+// room, the window is client and its bars alone, as without this.
+void scrolledclient(QMainWindow* window, QWidget* client);
 // Brings a window that works beside owner (the table, the findings, the comparison) to the
 // user: placed beside owner the first time only, so that where the user moved it stays, then
 // un-minimized, shown, raised and activated.

@@ -62,8 +62,87 @@ bool findingmodel::setfindings(std::vector<handling::finding> found) {
         return false;
     beginResetModel();
     list = std::move(found);
+    counts = {};
+    for (const finding& f : list)
+        count(f, 1);
     endResetModel();
     return true;
+}
+
+void findingmodel::count(const handling::finding& f, int by) {
+    if (f.rule != findingrule::more)
+        (f.kind == handling::findingkind::error ? counts.first : counts.second) += by;
+}
+
+void findingmodel::replacefindings(int first, int last, std::vector<handling::finding> with) {
+    // The order of a line's findings: its own (a long line, an unknown or repeated identifier,
+    // too few fields, an indent) before its values' by column.
+    const auto key = [](const finding& f) {
+        int rank = 5;
+        switch (f.rule) {
+        case findingrule::longline:
+            rank = 0;
+            break;
+        case findingrule::unknown:
+            rank = 1;
+            break;
+        case findingrule::repeated:
+            rank = 2;
+            break;
+        case findingrule::fewfields:
+            rank = 3;
+            break;
+        case findingrule::indented:
+            rank = 4;
+            break;
+        // The file's own, behind its lines'.
+        case findingrule::openend:
+        case findingrule::noend:
+            rank = 6;
+            break;
+        case findingrule::toolarge:
+            rank = 7;
+            break;
+        case findingrule::more:
+            rank = 8;
+            break;
+        default:
+            break;
+        }
+        return std::make_pair(f.column, rank);
+    };
+    int at = first;
+    auto next = with.begin();
+    while (at < last || next != with.end()) {
+        finding* old = at < last ? &list[static_cast<std::size_t>(at)] : nullptr;
+        if (old && next != with.end() && key(*old) == key(*next)) {
+            if (fieldsof(*old) != fieldsof(*next)) {
+                count(*old, -1);
+                count(*next, 1);
+                *old = std::move(*next);
+                emit dataChanged(index(at, 0), index(at, columns - 1));
+            }
+            ++at;
+            ++next;
+        } else if (old && (next == with.end() || key(*old) < key(*next))) {
+            count(*old, -1);
+            beginRemoveRows({}, at, at);
+            list.erase(list.begin() + at);
+            endRemoveRows();
+            --last;
+        } else {
+            // A long list grows by a little: doubling it for one finding would hold two at once.
+            if (list.size() == list.capacity())
+                list.reserve(list.size() + list.size() / 64 + 16);
+            count(*next, 1);
+            beginInsertRows({}, at, at);
+            list.insert(list.begin() + at, std::move(*next));
+            endInsertRows();
+            ++at;
+            ++last;
+            ++next;
+        }
+    }
 }
 
 const handling::finding* findingmodel::findingat(const QModelIndex& index) const {
@@ -170,9 +249,16 @@ checkwindow::checkwindow(QWidget* editor, const document& doc) : QDialog(editor)
     layout->addWidget(buttons);
 
     toolkit::makesatellite(this, editor, list);
-    connect(&doc, &document::cellschanged, this, &checkwindow::schedule);
-    connect(&doc, &document::reloaded, this, &checkwindow::schedule);
-    connect(&doc, &document::rowschanged, this, &checkwindow::schedule);
+    connect(&doc, &document::cellschanged, this, &checkwindow::note);
+    const auto wholly = [this] {
+        whole = true;
+        changedrows.clear();
+        schedule();
+    };
+    connect(&doc, &document::reloaded, this, wholly);
+    connect(&doc, &document::rowschanged, this, wholly);
+    // Lines put anew (aligned) are what a Save writes: their sizes and texts change.
+    connect(&doc, &document::linesput, this, wholly);
     refresh();
 }
 
@@ -184,20 +270,24 @@ void checkwindow::schedule() {
     QTimer::singleShot(0, this, [this] {
         pending = false;
         if (stale && isVisible())
-            refresh();
+            catchup();
     });
 }
 
 void checkwindow::refresh() {
     stale = false;
+    whole = false;
+    changedrows.clear();
     std::vector<handling::finding> found;
     // Before the first Open there is no file to check.
     try {
         if (!doc.path().isEmpty())
-            found = handling::checkfile(doc.table(), handling::checkbasis::saved);
+            found = handling::checkfile(doc.table(), handling::checkbasis::saved, handling::checkscope::all,
+                                        &state);
     } catch (const std::bad_alloc&) {
         // What it listed may be stale: it empties and says why; the next change tries again.
         findings->setfindings({});
+        whole = true;
         summary->setText(
             QStringLiteral("Die Datei kann nicht geprüft werden. Der Arbeitsspeicher reicht nicht aus."));
         list->setAccessibleDescription(summary->text());
@@ -233,10 +323,7 @@ void checkwindow::showsummary() {
         summary->setText(QStringLiteral("Keine Befunde."));
         return;
     }
-    int errors = 0, hints = 0;
-    for (const finding& f : all)
-        if (f.rule != findingrule::more)
-            ++(f.kind == handling::findingkind::error ? errors : hints);
+    const int errors = findings->errors(), hints = findings->hints();
     QStringList counts;
     if (errors > 0)
         counts << counted(errors, "Fehler", "Fehler");
@@ -263,7 +350,7 @@ void checkwindow::openfinding(const QModelIndex& index) {
 
 void checkwindow::showEvent(QShowEvent* e) {
     if (stale)
-        refresh();
+        catchup();
     QDialog::showEvent(e);
 }
 

@@ -10,6 +10,7 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -30,7 +31,13 @@ public:
 
     // Takes found as the new rows; false, and the rows untouched, when they are the same.
     bool setfindings(std::vector<handling::finding> found);
+    // Puts with, one line's findings in the order the check gives them, in the place of the rows
+    // from first to before last: a finding that stays keeps its row, so the current one stays.
+    void replacefindings(int first, int last, std::vector<handling::finding> with);
     const std::vector<handling::finding>& findings() const { return list; }
+    // How many of the findings are errors and hints (more counts as neither).
+    int errors() const { return counts.first; }
+    int hints() const { return counts.second; }
     // The finding of a row, nullptr for an index outside the table.
     const handling::finding* findingat(const QModelIndex& index) const;
 
@@ -40,7 +47,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    void count(const handling::finding& f, int by);
+
     std::vector<handling::finding> list;
+    std::pair<int, int> counts; // errors, hints
 };
 
 // The list window: non-modal, beside the editor. A change of the document asks for one refresh,
@@ -68,6 +78,14 @@ protected:
 
 private:
     void schedule();
+    // The cells of a step: the lines of their rows are checked anew, or for a change other than
+    // values or of many rows, the whole file.
+    void note(const std::vector<std::pair<int, int>>& cells);
+    // Brings the list up to the document: the rows noted, or the whole check.
+    void catchup();
+    // Checks the lines of rows anew and puts their findings where the whole check has them;
+    // false where only a whole check can say.
+    bool follow(std::vector<int> rows);
     void openfinding(const QModelIndex& index);
     void showsummary();
 
@@ -77,6 +95,9 @@ private:
     QLabel* summary = nullptr;
     bool stale = true;    // the document changed since the last refresh
     bool pending = false; // a refresh is posted
+    bool whole = true;    // it changed in a way only a whole check follows
+    std::vector<int> changedrows;
+    handling::checkstate state; // of the last whole check, followed since
 };
 
 } // namespace editor

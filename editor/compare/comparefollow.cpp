@@ -43,7 +43,7 @@ void comparewindow::catchup() {
 }
 
 int comparewindow::placeof(int row, int column, bool conflict) const {
-    const std::vector<entry>& all = model->entries();
+    const entrylist& all = model->entries();
     // Conflicts first, then the fields with the vehicles only here among them, then the vehicles
     // only there; each part in the order of here's rows and columns.
     const auto first = all.begin() + (conflict ? 0 : counts.conflicts);
@@ -78,7 +78,7 @@ void comparewindow::follow(std::vector<std::pair<int, int>> cells) {
         int at = -1;
         for (const bool inconflicts : {true, false}) {
             const int k = placeof(row, column, inconflicts);
-            const std::vector<entry>& all = model->entries();
+            const entrylist& all = model->entries();
             if (k < static_cast<int>(all.size()) && all[std::size_t(k)].what == entry::field &&
                 all[std::size_t(k)].diff.here == row && all[std::size_t(k)].diff.column == column) {
                 at = k;

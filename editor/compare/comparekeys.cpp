@@ -5,7 +5,7 @@
 #include "toolkit/accessible.h"
 
 #include <QKeyEvent>
-#include <QTreeView>
+#include <QTableView>
 
 #include <algorithm>
 

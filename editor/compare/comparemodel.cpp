@@ -15,8 +15,7 @@ comparemodel::comparemodel(const handling::handlingdata& here, const handling::h
                            const handling::handlingdata& base, QObject* parent)
     : QAbstractTableModel(parent), mine(here), theirs(there), common(base) {}
 
-void comparemodel::setentries(std::vector<compareentry> next, bool base,
-                              const std::set<std::pair<int, int>>* keep) {
+void comparemodel::setentries(entrylist next, bool base, const std::set<std::pair<int, int>>* keep) {
     beginResetModel();
     list = std::move(next);
     withbase = base;
@@ -30,17 +29,14 @@ void comparemodel::changeentry(int at, const compareentry& e) {
 }
 
 void comparemodel::insertentry(int at, const compareentry& e) {
-    // A long list grows by a little: doubling it for one entry would hold two lists at once.
-    if (list.size() == list.capacity())
-        list.reserve(list.size() + list.size() / 64 + 16);
     beginInsertRows({}, at, at);
-    list.insert(list.begin() + at, e);
+    list.insert(static_cast<std::size_t>(at), e);
     endInsertRows();
 }
 
 void comparemodel::removeentry(int at) {
     beginRemoveRows({}, at, at);
-    list.erase(list.begin() + at);
+    list.erase(static_cast<std::size_t>(at));
     endRemoveRows();
 }
 

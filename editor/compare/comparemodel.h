@@ -4,6 +4,7 @@
 // or vehicle found in one file only, its texts made from the tables' cells when the view asks,
 // so a long list costs its entries and nothing for each text.
 
+#include "editor/compare/blocklist.h"
 #include "handling/compare.h"
 #include "handling/handlingdata.h"
 
@@ -28,6 +29,8 @@ struct compareentry {
     }
 };
 
+using entrylist = blocklist<compareentry>;
+
 class comparemodel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -38,8 +41,8 @@ public:
 
     // The entries to list, whether they were compared over a base, and the conflicts kept as
     // they are here, by row and column.
-    void setentries(std::vector<compareentry> next, bool withbase, const std::set<std::pair<int, int>>* kept);
-    const std::vector<compareentry>& entries() const { return list; }
+    void setentries(entrylist next, bool withbase, const std::set<std::pair<int, int>>* kept);
+    const entrylist& entries() const { return list; }
     // One entry as a value's edit brings it: listed anew at at, come, or gone.
     void changeentry(int at, const compareentry& e);
     void insertentry(int at, const compareentry& e);
@@ -62,7 +65,7 @@ private:
     const handling::handlingdata& mine;
     const handling::handlingdata& theirs;
     const handling::handlingdata& common;
-    std::vector<compareentry> list;
+    entrylist list;
     bool withbase = false;
     const std::set<std::pair<int, int>>* kept = nullptr;
 };

@@ -21,7 +21,8 @@ int entryidentifier(int column);
 // or "aus"; any other value, and a code no table knows, as it stands.
 QString shownvalue(int column, std::string_view value);
 
-// The field's name (fieldname), a kind's value with its kind ("Motorrad: Größte Neigung"); for the flags with the flags that differ named
+// The field's name (fieldname), a kind's value with its kind ("Motorrad: Größte Neigung"); for the flags with
+// the flags that differ named
 // ("Eigenschaften: IS_BIKE, NO_DOORS").
 QString diffcaption(int column, std::string_view here, std::string_view there);
 

@@ -1,20 +1,23 @@
 #include "editor/compare/comparewindow.h"
 
 #include "editor/compare/comparekinds.h"
+#include "editor/compare/comparelist.h"
 #include "editor/compare/comparetexts.h"
 #include "editor/document/document.h"
 #include "editor/document/kindfields.h"
 #include "editor/words/messages.h"
 #include "handling/columns.h"
 #include "handling/rowline.h"
+#include "toolkit/buttonrows.h"
 #include "toolkit/toolkit.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
-#include <QTreeView>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -47,13 +50,17 @@ comparewindow::comparewindow(QWidget* editor, document& doc, toolkit::filedialog
     status->setObjectName(QStringLiteral("comparestatus"));
 
     model = new comparemodel(doc.table(), other, base, this);
-    connect(model, &comparemodel::chosen, this,
-            [this](int k, int picked) { choose(model->entries()[static_cast<std::size_t>(k)], picked); });
-    tree = new QTreeView(this);
+    connect(model, &comparemodel::chosen, this, [this](int k, int picked) { choose(k, picked); });
+    tree = new comparelist(this);
     tree->setObjectName(QStringLiteral("comparelist"));
-    tree->setRootIsDecorated(false);
-    tree->setUniformRowHeights(true);
-    tree->setAllColumnsShowFocus(true);
+    tree->setShowGrid(false);
+    tree->setWordWrap(false);
+    // Tab leaves the list, as it leaves a tree.
+    tree->setTabKeyNavigation(false);
+    tree->setCornerButtonEnabled(false);
+    tree->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    tree->horizontalHeader()->setHighlightSections(false);
+    tree->horizontalHeader()->setStretchLastSection(true);
     tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
@@ -84,16 +91,12 @@ comparewindow::comparewindow(QWidget* editor, document& doc, toolkit::filedialog
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     toolkit::makesatellite(this, editor, tree);
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {takebutton, allbutton, addbutton, basebutton, changesbutton})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(tree);
     layout->addWidget(status);
-    layout->addLayout(buttons);
+    layout->addLayout(
+        toolkit::buttonrows(this, {takebutton, allbutton, addbutton, basebutton, changesbutton}, close));
 
     // Many cells change at once in one step: the list is made anew once for all of them.
     later->setSingleShot(true);
@@ -180,8 +183,7 @@ void comparewindow::refresh() {
     kindlisted = static_cast<int>(kinds.size());
     for (const entry& e : kinds)
         tochange += e.tochange();
-    std::vector<entry> next;
-    next.reserve(found.fields.size() + found.onlyhere.size() + found.onlythere.size());
+    entrylist next;
     // Conflicts first; then the open file's order, a vehicle only here at its place; then the
     // vehicles only there, in that file's order.
     for (const handling::fielddiff& d : found.fields)
@@ -202,7 +204,8 @@ void comparewindow::refresh() {
         vehicle(entry::onlyhere, found.onlyhere, found.newhere, alone);
     for (std::size_t k = 0; k < found.onlythere.size(); ++k)
         vehicle(entry::onlythere, found.onlythere, found.newthere, k);
-    next.insert(next.end(), kinds.begin(), kinds.end());
+    for (const entry& e : kinds)
+        next.push_back(e);
 
     // The selection stays on the same fields and vehicles where they are still listed.
     const auto key = [](const entry& e) {
@@ -216,7 +219,7 @@ void comparewindow::refresh() {
     tree->setColumnHidden(comparemodel::base, !three);
     tree->setColumnHidden(comparemodel::choice, !three);
     QItemSelection again;
-    const std::vector<entry>& now = model->entries();
+    const entrylist& now = model->entries();
     for (int k = 0; k < static_cast<int>(now.size()); ++k) {
         if (!chosen.count(key(now[static_cast<std::size_t>(k)])))
             continue;
@@ -257,12 +260,17 @@ void comparewindow::showheading() {
 }
 
 std::vector<const comparewindow::entry*> comparewindow::selected() const {
-    std::vector<const entry*> which;
-    const std::vector<entry>& all = model->entries();
+    // In the list's order.
+    std::vector<int> rows;
+    const entrylist& all = model->entries();
     for (const QModelIndex& index : tree->selectionModel()->selectedRows())
         if (index.row() < static_cast<int>(all.size()))
-            which.push_back(&all[static_cast<std::size_t>(index.row())]);
-    std::sort(which.begin(), which.end());
+            rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    std::vector<const entry*> which;
+    which.reserve(rows.size());
+    for (const int row : rows)
+        which.push_back(&all[static_cast<std::size_t>(row)]);
     return which;
 }
 
@@ -311,14 +319,14 @@ void comparewindow::settleeditor(bool commit) {
 }
 
 // Runs inside the choice box's own signal: the list it lies in follows only later.
-void comparewindow::choose(const entry& e, int choice) {
+void comparewindow::choose(int at, int choice) {
+    const entry& e = model->entries()[static_cast<std::size_t>(at)];
     if (choice == 1) {
         keep.erase({e.diff.here, e.diff.column});
         take({&e});
     } else {
         // Kept as it is: it stays listed, no longer in bold.
         keep.insert({e.diff.here, e.diff.column});
-        const int at = static_cast<int>(&e - model->entries().data());
         model->changeentry(at, e);
     }
 }

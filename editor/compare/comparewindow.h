@@ -22,7 +22,7 @@
 class QLabel;
 class QPushButton;
 class QTimer;
-class QTreeView;
+class QTableView;
 
 namespace toolkit {
 class filedialog;
@@ -51,8 +51,8 @@ public:
     bool setbase(const QString& path);
 
     using entry = compareentry;
-    const std::vector<entry>& entries() const { return model->entries(); }
-    QTreeView* list() const { return tree; }
+    const entrylist& entries() const { return model->entries(); }
+    QTableView* list() const { return tree; }
     // Lists the comparison anew at once; changes of the document do so on the next turn of the
     // event loop, once for many cells.
     void refresh();
@@ -85,7 +85,7 @@ private:
     void addclick();
     void baseclick();
     void changesclick();
-    void choose(const entry& e, int choice);
+    void choose(int at, int choice);
     void updatebuttons();
     QString othername() const;
     // The cells of a step, to follow on the next turn; too many, or other than values, ask for
@@ -122,7 +122,7 @@ private:
     QLabel* heading = nullptr;
     QLabel* status = nullptr;
     comparemodel* model = nullptr;
-    QTreeView* tree = nullptr;
+    QTableView* tree = nullptr;
     QPushButton* takebutton = nullptr;
     QPushButton* allbutton = nullptr;
     QPushButton* addbutton = nullptr;

@@ -111,7 +111,11 @@ previewwindow::previewwindow(QWidget* editor, const document& doc, std::function
     list->setObjectName(QStringLiteral("previewlist"));
     list->setReadOnly(true);
     list->setLineWrapMode(QPlainTextEdit::NoWrap);
-    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The desktop's fixed face at the satellites' size, so that the zoom reaches it as it does
+    // the window around it.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSizeF(9);
+    toolkit::setzoomedfont(list, fixed);
     // A caret the keys move, so that a screen reader reads line by line.
     list->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     list->setAccessibleName(QStringLiteral("Änderungen"));

@@ -23,7 +23,9 @@ int startzoom() {
     const int saved = zoom();
     if (std::find(std::begin(zoomsteps), std::end(zoomsteps), saved) != std::end(zoomsteps))
         return saved;
-    return desktopzoom(QApplication::font().pointSizeF());
+    // A style sheet's font is the desktop's as much as the application font is.
+    const double sheet = toolkit::stylesheetpoints();
+    return desktopzoom(sheet > 0 ? sheet : QApplication::font().pointSizeF());
 }
 
 int nextzoom(int percent, int direction) {

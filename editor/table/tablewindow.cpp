@@ -8,6 +8,7 @@
 #include "editor/words/messages.h"
 #include "handling/columns.h"
 #include "toolkit/accessible.h"
+#include "toolkit/keymenu.h"
 #include "toolkit/toolkit.h"
 
 #include <QAccessible>
@@ -16,6 +17,7 @@
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
@@ -251,6 +253,8 @@ bool tablewindow::eventFilter(QObject* watched, QEvent* e) {
     // A close hides the editor window; a minimized one gets a spontaneous hide only.
     if (watched == editor && e->type() == QEvent::Hide && !e->spontaneous())
         close();
+    else if (e->type() == QEvent::ContextMenu)
+        menubykey = static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Keyboard;
     return QWidget::eventFilter(watched, e);
 }
 
@@ -304,23 +308,28 @@ void tablewindow::buildsortmenu() {
     connect(open, &QAction::triggered, this, [this] {
         const QRect cell = table->visualRect(table->currentIndex());
         showmenu(table->currentIndex().column(),
-                 table->viewport()->mapToGlobal(cell.isValid() ? cell.center() : QPoint()));
+                 table->viewport()->mapToGlobal(cell.isValid() ? cell.center() : QPoint()), true);
     });
     table->addAction(open);
     table->setContextMenuPolicy(Qt::CustomContextMenu);
+    table->installEventFilter(this);
+    table->viewport()->installEventFilter(this);
     connect(table, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        showmenu(table->currentIndex().column(), table->viewport()->mapToGlobal(at));
+        showmenu(table->currentIndex().column(), table->viewport()->mapToGlobal(at), menubykey);
     });
     QHeaderView* header = table->horizontalHeader();
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& at) {
-        showmenu(header->logicalIndexAt(at), header->viewport()->mapToGlobal(at));
+        showmenu(header->logicalIndexAt(at), header->viewport()->mapToGlobal(at), false);
     });
 }
 
-void tablewindow::showmenu(int column, const QPoint& at) {
+void tablewindow::showmenu(int column, const QPoint& at, bool bykey) {
     setmenucolumn(column);
-    menu->popup(at);
+    if (bykey)
+        toolkit::popupfromkeys(menu, at);
+    else
+        menu->popup(at);
 }
 
 void tablewindow::setmenucolumn(int column) {

@@ -69,7 +69,7 @@ private:
     // The menu of copy, paste and the order by a column; the column is the current one, or the
     // header's that was clicked.
     void buildsortmenu();
-    void showmenu(int column, const QPoint& at);
+    void showmenu(int column, const QPoint& at, bool bykey);
     void setmenucolumn(int column);
     // Sorts by the table's column in order; -1 is the file's order.
     void sortby(int column, Qt::SortOrder order);
@@ -102,6 +102,7 @@ private:
     QMenu* menu = nullptr;
     QStatusBar* status = nullptr; // made when there is something to say
     int menucolumn = -1;          // the column the menu's order takes
+    bool menubykey = false;       // whether the last context menu was asked by the keyboard
 };
 
 } // namespace editor

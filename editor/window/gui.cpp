@@ -61,7 +61,7 @@ gui::gui(QWidget* parent) : QMainWindow(parent) {
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     toolkit::placefixed(client, clientwidth, clientheight);
-    setCentralWidget(client);
+    toolkit::scrolledclient(this, client);
 
     buildmenus();
     buildstrip();

@@ -34,8 +34,11 @@ def listen(kinds, act, seconds=1.5):
     heard = []
 
     def hear(e):
-        heard.append((e.type, e.source.getRole() if e.source else None, e.source.name if e.source else "",
-                      e.detail1))
+        try:
+            heard.append((e.type, e.source.getRole() if e.source else None, e.source.name if e.source else "",
+                          e.detail1))
+        except GLib.Error:
+            pass  # an object gone before it was asked: a closed cell editor losing the focus
 
     for kind in kinds:
         pyatspi.Registry.registerEventListener(hear, kind)
@@ -94,10 +97,15 @@ def table(app, editor, file, ids):
         fail(f"Strg+Umschalt+Ab sortiert nicht absteigend: {first()!r}")
     else:
         print("Strg+Umschalt+Ab: oben", first())
-    # The column's menu, a popup that is no window of the program to the bus: its access key
-    # brings back the file's order, and the notification says so.
-    key("F10", SHIFT)
-    time.sleep(0.5)
+    # The column's menu, a popup that is no window of the program to the bus: it opens on its
+    # first item, whose focus a reader says; its access key brings back the file's order, and the
+    # notification says so.
+    heard = listen(["object:state-changed:focused"], lambda: key("F10", SHIFT))
+    items = [name for kind, role, name, on in heard if role == pyatspi.ROLE_MENU_ITEM and on]
+    if items[:1] != ["Kopieren"]:
+        fail(f"Umschalt+F10: kein Menüpunkt im Fokus: {heard[-5:]}")
+    else:
+        print("Umschalt+F10: im Fokus", items[0])
     key("r")
     if not wait(lambda: f", {ids[0]}:" in first(), 5):
         fail(f"Umschalt+F10, R stellt die Reihenfolge der Datei nicht her: {first()!r}")

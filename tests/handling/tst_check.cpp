@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <random>
+
 using handling::findingrule;
 
 using findings::describe;
@@ -22,6 +24,7 @@ private slots:
     void lineends_data();
     void lineends();
     void savedlines();
+    void savedasread();
     void manyfindings();
 };
 
@@ -247,6 +250,30 @@ void tst_check::savedlines() {
                           QStringLiteral("2 F gears STINGER 13 6>6")}));
     QVERIFY(handling::newerrors(saved, saved).empty());
     QVERIFY(handling::haserror(saved));
+}
+
+// As saved, the check finds what it finds as read in the file a Save writes: over random edits
+// of values, a line that takes them in place, one short of fields that is rebuilt, a lone CR,
+// an open last line without an end line before it, and a byte order mark.
+void tst_check::savedasread() {
+    const QByteArray bytes =
+        "\xEF\xBB\xBF" +
+        cfglines({goodcar("ADMIRAL"), goodcar("STINGER").left(40), "", goodcar("KESTREL", {{14, "165.0km"}}),
+                  goodcar("CR") + "\r" + goodcar("JOINED")}) +
+        goodcar("OPEN");
+    handling::handlingdata data = loaded(bytes);
+    const char* const pool[] = {"1,5", "1650.0", "99999", "6", "1e9", "165.0km", "0x10", "2"};
+    std::mt19937 random(5);
+    for (int round = 0; round < 200; ++round) {
+        const int row = 1 + int(random() % unsigned(data.carcount()));
+        const int column = 2 + int(random() % 32);
+        const std::string value = round % 7 == 0 ? std::string(120, '1') : pool[random() % 8];
+        data.setcell(row, column, value);
+        const std::string written = handling::savedbytes(data);
+        const handling::handlingdata reread = loaded(QByteArray(written.data(), qsizetype(written.size())));
+        QCOMPARE(describe(handling::checkfile(data, handling::checkbasis::saved)),
+                 describe(handling::checkfile(reread)));
+    }
 }
 
 // A file of bad values is listed up to the limit and the rest counted, an error among them too.

@@ -230,8 +230,8 @@ void tst_checkwindow::followsedits() {
     w.trigger("menuredo");
     QTRY_COMPARE(shownrows(w), (QStringList{mass, speed}));
 
-    // Many changes in one turn of the event loop are checked once: one mends a finding, one
-    // makes another.
+    // Many changes in one turn of the event loop: one mends a finding, one makes another. The
+    // list follows them in place, not made anew.
     QSignalSpy resets(checklist(w)->model(), &QAbstractItemModel::modelReset);
     w.text(14)->selectAll();
     w.text(14)->insert(QStringLiteral("165.0"));
@@ -240,7 +240,7 @@ void tst_checkwindow::followsedits() {
     const QString loss =
         QStringLiteral("1 | ADMIRAL | Verlust | 1.5 | 1.5 (außerhalb von 0.0 bis 1.0) | Hinweis");
     QTRY_COMPARE(shownrows(w), (QStringList{mass, loss}));
-    QCOMPARE(resets.size(), 1);
+    QCOMPARE(resets.size(), 0);
 
     // Closed, it checks nothing; shown again, it lists the document as it stands.
     checkwindowof(w)->close();

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
-#include <QTreeView>
 #include <QUndoStack>
 #include <map>
 #include <vector>
@@ -87,7 +86,7 @@ struct comparing : editorwindow {
     // The list as its rows read: vehicle, field, here, there, and with a base its value and state.
     QStringList rows(editor::comparewindow* c) const {
         QStringList all;
-        QTreeView* tree = c->list();
+        QTableView* tree = c->list();
         const QAbstractItemModel* model = tree->model();
         for (int k = 0; k < model->rowCount(); ++k) {
             QStringList cells;
@@ -100,7 +99,7 @@ struct comparing : editorwindow {
     }
     // Where the row that begins with start shows the column, brought into sight.
     QPoint cellat(editor::comparewindow* c, const QString& start, int column = 0) {
-        QTreeView* tree = c->list();
+        QTableView* tree = c->list();
         const auto k =
             rows(c).indexOf(QRegularExpression(QRegularExpression::escape(start) + QStringLiteral(".*")));
         if (k < 0)

@@ -1,6 +1,7 @@
 // The zoom through the real window, started as from a desktop whose font is 14 points (through
 // the qt6ct platform theme): every caption fits its control and no two controls overlap at any
 // step, the step is kept for the next start, and 100 % is the window as laid out.
+#include "compare/comparefixture.h"
 #include "fixture.h"
 
 #include "editor/settings/settings.h"
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QStyleOptionButton>
@@ -112,8 +114,9 @@ private slots:
     void everystep_data();
     void everystep();
     void openinfowindow();
-    void satellites_data();
-    void satellites();
+    void everywindow_data();
+    void everywindow();
+    void stylesheetfont();
     void kept();
 };
 
@@ -132,7 +135,7 @@ void tst_zoom::desktopfont() {
              "the qt6ct platform theme (Debian package qt6ct) did not give the desktop's 14-point font");
     editorwindow w;
     QCOMPARE(toolkit::zoompercent(), 150);
-    QCOMPARE(w.window->centralWidget()->size(), QSize(843, 770));
+    QCOMPARE(w.named<QWidget>(QStringLiteral("client"))->size(), QSize(843, 770));
     QCOMPARE(misfits(w.window.get()), QStringList());
 }
 
@@ -166,7 +169,7 @@ void tst_zoom::everystep() {
     editorwindow w;
     w.openbytes(lines({vehicle("ADMIRAL")}));
     editor::choosezoom(percent);
-    QCOMPARE(w.window->centralWidget()->size(), QSize(toolkit::px(8430), toolkit::px(7695)));
+    QCOMPARE(w.named<QWidget>(QStringLiteral("client"))->size(), QSize(toolkit::px(8430), toolkit::px(7695)));
     QCOMPARE(w.text(2)->geometry(), toolkit::pixels(2040, 3120, 1095, 285));
     QCOMPARE(w.text(2)->font().pointSizeF(), 8.25 * percent / 100);
     for (QWidget* window :
@@ -205,44 +208,92 @@ void tst_zoom::openinfowindow() {
     QVERIFY(toplevel("About") && !toplevel("boattip"));
 }
 
-void tst_zoom::satellites_data() {
-    everystep_data();
+void tst_zoom::everywindow_data() {
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<bool>("zoomfirst");
+    for (int percent : editor::zoomsteps)
+        for (bool first : {false, true})
+            QTest::addRow("%d %%, %s", percent, first ? "zoomed, then opened" : "opened, then zoomed")
+                << percent << first;
 }
 
-// The windows beside the editor take the zoom's font at every step, and are no larger than the
-// screen.
-void tst_zoom::satellites() {
+// Every window stands wholly inside the screen's available area at every step, whether the
+// step came before the windows opened or while they were open, and the windows beside the editor
+// take the zoom's font, the list of changes too.
+void tst_zoom::everywindow() {
     QFETCH(int, percent);
+    QFETCH(bool, zoomfirst);
     // The screens the windows are made for: 1024x768 and up, which ctest gives this test as well.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     if (screen.width() < 1024 || screen.height() < 768)
         QSKIP("a screen smaller than 1024x768");
-    editorwindow w;
-    w.openbytes(lines({vehicle("ADMIRAL"), vehicle("KESTREL")}));
+    comparing w;
+    w.openbytes(gamefile());
+    w.retype(w.text(2), QStringLiteral("1234.5"));
+    if (zoomfirst)
+        editor::choosezoom(percent);
     w.trigger("menutable");
     w.trigger("menucheck");
-    editor::choosezoom(percent);
-    for (const char* name : {"tablewindow", "checkwindow"}) {
+    QVERIFY(w.compare(w.cars));
+    infowindows::showabout();
+    infowindows::showboattip();
+    if (!zoomfirst)
+        editor::choosezoom(percent);
+    // Window-modal: opened last, as the user can change no step while it is open.
+    w.trigger("menupreview");
+    QCOMPARE(w.named<QWidget>(QStringLiteral("previewlist"))->font().pointSizeF(), 9.0 * percent / 100);
+
+    const struct {
+        const char* name;
+        bool beside; // a window beside the editor, at the satellites' 9 points
+    } windows[] = {{"gui", false},          {"tablewindow", true},   {"checkwindow", true},
+                   {"comparewindow", true}, {"previewwindow", true}, {"About", false},
+                   {"boattip", false}};
+    for (const auto& [name, beside] : windows) {
         QWidget* window = toplevel(name);
         QVERIFY2(window, name);
-        QCOMPARE(window->font().pointSizeF(), 9.0 * percent / 100);
-        const QRect room = window->screen()->availableGeometry();
+        if (beside)
+            QCOMPARE(window->font().pointSizeF(), 9.0 * percent / 100);
         const auto where = [&] {
-            const QRect f = window->frameGeometry();
-            return QStringLiteral("%1: %2,%3 %4x%5 in %6x%7")
+            const QRect f = window->frameGeometry(), room = window->screen()->availableGeometry();
+            return QStringLiteral("%1: %2,%3 %4x%5 in %6,%7 %8x%9")
                 .arg(QLatin1String(name))
                 .arg(f.x())
                 .arg(f.y())
                 .arg(f.width())
                 .arg(f.height())
+                .arg(room.x())
+                .arg(room.y())
                 .arg(room.width())
                 .arg(room.height());
         };
-        // As large as the screen at most; where it stands after the editor moved over is not yet
-        // kept inside it at every step.
-        QTRY_VERIFY2(window->frameGeometry().width() <= room.width() &&
-                         window->frameGeometry().height() <= room.height(),
+        QTRY_VERIFY2(window->screen()->availableGeometry().contains(window->frameGeometry()),
                      qPrintable(where()));
+    }
+}
+
+// A font the application's style sheet sets for every widget, as -stylesheet gives it, sets the
+// step the window starts at as the desktop's font does, and gives way to the zoom's fonts: the
+// captions fit at every step.
+void tst_zoom::stylesheetfont() {
+    // As the option gives it: the name of a file that Qt reads.
+    QTemporaryDir dir;
+    QFile sheet(dir.filePath(QStringLiteral("large.qss")));
+    QVERIFY(sheet.open(QIODevice::WriteOnly) && sheet.write("* { font-size: 16pt; }\n") > 0);
+    sheet.close();
+    qApp->setStyleSheet(QStringLiteral("file:///") + sheet.fileName());
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    editorwindow w;
+    w.openbytes(lines({vehicle("ADMIRAL")}));
+    QCOMPARE(toolkit::zoompercent(), 175);
+    for (int percent : editor::zoomsteps) {
+        editor::choosezoom(percent);
+        QCOMPARE(w.text(2)->font().pointSizeF(), 8.25 * percent / 100);
+        for (QWidget* window : {static_cast<QWidget*>(w.window.get()), infowindows::showabout()}) {
+            const QStringList found = misfits(window);
+            QVERIFY2(found.isEmpty(),
+                     qPrintable(QStringLiteral("%1 %: ").arg(percent) + found.join(QStringLiteral(", "))));
+        }
     }
 }
 
@@ -268,7 +319,7 @@ void tst_zoom::kept() {
         w.text(2)->setFocus();
         QTest::keySequence(QApplication::focusWidget(), QKeySequence(Qt::CTRL | Qt::Key_0));
         QCOMPARE(toolkit::zoompercent(), 100);
-        QCOMPARE(w.window->centralWidget()->size(), QSize(562, 513));
+        QCOMPARE(w.named<QWidget>(QStringLiteral("client"))->size(), QSize(562, 513));
     }
 }
 

@@ -2,8 +2,10 @@
 // from undo, sorting and the filter, namesakes, range marks and the settings it keeps.
 #include "editor/table/vehicletable.h"
 #include "tablefixture.h"
+
 #include "tests/support/texts.h"
 #include "toolkit/accessible.h"
+#include "toolkit/ranges.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -297,14 +299,17 @@ void tst_table::marks() {
     QCOMPARE(iface->tableInterface()->cellAt(3, 10)->text(QAccessible::Description),
              QStringLiteral("[0.0 - 1.0]\n") + outside);
 
-    // Drawn as the form's box draws it: its left edge in the highlight colour.
+    // Drawn as the form's box draws it: its filled corner, and dashes just inside its left edge.
     const auto framed = [&](int row, int column) {
         w.view->scrollTo(w.at(row, column));
         const QRect rect = w.view->visualRect(w.at(row, column));
         const QImage image = w.view->viewport()->grab().toImage();
-        const QColor highlight = w.view->palette().color(QPalette::Highlight);
-        return image.pixelColor(rect.left(), rect.center().y()) == highlight &&
-               image.pixelColor(rect.left() + 1, rect.center().y()) == highlight;
+        const QColor mark = toolkit::markcolour(w.view->palette());
+        int dashes = 0;
+        for (int y = rect.top() + 3; y < rect.bottom() - 2; ++y)
+            dashes += image.pixelColor(rect.left() + 2, y) == mark;
+        return dashes >= (rect.height() - 6) / 3 &&
+               image.pixelColor(rect.right() - 1, rect.top() + 1) == mark;
     };
     QVERIFY(framed(4, 11));
     QVERIFY(!framed(1, 11));

@@ -65,6 +65,8 @@ void tst_tablekeys::sortmenu() {
     QMenu* menu = nullptr;
     QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
     QCOMPARE(menu->objectName(), QStringLiteral("tablemenu"));
+    // Opened from the keyboard on its first item, which a reader hears as it gets the focus.
+    QTRY_COMPARE(menu->activeAction(), menu->actions().value(0));
     QStringList captions;
     for (QAction* a : menu->actions())
         if (!a->isSeparator())
@@ -79,6 +81,15 @@ void tst_tablekeys::sortmenu() {
                             w.view->viewport()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(w.view->viewport(), &bykey);
     QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QTRY_COMPARE(menu->activeAction(), menu->actions().value(0));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    // A right click opens it as menus open by the mouse, on no item.
+    QContextMenuEvent byclick(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              w.view->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w.view->viewport(), &byclick);
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QCOMPARE(menu->activeAction(), nullptr);
     QTest::keyClick(menu, Qt::Key_R);
     QTRY_COMPARE(w.order(), (QList<int>{1, 2, 3, 4}));
     QCOMPARE(toolkit::announced(w.table), QStringLiteral("Reihenfolge der Datei"));

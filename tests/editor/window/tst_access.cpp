@@ -97,7 +97,9 @@ void tst_access::textboxes() {
     QCOMPARE(frame->text(QAccessible::Name), QStringLiteral("Verschiedenes"));
     QCOMPARE(box->parent(), frame);
     QCOMPARE(frame->child(frame->indexOfChild(box)), box);
-    QCOMPARE(QAccessible::queryAccessibleInterface(w.window->centralWidget())->indexOfChild(box), -1);
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(w.named<QWidget>(QStringLiteral("client")))->indexOfChild(box),
+        -1);
 
     QAccessibleTextInterface* text = box->textInterface();
     QVERIFY(text);

@@ -41,7 +41,7 @@ void tst_layout::windowframe() {
     editor::gui* g = w.window.get();
     QCOMPARE(g->objectName(), QStringLiteral("gui"));
     QCOMPARE(g->windowTitle(), QString()); // set by the start-up step
-    QCOMPARE(g->centralWidget()->size(), QSize(562, 513));
+    QCOMPARE(g->findChild<QWidget*>(QStringLiteral("client"))->size(), QSize(562, 513));
     QCOMPARE(g->minimumSize(), g->maximumSize());
     QCOMPARE(g->size(), QSize(562, 513 + g->menuBar()->height()));
     const Qt::WindowFlags flags = g->windowFlags();

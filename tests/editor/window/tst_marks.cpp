@@ -25,14 +25,15 @@ QPalette darkpalette() {
     return dark;
 }
 
-// Whether the box is drawn with the mark's frame: its left edge in the highlight colour.
+// Whether the box is drawn with the mark: its filled corner, and dashes in the mark's colour
+// just inside its left border.
 bool framed(toolkit::textbox* box) {
     const QImage image = box->grab().toImage();
-    const QColor highlight = box->palette().color(QPalette::Highlight);
+    const QColor mark = toolkit::markcolour(box->palette());
+    int dashes = 0;
     for (int y = 3; y < image.height() - 3; ++y)
-        if (image.pixelColor(0, y) != highlight || image.pixelColor(1, y) != highlight)
-            return false;
-    return true;
+        dashes += image.pixelColor(2, y) == mark;
+    return dashes >= (image.height() - 6) / 3 && image.pixelColor(image.width() - 2, 1) == mark;
 }
 
 const QString outside = QStringLiteral("Außerhalb des Bereichs");

@@ -14,7 +14,6 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QTableView>
-#include <QTreeView>
 
 namespace {
 
