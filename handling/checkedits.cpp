@@ -300,7 +300,9 @@ void movefindings(std::vector<finding>& found, int slot, int row, bool put) {
     std::vector<finding> kept;
     kept.reserve(found.size());
     for (finding& f : found) {
-        if (!put && f.line == slot && !ofthefile(f.rule))
+        const bool whole = f.rule == findingrule::noend || f.rule == findingrule::openend ||
+                           f.rule == findingrule::toolarge || f.rule == findingrule::more;
+        if (!put && f.line == slot && !whole)
             continue;
         if (!put && f.line == slot && f.rule == findingrule::noend)
             f.line = slot - 1; // the last line now

@@ -71,7 +71,10 @@ std::optional<std::vector<finding>> rowfindings(const handlingdata& data, int ro
     if (behind) {
         // The game stops before it: whatever it holds, it is a vehicle the game never reads.
         finding f = makefinding(slot, row, findingrule::behindend);
-        f.vehicle = std::string(data.cell(row, col::identifier));
+        // As the whole check names it: the line's identifier, which the writer keeps.
+        std::string_view id;
+        gametokens(line, &id, 1);
+        f.vehicle = std::string(id);
         return std::vector<finding>{std::move(f)};
     }
     g.identifier = tokens[0];

@@ -126,6 +126,7 @@ private slots:
     void randomedits();
     void firstedits_data();
     void firstedits();
+    void savedandundone();
     void restoredcopy_data();
     void restoredcopy();
 };
@@ -268,6 +269,26 @@ void tst_saveerrors::firstedits() {
     // Back at the file as read, a Save adds nothing.
     doc.undostack()->undo();
     QCOMPARE(described(doc.addederrors()), QStringList());
+}
+
+// A vehicle added behind the end line and saved, then undone: the file holds its line, the table
+// no longer; the errors of that line go with it, the others stay on their lines.
+void tst_saveerrors::savedandundone() {
+    const QByteArray bytes =
+        cfglines({goodcar("ADMIRAL"), endline, goodcar("LATE", {{2, ""}}), goodcar("LAST")});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("handling.cfg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    editor::document doc;
+    QVERIFY(doc.open(path).ok);
+    const auto before = doc.storederrors();
+    doc.addcar(goodcar("BANSHEE").toStdString(), QStringLiteral("Neu"));
+    QVERIFY(doc.save(path).ok());
+    doc.undostack()->undo();
+    QCOMPARE(described(doc.storederrors()), described(before));
+    QVERIFY(doc.addederrors().empty());
 }
 
 void tst_saveerrors::restoredcopy_data() {
