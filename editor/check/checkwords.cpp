@@ -1,6 +1,7 @@
 #include "editor/check/checkwords.h"
 
 #include "editor/document/fields.h"
+#include "editor/document/kindfields.h"
 
 #include "handling/codepage.h"
 #include "handling/columns.h"
@@ -85,6 +86,11 @@ QString outsidetext(const handling::finding& found) {
 QString columnname(const handling::finding& found, int column) {
     if (found.lines == handling::linekind::vehicle)
         return fieldname(column);
+    // The table's caption, as the cell the finding leads to is headed; a token past the kind's
+    // values has none and keeps the game's word for it.
+    const QString caption = valuecaption(kindcolumn(found.lines, column - 2));
+    if (!caption.isEmpty())
+        return caption;
     const std::string_view name = handling::markedfieldname(found.lines, column);
     return QLatin1String(name.data(), static_cast<qsizetype>(name.size()));
 }

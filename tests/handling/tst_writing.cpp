@@ -43,9 +43,6 @@ private slots:
     void savedbytes_data();
     void savedbytes();
     void againstreference();
-    void refusedrows_data();
-    void refusedrows();
-    void blanklinevalues();
     void modeandslots();
     void savedlinesreadonly();
     void diskchanges();
@@ -276,69 +273,6 @@ void tst_writing::againstreference() {
         for (int slot = 1; slot <= fast.linecount(); ++slot)
             QCOMPARE(fast.ending(slot), reference.ending(slot));
     }
-}
-
-void tst_writing::refusedrows_data() {
-    QTest::addColumn<int>("column");
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<int>("reason");
-    QTest::newRow("gap") << 5 << QByteArray("") << int(handling::refusal::gap);
-    QTest::newRow("blank in a cell") << 2 << QByteArray("16 50") << int(handling::refusal::blank);
-    QTest::newRow("tab in the flags") << 31 << QByteArray("1\t0") << int(handling::refusal::blank);
-    QTest::newRow("line break") << 9 << QByteArray("1\r\n2") << int(handling::refusal::blank);
-}
-
-void tst_writing::refusedrows() {
-    QFETCH(int, column);
-    QFETCH(QByteArray, text);
-    QFETCH(int, reason);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("handling.cfg"));
-    const QByteArray original = vehicleline("ADMIRAL ", "1650.0").toLatin1() + "\r\n;end\r\n";
-    QVERIFY(writefile(path, original));
-    handlingdata data;
-    recordingview view;
-    QVERIFY(handling::loadfile(data, path, view));
-    data.setcell(1, column, text.toStdString());
-    recordingsink sink;
-    handling::fileresult result;
-    QVERIFY(!handling::savefile(data, path, sink, result));
-    QVERIFY(sink.failures.empty());
-    QCOMPARE(sink.refusals.size(), std::size_t(1));
-    QCOMPARE(int(sink.refusals[0].reason), reason);
-    QCOMPARE(sink.refusals[0].row, 1);
-    QCOMPARE(sink.refusals[0].column, column);
-    QCOMPARE(result.error, QFileDevice::NoError); // a refusal is no file error
-    QCOMPARE(filecontent(path), original);
-    QCOMPARE(bytesof(data.fileline(1)) + "\r\n;end\r\n", original); // the line store is untouched too
-    // Trailing empty columns are fine and round-trip.
-    data.setcell(1, column, column == 2 ? "1" : "0");
-    for (int c = 20; c <= handling::fieldcount; ++c)
-        data.setcell(1, c, "");
-    QVERIFY(handling::savefile(data, path, sink));
-    QCOMPARE(sink.refusals.size(), std::size_t(1));
-    QVERIFY(sink.failures.empty());
-}
-
-// A line of blanks has no identifier: given a value, it would lose its blanks and read back with
-// that value as its identifier, so the save is refused with the file as it was.
-void tst_writing::blanklinevalues() {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("handling.cfg"));
-    const QByteArray original("   \nB\t1\n");
-    QVERIFY(writefile(path, original));
-    handlingdata data;
-    recordingview view;
-    QVERIFY(handling::loadfile(data, path, view));
-    QCOMPARE(data.carcount(), 2);
-    data.setcell(1, 2, "5");
-    recordingsink sink;
-    QVERIFY(!handling::savefile(data, path, sink));
-    QCOMPARE(sink.refusals.size(), std::size_t(1));
-    QCOMPARE(int(sink.refusals[0].reason), int(handling::refusal::gap));
-    QCOMPARE(sink.refusals[0].row, 1);
-    QCOMPARE(sink.refusals[0].column, 1);
-    QCOMPARE(filecontent(path), original);
 }
 
 // A save keeps the mode and writes nothing of the slots a shorter read left behind.

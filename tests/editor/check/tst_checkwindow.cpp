@@ -188,11 +188,10 @@ void tst_checkwindow::kindcells() {
     w.openbytes(lines({vehicle("ADMIRAL"), vehicle("REEFER"), vehicle("ANGEL"), "%\tRIO" + boat,
                        "% REEFER" + boat, "% REEFER 0.4 3,0" + boat.substr(8), "! ANGEL 0.1 1.0", theend}));
     opencheck(w);
-    QCOMPARE(
-        shownrows(w),
-        texts({"6 | REEFER | ThrustZ | 3,0 | 3 | Hinweis",
-               "7 | ANGEL |  | nur 2 von 15 Werten – das Spiel behält für LeanBakCOM bis StoppieStabMult die "
-               "Werte, die es vorher hatte (beim ersten Mal 0) |  | Fehler"}));
+    QCOMPARE(shownrows(w), texts({"6 | REEFER | Schub Z | 3,0 | 3 | Hinweis",
+                                  "7 | ANGEL |  | nur 2 von 15 Werten – das Spiel behält für Schwerpunkt "
+                                  "zurückgelehnt bis Stoppie-Stabilität die "
+                                  "Werte, die es vorher hatte (beim ersten Mal 0) |  | Fehler"}));
     doubleclickon(w, 0);
     w.table = w.named<editor::tablewindow>(QStringLiteral("tablewindow"));
     QVERIFY(w.table);
