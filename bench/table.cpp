@@ -75,9 +75,11 @@ void tableopen(benchmark::State& state, const QString& path) {
     }
 }
 
-void tablesort(benchmark::State& state, const QString& path) {
-    editorwithfile open(path);
-    QTableView* view = open.opentable()->view();
+namespace {
+
+// Sorts by the column after the identifier, ascending and descending in turn; the error where
+// the last sort left the rows out of order.
+void sortfirstcolumn(benchmark::State& state, QTableView* view, const char* unsorted) {
     Qt::SortOrder order = Qt::AscendingOrder;
     for (auto _ : state) {
         view->sortByColumn(1, order);
@@ -88,7 +90,14 @@ void tablesort(benchmark::State& state, const QString& path) {
     const double last = rows->index(rows->rowCount() - 1, 1).data().toDouble();
     // order is the one of the next sort; the last one went the other way.
     if (order == Qt::DescendingOrder ? first > last : first < last)
-        state.SkipWithError("the table is not sorted by mass");
+        state.SkipWithError(unsorted);
+}
+
+} // namespace
+
+void tablesort(benchmark::State& state, const QString& path) {
+    editorwithfile open(path);
+    sortfirstcolumn(state, open.opentable()->view(), "the table is not sorted by mass");
 }
 
 void tablescroll(benchmark::State& state, const QString& path) {
@@ -164,18 +173,8 @@ void tablekindsort(benchmark::State& state, const QString& path) {
     editorwithfile open(path);
     editor::tablewindow* table = open.opentable();
     table->showkind(handling::linekind::boat);
-    QTableView* view = table->view();
-    Qt::SortOrder order = Qt::AscendingOrder;
-    for (auto _ : state) {
-        view->sortByColumn(1, order);
-        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    }
-    const QAbstractItemModel* rows = view->model();
-    const double first = rows->index(0, 1).data().toDouble();
-    const double last = rows->index(rows->rowCount() - 1, 1).data().toDouble();
-    if (order == Qt::DescendingOrder ? first > last : first < last)
-        state.SkipWithError("the boat lines are not sorted by their first value");
-    state.counters["rows"] = rows->rowCount();
+    sortfirstcolumn(state, table->view(), "the boat lines are not sorted by their first value");
+    state.counters["rows"] = table->view()->model()->rowCount();
 }
 
 } // namespace bench

@@ -177,22 +177,12 @@ int handlingdata::insertcar(int slot, std::string_view line) {
     const std::string_view kind = vehicleclass(copy);
     const std::size_t at = rowend;
     rowbytes.resize(std::max(rowbytes.size(), at + copy.size() + kind.size() + 2 * overcopystep));
-    linebytes.reserve(linebytes.size() + copy.size());
-    linespans.reserve(std::max(linespans.size(), static_cast<std::size_t>(linecount()) + 1) + 1);
     rows.reserve(rows.size() + 1);
     wideends.reserve(wideends.size() + 1);
     std::vector<storage::widerow> wide;
     wide.reserve(1);
 
-    if (static_cast<int>(linespans.size()) <= linecount())
-        linespans.resize(static_cast<std::size_t>(linecount()) + 1);
-    // A line added behind a last line without an end is the last one now, and goes without.
-    const bool last =
-        slot == linecount() + 1 && linecount() >= 1 && linespans[linecount()].end == lineend::none;
-    linespans.insert(linespans.begin() + slot,
-                     linespan{linebytes.size(), copy.size(), last ? lineend::none : usualend});
-    linebytes.append(copy);
-    ++lines;
+    putline(slot, copy);
     int row = 1;
     while (row <= cars && rows[row].slot < slot)
         ++row;
@@ -207,6 +197,20 @@ int handlingdata::insertcar(int slot, std::string_view line) {
     ++cars;
     carindexstale = true;
     return row;
+}
+
+void handlingdata::putline(int slot, std::string_view line) {
+    linebytes.reserve(linebytes.size() + line.size());
+    linespans.reserve(std::max(linespans.size(), static_cast<std::size_t>(linecount()) + 1) + 1);
+    if (static_cast<int>(linespans.size()) <= linecount())
+        linespans.resize(static_cast<std::size_t>(linecount()) + 1);
+    // A line added behind a last line without an end is the last one now, and goes without.
+    const bool last =
+        slot == linecount() + 1 && linecount() >= 1 && linespans[linecount()].end == lineend::none;
+    linespans.insert(linespans.begin() + slot,
+                     linespan{linebytes.size(), line.size(), last ? lineend::none : usualend});
+    linebytes.append(line);
+    ++lines;
 }
 
 std::vector<int> handlingdata::lonecrslots() const {

@@ -93,6 +93,9 @@ private:
     void buildcarindex() const;
     std::string_view identifier(int row) const;
     void replacecell(int row, int column, std::string_view text);
+    // Puts line's bytes into slot, the later lines one on; no row's slot moves. A failure to
+    // get the room changes nothing. line must not lie in the line store.
+    void putline(int slot, std::string_view line);
     // The buffers a row's bytes and long offsets lie in: row 0's own, or every other row's.
     const bytebuffer& bytesof(int row) const { return row == 0 ? scratchbytes : rowbytes; }
     bytebuffer& bytesof(int row) { return row == 0 ? scratchbytes : rowbytes; }

@@ -108,16 +108,8 @@ std::optional<std::string> puttoken(std::string_view line, int k, std::string_vi
 bool handlingdata::insertline(int slot, std::string_view line) {
     if (slot < 1 || slot > linecount() + 1 || isvehicleline(line))
         return false;
-    const std::string copy(line);
-    if (static_cast<int>(linespans.size()) <= linecount())
-        linespans.resize(static_cast<std::size_t>(linecount()) + 1);
-    // As insertcar: behind a last line without an end, the new line is the last and goes without.
-    const bool last =
-        slot == linecount() + 1 && linecount() >= 1 && linespans[linecount()].end == lineend::none;
-    linespans.insert(linespans.begin() + slot,
-                     linespan{linebytes.size(), copy.size(), last ? lineend::none : usualend});
-    linebytes.append(copy);
-    ++lines;
+    // A copy: line may lie in the store, which the line's room may move.
+    putline(slot, std::string(line));
     for (int row = 1; row <= cars; ++row)
         if (rows[row].slot >= slot)
             ++rows[row].slot;

@@ -5,9 +5,9 @@
 #include "editor/document/kindfields.h"
 #include "handling/columns.h"
 #include "handling/load.h"
+#include "tests/support/recorders.h"
 #include "tests/support/vehiclelines.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -160,9 +160,7 @@ void tst_saveerrors::randomedits() {
     QFETCH(int, rounds);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("handling.cfg"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    file.close();
+    QVERIFY(writefile(path, bytes));
     editor::document doc;
     QVERIFY(doc.open(path).ok);
     diskfile disk;
@@ -242,9 +240,7 @@ void tst_saveerrors::firstedits() {
     QFETCH(bool, asks);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("handling.cfg"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    file.close();
+    QVERIFY(writefile(path, bytes));
     editor::document doc;
     QVERIFY(doc.open(path).ok);
     if (what == 0)
@@ -278,9 +274,7 @@ void tst_saveerrors::savedandundone() {
         cfglines({goodcar("ADMIRAL"), endline, goodcar("LATE", {{2, ""}}), goodcar("LAST")});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("handling.cfg"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    file.close();
+    QVERIFY(writefile(path, bytes));
     editor::document doc;
     QVERIFY(doc.open(path).ok);
     const auto before = doc.storederrors();
@@ -308,9 +302,7 @@ void tst_saveerrors::restoredcopy() {
     const QByteArray bytes = cfglines({goodcar("ADMIRAL"), bikeline, goodcar("BIKE"), endline});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("handling.cfg"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    file.close();
+    QVERIFY(writefile(path, bytes));
     editor::document doc;
     QVERIFY(doc.open(path).ok);
     QVERIFY(doc.restore(copy.toStdString()));
