@@ -24,6 +24,13 @@
 
 namespace fixture {
 
+// Closes every window a test left open and lets them go, so the next test starts with none.
+inline void closeall() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // A vehicle line of 33 fields: the identifier, then the values of the sample's ADMIRAL, with the
 // columns given replaced.
 inline std::string vehicle(const std::string& id, const std::map<int, std::string>& columns = {}) {

@@ -22,9 +22,7 @@ private slots:
 };
 
 void tst_comparekeys::cleanup() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fixture::closeall();
 }
 
 void tst_comparekeys::choicebykeys_data() {

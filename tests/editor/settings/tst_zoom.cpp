@@ -121,9 +121,7 @@ private slots:
 };
 
 void tst_zoom::cleanup() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fixture::closeall();
     if (const std::unique_ptr<QSettings> kept = editor::opensettings(true))
         kept->clear();
     toolkit::setzoompercent(100);

@@ -78,9 +78,7 @@ void tst_desktop::init() {
 }
 
 void tst_desktop::cleanup() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fixture::closeall();
     // The program loads its own texts at start: German in this C-locale test.
     editor::loadqttranslations(*qApp, QLocale::c());
 }

@@ -57,9 +57,7 @@ private slots:
 };
 
 void tst_access::cleanup() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fixture::closeall();
 }
 
 // No two focusable controls of a window share a name, and none is without one.

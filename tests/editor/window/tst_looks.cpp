@@ -87,9 +87,7 @@ private slots:
 
 void tst_looks::cleanup() {
     QApplication::setPalette(QPalette());
-    for (QWidget* w : QApplication::topLevelWidgets())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fixture::closeall();
 }
 
 void tst_looks::accessible_data() {

@@ -81,9 +81,7 @@ private slots:
 };
 
 void tst_satellites::cleanup() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fixture::closeall();
 }
 
 void tst_satellites::windows_data() {
