@@ -74,6 +74,9 @@ struct fileresult {
 // The failures that are no system error.
 fileresult toolarge();
 fileresult outofmemory(QFileDevice::FileError error);
+// An in-place write's result after the atomic replace it stands in for: one that failed before
+// its first byte was no in-place write, and a file the replace left over is still named.
+fileresult afterinplace(fileresult result, const QString& leftover);
 
 // Reads the regular file at path (a link to one is fine) into bytes, with capacity for room
 // bytes more. Anything else (a FIFO, a device, a socket, a folder) is refused at once without

@@ -13,4 +13,12 @@ fileresult toolarge() {
     return result;
 }
 
+fileresult afterinplace(fileresult result, const QString& leftover) {
+    if (!result.ok && result.after == fileafter::old)
+        result.inplace = inplacereason::none;
+    if (result.leftover.isEmpty())
+        result.leftover = leftover;
+    return result;
+}
+
 } // namespace handling

@@ -204,13 +204,7 @@ fileresult writefilebytes(const QString& path, std::string_view bytes) {
         reason = tried.reason;
         leftover = tried.result.leftover;
     }
-    fileresult result = writeinplace(path, target, bytes, reason);
-    // Said only where the file was written so: a failure before its first byte left it as it was.
-    if (!result.ok && result.after == fileafter::old)
-        result.inplace = inplacereason::none;
-    if (result.leftover.isEmpty())
-        result.leftover = leftover;
-    return result;
+    return afterinplace(writeinplace(path, target, bytes, reason), leftover);
 }
 
 fileresult writeownfile(const QString& path, std::initializer_list<std::string_view> parts, int) {
