@@ -29,8 +29,8 @@ keeper::keeper(document& doc, QObject* parent)
               this,
               [this, result, stale] {
                   if (stale) {
-                      // Changed on disk since it was read: the writer gets the table itself.
-                      writer->rebase(this->doc.table(), this->doc.path(), this->doc.stamp());
+                      // Changed on disk since it was read: the writer takes the lines as they stand.
+                      writer->rebase(this->doc.table(), this->doc.path(), this->doc.stamp(), false);
                       writer->write();
                   } else {
                       written(result);
@@ -86,10 +86,7 @@ keeper::~keeper() {
 void keeper::rebase() {
     // Read or saved, the file holds what the document holds, and the writer reads it from there
     // when a copy is due; restored edits are in no file but the copy's.
-    if (doc.ismodified())
-        writer->rebase(doc.table(), doc.path(), doc.stamp());
-    else
-        writer->rebase(doc.path(), doc.stamp());
+    writer->rebase(doc.table(), doc.path(), doc.stamp(), !doc.ismodified());
     basestamp = doc.stamp();
     cars = doc.carcount();
 }
@@ -101,9 +98,9 @@ void keeper::edited() {
 }
 
 void keeper::rowschanged(int row) {
-    // A bike, boat or aircraft line came or went: rare enough to hand the table over whole.
+    // A bike, boat or aircraft line came or went: rare enough to hand the lines over whole.
     if (doc.carcount() == cars) {
-        writer->rebase(doc.table(), doc.path(), doc.stamp());
+        writer->rebase(doc.table(), doc.path(), doc.stamp(), false);
         edited();
         return;
     }

@@ -79,7 +79,7 @@ private:
     QString keptfor;               // the path the copy on disk belongs to, empty while there is none
     QString adopted;               // a left copy whose edits were restored
     QString heldfor;               // the path marked as held
-    int cars = 0;                  // the vehicles the writer's table has
+    int cars = 0;                  // the vehicles the writer knows of
     handling::filestamp basestamp; // the stamp the writer's table was set anew at
     std::atomic<bool> unsaved{false};
     bool failing = false;
