@@ -255,16 +255,36 @@ void editedlines::removecar(int row) {
 bool editedlines::build(const QString& path, const filestamp& stamp, std::string& out,
                         std::size_t chunk) const {
     out.clear();
+    return build(
+        path, stamp,
+        [&out](std::string_view piece) {
+            out += piece;
+            return true;
+        },
+        chunk);
+}
+
+bool editedlines::build(const QString& path, const filestamp& stamp,
+                        const std::function<bool(std::string_view)>& put, std::size_t chunk) const {
     if (fromfile() && stampof(path) != stamp)
         return false;
     source from(*this, path, chunk);
     if (!from.open())
         return false;
-    const std::size_t size = fromfile() ? static_cast<std::size_t>(std::max<std::int64_t>(stamp.size, 0))
-                                        : ownbytes.size() + 2 * ownlines.size();
-    out.reserve(size + size / 16);
+    // Given on in pieces of about chunk bytes, so that the bytes need not all be in memory.
+    std::string pending;
+    pending.reserve(chunk + chunk / 4);
+    bool taken = true;
+    const auto give = [&](std::string_view text) {
+        pending += text;
+        if (pending.size() >= chunk) {
+            taken = taken && put(pending);
+            pending.clear();
+        }
+        return taken;
+    };
     if (bom)
-        out += utf8bom;
+        give(utf8bom);
     const int total = count();
     std::string made;
     for (int slot = 1; slot <= total; ++slot) {
@@ -301,9 +321,10 @@ bool editedlines::build(const QString& path, const filestamp& stamp, std::string
             if (!fromcells && e.hasline)
                 text = e.line;
         }
-        out += text;
+        give(text);
         // As a Save writes it: a line without an end gets the usual one when a line follows.
-        out += endtext(end == lineend::none && slot < total ? usual : end);
+        if (!give(endtext(end == lineend::none && slot < total ? usual : end)))
+            return false;
     }
     // Every line as read was taken, and the file had no more; it was the file read, unchanged.
     if (fromfile()) {
@@ -314,7 +335,7 @@ bool editedlines::build(const QString& path, const filestamp& stamp, std::string
         if (!from.atend() || stampof(path) != stamp)
             return false;
     }
-    return true;
+    return pending.empty() || put(pending);
 }
 
 } // namespace handling

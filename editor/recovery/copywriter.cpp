@@ -108,12 +108,28 @@ void copywriter::run() {
         for (const QString& file : gone)
             handling::removerecovery(file);
         if (writing && !source.path.isEmpty()) {
+            // Built twice, a piece at a time: once for the size the copy's head gives, once as it
+            // is written; the file is read each time, so no copy of it is held.
             handling::fileresult result;
-            std::string bytes;
-            const bool stale = !source.lines.build(source.path, source.stamp, bytes);
-            if (!stale)
-                result = handling::writerecovery(source.path, source.stamp, bytes);
-            bytes = {};
+            std::size_t size = 0;
+            bool stale = !source.lines.build(source.path, source.stamp, [&size](std::string_view piece) {
+                size += piece.size();
+                return true;
+            });
+            if (!stale) {
+                result = handling::writerecovery(
+                    source.path, source.stamp, size, [&](const std::function<bool(std::string_view)>& put) {
+                        bool putfailed = false;
+                        const bool built =
+                            source.lines.build(source.path, source.stamp, [&](std::string_view piece) {
+                                putfailed = putfailed || !put(piece);
+                                return !putfailed;
+                            });
+                        // Changed on disk between the two: the copy stays as it was.
+                        stale = !built && !putfailed;
+                        return built;
+                    });
+            }
             if (written)
                 written(result, stale);
         }
