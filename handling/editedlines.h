@@ -39,7 +39,7 @@ public:
     bool fromfile() const { return !held; }
     // The bytes a Save of the table would write now. The lines as read come from path, read in
     // pieces of chunk bytes, which must have stamp before and after; false when it does not
-    // (changed on disk since), cannot be read, or holds fewer lines than were read.
+    // (changed on disk since), cannot be read, or holds more or fewer lines than were read.
     bool build(const QString& path, const filestamp& stamp, std::string& out,
                std::size_t chunk = std::size_t(1) << 20) const;
     // The same bytes given piece by piece to put, each about chunk bytes, so that they need not
