@@ -74,15 +74,15 @@ attempt replaceatomically(const std::wstring& target, const bytemaker& make, con
     const std::wstring backup = temporaryname(widefolder(target)) + L".old";
     const auto replace = [&]() -> attempt {
         // A maker that cannot make its bytes fails the write as cancelled.
-        DWORD error = 0;
+        DWORD writeerror = 0;
         const bool made = make([&](std::string_view part) {
             std::size_t done = 0;
-            if (error == 0 && !writeall(file.get(), part, done))
-                error = ::GetLastError();
-            return error == 0;
+            if (writeerror == 0 && !writeall(file.get(), part, done))
+                writeerror = ::GetLastError();
+            return writeerror == 0;
         });
-        if (error != 0 || !made)
-            return fail(error != 0 ? error : ERROR_CANCELLED);
+        if (writeerror != 0 || !made)
+            return fail(writeerror != 0 ? writeerror : ERROR_CANCELLED);
         if (!::FlushFileBuffers(file.get()) || !file.close())
             return fail(::GetLastError());
         if (old)
