@@ -6,7 +6,8 @@
 
 namespace editor {
 
-copywriter::copywriter(std::function<void(const handling::fileresult&, bool)> written)
+copywriter::copywriter(
+    std::function<void(const handling::fileresult&, bool, const handling::filestamp&)> written)
     : written(std::move(written)), worker([this] { run(); }) {}
 
 copywriter::~copywriter() {
@@ -131,7 +132,7 @@ void copywriter::run() {
                     });
             }
             if (written)
-                written(result, stale);
+                written(result, stale, source.stamp);
         }
 
         hold.lock();

@@ -27,8 +27,11 @@ namespace editor {
 class copywriter {
 public:
     // written is called on the writer's thread after each write, with its result; stale when
-    // the file is no longer what was read (changed on disk), and a rebase with the table is due.
-    explicit copywriter(std::function<void(const handling::fileresult&, bool stale)> written);
+    // the file is no longer what was read with the stamp base (changed on disk), and a rebase
+    // with the table is due unless one came since.
+    explicit copywriter(
+        std::function<void(const handling::fileresult&, bool stale, const handling::filestamp& base)>
+            written);
     ~copywriter();
     copywriter(const copywriter&) = delete;
     copywriter& operator=(const copywriter&) = delete;
@@ -69,7 +72,7 @@ private:
     void run();
     void ask(change c);
 
-    std::function<void(const handling::fileresult&, bool)> written;
+    std::function<void(const handling::fileresult&, bool, const handling::filestamp&)> written;
     std::mutex guard;
     std::condition_variable wake; // work for the thread
     std::condition_variable idle; // the thread finished what it was asked

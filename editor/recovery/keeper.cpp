@@ -23,21 +23,27 @@ std::vector<keeper*> keepers;
 
 keeper::keeper(document& doc, QObject* parent)
     : QObject(parent), doc(doc),
-      writer(std::make_unique<copywriter>([this](const handling::fileresult& result, bool stale) {
-          // From the writer's thread: the window hears of it on its own.
-          QMetaObject::invokeMethod(
-              this,
-              [this, result, stale] {
-                  if (stale) {
-                      // Changed on disk since it was read: the writer takes the lines as they stand.
-                      writer->rebase(this->doc.table(), this->doc.path(), this->doc.stamp(), false);
-                      writer->write();
-                  } else {
-                      written(result);
-                  }
-              },
-              Qt::QueuedConnection);
-      })),
+      writer(std::make_unique<copywriter>(
+          [this](const handling::fileresult& result, bool stale, const handling::filestamp& base) {
+              // From the writer's thread: the window hears of it on its own.
+              QMetaObject::invokeMethod(
+                  this,
+                  [this, result, stale, base] {
+                      if (!stale) {
+                          written(result);
+                          return;
+                      }
+                      // Saved meanwhile, or undone to the file: nothing unsaved to copy.
+                      if (!this->doc.ismodified())
+                          return;
+                      // Changed on disk since it was read: the writer takes the lines as they
+                      // stand; a file saved meanwhile is the writer's already.
+                      if (base == this->doc.stamp())
+                          writer->rebase(this->doc.table(), this->doc.path(), this->doc.stamp(), false);
+                      keepnow();
+                  },
+                  Qt::QueuedConnection);
+          })),
       tick(new QTimer(this)), deadline(new QTimer(this)) {
     tick->setSingleShot(true);
     tick->setInterval(delay);
