@@ -49,14 +49,16 @@ void tablesort::insert(std::vector<int> tablerows) {
     if (tablerows.empty())
         return;
     order(tablerows);
-    if (sortedby() != 0)
-        makekeys(sortedby());
+    const int column = sortedby();
+    if (column != 0)
+        makekeys(column);
+    const auto goesbefore = [&](int a, int b) { return column != 0 ? before(a, b) : a < b; };
     // Each behind the rows before it; the rows that go to one place come in as one run, the
     // runs from the last, so that the places of those before stay as found.
     std::vector<std::pair<std::size_t, std::size_t>> runs; // the place, the first of tablerows
     auto low = shown.begin();
     for (std::size_t i = 0; i < tablerows.size(); ++i) {
-        low = std::partition_point(low, shown.end(), [&](int r) { return before(r, tablerows[i]); });
+        low = std::partition_point(low, shown.end(), [&](int r) { return goesbefore(r, tablerows[i]); });
         const auto at = static_cast<std::size_t>(low - shown.begin());
         if (runs.empty() || runs.back().first != at)
             runs.emplace_back(at, i);
@@ -166,9 +168,17 @@ void tablesort::changed(const QModelIndex& topleft, const QModelIndex& bottomrig
                              [&](int r) { return moving[static_cast<std::size_t>(r)] == 0; });
                 std::vector<int> sorted = moved;
                 order(sorted);
+                // Each found by halves among the rest: few changed rows cost few comparisons.
                 shown.clear();
-                std::merge(rest.begin(), rest.end(), sorted.begin(), sorted.end(), std::back_inserter(shown),
-                           [this](int a, int b) { return before(a, b); });
+                auto from = rest.begin();
+                for (const int r : sorted) {
+                    const auto at =
+                        std::partition_point(from, rest.end(), [&](int x) { return before(x, r); });
+                    shown.insert(shown.end(), from, at);
+                    shown.push_back(r);
+                    from = at;
+                }
+                shown.insert(shown.end(), from, rest.end());
                 replace();
             });
         kept.insert(kept.end(), moved.begin(), moved.end());

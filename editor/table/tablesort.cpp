@@ -119,20 +119,18 @@ int tablesort::sortedby() const {
 }
 
 bool tablesort::before(int a, int b) const {
-    if (sortedby() != 0) {
-        // Numbers first by value, then every other text without regard to case.
-        const sortkey& x = keys[static_cast<std::size_t>(a)];
-        const sortkey& y = keys[static_cast<std::size_t>(b)];
-        int order = 0;
-        if (x.text < 0 && y.text < 0)
-            order = x.value < y.value ? -1 : (y.value < x.value ? 1 : 0);
-        else if (x.text < 0 || y.text < 0)
-            order = x.text < 0 ? -1 : 1;
-        else
-            order = texts[static_cast<std::size_t>(x.text)].compare(texts[static_cast<std::size_t>(y.text)]);
-        if (order != 0)
-            return sortorder == Qt::AscendingOrder ? order < 0 : order > 0;
-    }
+    // Numbers first by value, then every other text without regard to case.
+    const sortkey& x = keys[static_cast<std::size_t>(a)];
+    const sortkey& y = keys[static_cast<std::size_t>(b)];
+    int order = 0;
+    if (x.text < 0 && y.text < 0)
+        order = x.value < y.value ? -1 : (y.value < x.value ? 1 : 0);
+    else if (x.text < 0 || y.text < 0)
+        order = x.text < 0 ? -1 : 1;
+    else
+        order = texts[static_cast<std::size_t>(x.text)].compare(texts[static_cast<std::size_t>(y.text)]);
+    if (order != 0)
+        return sortorder == Qt::AscendingOrder ? order < 0 : order > 0;
     // Equals stand in the file's order, descending too.
     return a < b;
 }

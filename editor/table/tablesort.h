@@ -57,7 +57,7 @@ private:
     void makekeys(int column);
     // The document's column sorted by, 0 for the file's order.
     int sortedby() const;
-    // Whether table row a stands before table row b in the order.
+    // Whether table row a stands before table row b in the order, sorted by the keys made.
     bool before(int a, int b) const;
     // The table rows given, in the file's order, put into the order.
     void order(std::vector<int>& rows);
