@@ -62,6 +62,14 @@ std::optional<double> number(std::string_view text) {
 tablesort::tablesort(vehicletable& table, QObject* parent) : QAbstractProxyModel(parent), table(table) {
     setSourceModel(&table);
     connect(&table, &QAbstractItemModel::dataChanged, this, &tablesort::changed);
+    // The columns are the table's own; its rows' heads stand in another order here.
+    connect(&table, &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation orientation, int first, int last) {
+                if (orientation == Qt::Horizontal)
+                    emit headerDataChanged(orientation, first, last);
+                else if (!shown.empty())
+                    emit headerDataChanged(orientation, 0, rowCount() - 1);
+            });
     // The table tells of another file, kind or set of vehicles by a reset; any other change of
     // its shape starts anew as well.
     const auto begin = [this] { beginResetModel(); };
