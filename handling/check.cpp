@@ -116,7 +116,7 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, check
                                checkstate* state) {
     // As saved, the lines are those a Save would write, each with its end.
     const gametext text(data, basis == checkbasis::saved);
-    const gamelines read = readgamelines(text);
+    gamelines read = readgamelines(text);
     const bool byrows = state != nullptr;
 
     collector all;
@@ -220,8 +220,13 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, check
         f.count = all.more;
         all.list.push_back(std::move(f));
     }
-    if (all.list.capacity() / 2 > all.list.size())
+    // A list shorter than its room is moved into a vector of its size, once the game's lines
+    // are let go.
+    if (all.list.size() + all.list.size() / 8 < all.list.capacity()) {
+        std::vector<gameline>().swap(read.lines);
+        read.joined.clear();
         all.list.shrink_to_fit();
+    }
     return std::move(all.list);
 }
 
