@@ -3,6 +3,7 @@
 #include "editor/document/document.h"
 #include "editor/document/kindfields.h"
 #include "editor/recovery/copywriter.h"
+#include "handling/filestamp.h"
 #include "handling/recovery.h"
 
 #include <QTimer>
@@ -38,8 +39,10 @@ keeper::keeper(document& doc, QObject* parent)
                           return;
                       // Changed on disk since it was read: the writer takes the lines as they
                       // stand; a file saved meanwhile is the writer's already.
-                      if (base == this->doc.stamp())
+                      if (base == this->doc.stamp()) {
                           writer->rebase(this->doc.table(), this->doc.path(), this->doc.stamp(), false);
+                          heldbase = true;
+                      }
                       keepnow();
                   },
                   Qt::QueuedConnection);
@@ -93,6 +96,7 @@ void keeper::rebase() {
     // Read or saved, the file holds what the document holds, and the writer reads it from there
     // when a copy is due; restored edits are in no file but the copy's.
     writer->rebase(doc.table(), doc.path(), doc.stamp(), !doc.ismodified());
+    heldbase = doc.ismodified();
     basestamp = doc.stamp();
     cars = doc.carcount();
 }
@@ -107,6 +111,7 @@ void keeper::rowschanged(int row) {
     // A bike, boat or aircraft line came or went: rare enough to hand the lines over whole.
     if (doc.carcount() == cars) {
         writer->rebase(doc.table(), doc.path(), doc.stamp(), false);
+        heldbase = true;
         edited();
         return;
     }
@@ -165,6 +170,17 @@ void keeper::keepnow() {
     keptfor = doc.path();
 }
 
+void keeper::keepatend() {
+    // No answer of the writer's is waited for any more: a file changed on disk since the
+    // writer's base was read is found here, and the lines as they stand go over first.
+    if (doc.ismodified() && !doc.path().isEmpty() && !heldbase &&
+        handling::stampof(doc.path()) != basestamp) {
+        writer->rebase(doc.table(), doc.path(), doc.stamp(), false);
+        heldbase = true;
+    }
+    keepnow();
+}
+
 void keeper::keeplast() {
     if (unsaved)
         writer->write();
@@ -218,7 +234,7 @@ void keeper::keepall(bool fromwindow) {
     const std::lock_guard<std::mutex> hold(keepersguard);
     for (keeper* k : keepers) {
         if (fromwindow)
-            k->keepnow();
+            k->keepatend();
         else
             k->keeplast();
     }
