@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
@@ -22,8 +23,11 @@ public:
         : style(style), which(which), direction(direction) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-        // The rectangle is already the icon's actual size: centred, it stays where it is.
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+        // As the style's pixmap engine paints: the pixmap for the rectangle at the device's
+        // ratio, drawn over it. (QIcon::paint would align it a second time.)
+        const QPaintDevice* device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, icon().pixmap(rect.size(), ratio, mode, state));
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         // At a ratio of 1 a QIcon hands the size to its engine as it is.
