@@ -93,6 +93,7 @@ void combobox::setlistname(const QString& name) {
 
 void combobox::showPopup() {
     openlist();
+    emit opening();
     QComboBox::showPopup();
 }
 

@@ -168,6 +168,8 @@ signals:
     void chosen(int index);
     // Enter on a typed text that no entry is (setchoosesonenter).
     void nomatch(const QString& typed);
+    // The open list is about to show, made and set up (openlist).
+    void opening();
 
 protected:
     // Turns the wheel only for a box that has the focus.

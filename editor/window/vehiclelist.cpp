@@ -40,6 +40,7 @@ vehiclelist::vehiclelist(document& doc, QWidget* client)
     // Before the window's own handlers, which look vehicles up in the list.
     connect(&doc, &document::reloaded, this, &vehiclelist::fill);
     connect(&doc, &document::rowschanged, this, &vehiclelist::fill);
+    connect(list, &toolkit::combobox::opening, this, &vehiclelist::fitpopup);
 }
 
 void vehiclelist::fill() {
@@ -65,10 +66,14 @@ void vehiclelist::fill() {
                                   row};
     });
     list->setEnabled(true);
-    fitpopup();
+    // Measured when the list opens: the open list is made then, not at every Open.
+    fitted = false;
 }
 
 void vehiclelist::fitpopup() {
+    if (fitted)
+        return;
+    fitted = true;
     // The long entries are the marked ones; of the others the longest identifier is enough.
     QAbstractItemView* const view = list->openlist();
     const QFontMetrics metrics(view->font());
