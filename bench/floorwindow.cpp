@@ -62,10 +62,12 @@ double times::p90() const {
     return sorted[std::min(sorted.size() - 1, sorted.size() * 9 / 10)];
 }
 
-times measure(int rounds, const std::function<void(int)>& round) {
+times measure(int rounds, const std::function<void(int)>& round, const std::function<void()>& before) {
     times taken;
     QElapsedTimer clock;
     for (int i = -1; i < rounds; ++i) {
+        if (before)
+            before();
         QCoreApplication::processEvents();
         clock.start();
         round(i + 1);

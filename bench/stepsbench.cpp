@@ -152,7 +152,7 @@ manysteps paste(const QString& path, int rounds) {
     return taken;
 }
 
-times keytyped(const QString& path, const QString& other, bool open, int rounds) {
+times keytyped(const QString& path, const QString& other, bool open, int rounds, int pause) {
     windows w(path);
     if (open) {
         w.opentable();
@@ -164,10 +164,16 @@ times keytyped(const QString& path, const QString& other, bool open, int rounds)
     if (!activate(w.window.get(), mass))
         return {};
     mass->end(false);
-    return measure(rounds, [&](int round) {
-        QTest::keyClick(QApplication::focusWidget(), round % 2 ? Qt::Key_Backspace : Qt::Key_5);
-        windows::done();
-    });
+    return measure(
+        rounds,
+        [&](int round) {
+            QTest::keyClick(QApplication::focusWidget(), round % 2 ? Qt::Key_Backspace : Qt::Key_5);
+            windows::done();
+        },
+        [&] {
+            if (pause > 0)
+                settle(pause);
+        });
 }
 
 } // namespace bench

@@ -29,7 +29,9 @@ struct times {
     double p90() const;
 };
 // Runs round rounds times, each timed on its own, after one untimed round to warm up.
-times measure(int rounds, const std::function<void(int round)>& round);
+// before, when given, runs ahead of each round, outside the clock.
+times measure(int rounds, const std::function<void(int round)>& round,
+              const std::function<void()>& before = {});
 
 // Paints what the last action changed and, on an X server, waits until the server has it.
 void painted();
@@ -109,6 +111,7 @@ manysteps takeall(const QString& path, const QString& other, int rounds);
 manysteps paste(const QString& path, int rounds);
 // One key typed into the mass box, with the table, the comparison with other and the findings
 // open, or with nothing open.
-times keytyped(const QString& path, const QString& other, bool open, int rounds);
+// pause: milliseconds the event loop runs before each key, 0 for keys typed back to back.
+times keytyped(const QString& path, const QString& other, bool open, int rounds, int pause = 0);
 
 } // namespace bench

@@ -198,6 +198,9 @@ int stepsrows(const QDir& here, const QString& big, const QString& middle, const
     const manysteps pasted20000 = wanted("paste") ? paste(middle, 5) : manysteps();
     const times alone = wanted("key") ? keytyped(big, other, false, 30) : times();
     const times open = wanted("key") ? keytyped(big, other, true, 30) : times();
+    // The other windows follow keys typed back to back together; a key after a pause at once.
+    const times paused = wanted("key") ? keytyped(big, other, true, 30, 100) : times();
+    const times alonepaused = wanted("key") ? keytyped(big, other, false, 30, 100) : times();
     std::printf("\n%-40s %-28s %-20s %-20s\n", "steps and windows", "Quorvel", "against, ratio", "target");
     if (wanted("take")) {
         row("undo of Alle übernehmen, table open", all.undo, all.step, {2, 1000}, "against the take");
@@ -208,8 +211,10 @@ int stepsrows(const QDir& here, const QString& big, const QString& middle, const
         row("undo of a 10000-cell paste, 20000", pasted20000.undo, pasted20000.step, {2, 100},
             "against the paste");
     }
-    if (wanted("key"))
+    if (wanted("key")) {
         row("one key, all windows open", open, alone, {2, 16}, "against the key with nothing open");
+        row("the same, one key after a pause", paused, alonepaused, {0, 16}, "every window followed at once");
+    }
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "editor/document/layout.h"
 #include "editor/words/messages.h"
 #include "handling/columns.h"
+#include "toolkit/pacer.h"
 #include "toolkit/toolkit.h"
 
 #include <QDialogButtonBox>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -200,7 +200,14 @@ QVariant findingmodel::headerData(int section, Qt::Orientation orientation, int 
     return QString::fromUtf8(columntable[section].caption);
 }
 
-checkwindow::checkwindow(QWidget* editor, const document& doc) : QDialog(editor), doc(doc) {
+checkwindow::checkwindow(QWidget* editor, const document& doc)
+    : QDialog(editor), doc(doc), pace(new toolkit::pacer(
+                                     toolkit::followgap,
+                                     [this] {
+                                         if (stale && isVisible())
+                                             catchup();
+                                     },
+                                     this)) {
     setObjectName(QStringLiteral("checkwindow"));
     const auto title = [this] {
         setWindowTitle(toolkit::satellitetitle(QStringLiteral("Prüfen"), this->doc.path()));
@@ -264,14 +271,12 @@ checkwindow::checkwindow(QWidget* editor, const document& doc) : QDialog(editor)
 
 void checkwindow::schedule() {
     stale = true;
-    if (pending || !isVisible())
-        return;
-    pending = true;
-    QTimer::singleShot(0, this, [this] {
-        pending = false;
-        if (stale && isVisible())
-            catchup();
-    });
+    if (isVisible())
+        pace->ask();
+}
+
+bool checkwindow::behind() const {
+    return stale && pace->due();
 }
 
 void checkwindow::refresh() {
@@ -333,7 +338,13 @@ void checkwindow::showsummary() {
                      QStringLiteral(". Ein Doppelklick zeigt das Fahrzeug und sein Feld."));
 }
 
-void checkwindow::openfinding(const QModelIndex& index) {
+void checkwindow::openfinding(const QModelIndex& chosen) {
+    // The list first follows what was typed since; the current finding stays current.
+    QModelIndex index = chosen;
+    if (stale) {
+        catchup();
+        index = list->currentIndex();
+    }
     const finding* f = findings->findingat(index);
     if (f && f->lines != handling::linekind::vehicle) {
         // A value of a bike, boat or aircraft line is a cell of its kind's rows; a finding of

@@ -16,6 +16,10 @@
 class QLabel;
 class QTableView;
 
+namespace toolkit {
+class pacer;
+}
+
 namespace editor {
 
 class document;
@@ -66,6 +70,8 @@ public:
     // Checks the document now and lists what it finds.
     void refresh();
     const findingmodel& model() const { return *findings; }
+    // Changes of the document wait to be followed.
+    bool behind() const;
 
 signals:
     // The user opened a finding of row (a vehicle row of the document) and column (0 where the
@@ -93,9 +99,9 @@ private:
     findingmodel* findings = nullptr;
     QTableView* list = nullptr;
     QLabel* summary = nullptr;
-    bool stale = true;    // the document changed since the last refresh
-    bool pending = false; // a refresh is posted
-    bool whole = true;    // it changed in a way only a whole check follows
+    bool stale = true; // the document changed since the last refresh
+    toolkit::pacer* pace = nullptr;
+    bool whole = true; // it changed in a way only a whole check follows
     std::vector<int> changedrows;
     handling::checkstate state; // of the last whole check, followed since
 };

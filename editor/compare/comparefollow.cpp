@@ -5,9 +5,9 @@
 #include "editor/compare/comparekinds.h"
 #include "editor/document/document.h"
 #include "handling/columns.h"
+#include "toolkit/pacer.h"
 
 #include <QLabel>
-#include <QTimer>
 
 #include <algorithm>
 #include <tuple>
@@ -26,11 +26,11 @@ void comparewindow::note(const std::vector<std::pair<int, int>>& cells) {
     } else if (!stale) {
         changed.insert(changed.end(), cells.begin(), cells.end());
     }
-    later->start();
+    later->ask();
 }
 
 void comparewindow::catchup() {
-    later->stop();
+    later->done();
     if (stale) {
         refresh();
         return;

@@ -21,6 +21,8 @@ class norows : public QHeaderView {
 public:
     explicit norows(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
     void setModel(QAbstractItemModel* model) override { (void)model; }
+    // Nor the list's selection, which works on a model it does not hold.
+    void setSelectionModel(QItemSelectionModel* selection) override { (void)selection; }
 };
 
 // The bar down repaints when what it shows changes: one row more of several hundred thousand

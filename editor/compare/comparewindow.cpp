@@ -9,6 +9,7 @@
 #include "handling/columns.h"
 #include "handling/rowline.h"
 #include "toolkit/buttonrows.h"
+#include "toolkit/pacer.h"
 #include "toolkit/toolkit.h"
 
 #include <QFileInfo>
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -38,7 +38,9 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
 } // namespace
 
 comparewindow::comparewindow(QWidget* editor, document& doc, toolkit::filedialog& dialog)
-    : QWidget(editor, Qt::Window), doc(doc), dialog(dialog), later(new QTimer(this)) {
+    : QWidget(editor, Qt::Window), doc(doc), dialog(dialog),
+      later(new toolkit::pacer(
+          toolkit::followgap, [this] { catchup(); }, this)) {
     setObjectName(QStringLiteral("comparewindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(720, 460);
@@ -99,14 +101,11 @@ comparewindow::comparewindow(QWidget* editor, document& doc, toolkit::filedialog
         toolkit::buttonrows(this, {takebutton, allbutton, addbutton, basebutton, changesbutton}, close));
 
     // Many cells change at once in one step: the list is made anew once for all of them.
-    later->setSingleShot(true);
-    later->setInterval(0);
-    connect(later, &QTimer::timeout, this, &comparewindow::catchup);
     connect(&doc, &document::cellschanged, this, &comparewindow::note);
     // Rows came or went: the matches hold no more.
     connect(&doc, &document::rowschanged, this, [this] {
         stale = true;
-        later->start();
+        later->ask();
     });
     // A choice box open when an undo or redo comes stands on an entry the step may change.
     connect(&doc, &document::abouttostep, this, [this] { settleeditor(false); });
@@ -116,7 +115,7 @@ comparewindow::comparewindow(QWidget* editor, document& doc, toolkit::filedialog
     connect(&doc, &document::reloaded, this, [this] {
         keep.clear();
         stale = true;
-        later->start();
+        later->ask();
     });
 }
 
@@ -158,12 +157,16 @@ void comparewindow::restart() {
     refresh();
 }
 
+bool comparewindow::behind() const {
+    return later->due();
+}
+
 QString comparewindow::othername() const {
     return QFileInfo(otherpath).fileName();
 }
 
 void comparewindow::refresh() {
-    later->stop();
+    later->done();
     stale = false;
     changed.clear();
     const bool three = !basepath.isEmpty();
@@ -290,12 +293,15 @@ void comparewindow::take(const std::vector<const entry*>& which) {
 }
 
 void comparewindow::takeclick() {
+    // What was typed a moment ago is listed before the list is acted on.
+    catchup();
     take(selected());
     catchup();
     backtolist();
 }
 
 void comparewindow::takeallclick() {
+    catchup();
     std::vector<const entry*> all;
     for (const entry& e : model->entries())
         all.push_back(&e);
@@ -305,6 +311,7 @@ void comparewindow::takeallclick() {
 }
 
 void comparewindow::changesclick() {
+    catchup();
     std::vector<const entry*> changes;
     for (const entry& e : model->entries())
         if (e.tochange())
@@ -332,6 +339,7 @@ void comparewindow::choose(int at, int choice) {
 }
 
 void comparewindow::addclick() {
+    catchup();
     std::vector<const entry*> vehicles;
     for (const entry* e : selected())
         if (e->what == entry::onlythere)

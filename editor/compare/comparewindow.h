@@ -21,12 +21,12 @@
 
 class QLabel;
 class QPushButton;
-class QTimer;
 class QTableView;
 
 namespace toolkit {
 class filedialog;
-}
+class pacer;
+} // namespace toolkit
 
 namespace editor {
 
@@ -53,9 +53,11 @@ public:
     using entry = compareentry;
     const entrylist& entries() const { return model->entries(); }
     QTableView* list() const { return tree; }
-    // Lists the comparison anew at once; changes of the document do so on the next turn of the
-    // event loop, once for many cells.
+    // Lists the comparison anew at once; changes of the document do so once the event loop is
+    // free, once for many cells and, while keys keep coming, a few times a second.
     void refresh();
+    // Changes of the document wait to be followed.
+    bool behind() const;
     // Brings the list up to the document's changes since it was listed: the fields of the cells
     // edited alone where only values changed, else the whole comparison anew.
     void catchup();
@@ -128,7 +130,7 @@ private:
     QPushButton* addbutton = nullptr;
     QPushButton* basebutton = nullptr;
     QPushButton* changesbutton = nullptr;
-    QTimer* later = nullptr;
+    toolkit::pacer* later = nullptr;
 };
 
 } // namespace editor

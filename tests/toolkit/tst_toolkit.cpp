@@ -1,8 +1,11 @@
-// The toolkit's error box, its two modal services and the range marks, through real widgets.
+// The toolkit's error box, its two modal services, the range marks and the pacing of a window's
+// catch-up, through real widgets and the event loop.
 #include "tests/support/texts.h"
+#include "toolkit/pacer.h"
 #include "toolkit/toolkit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -26,6 +29,7 @@ private slots:
     void ranges_data();
     void ranges();
     void rangemarktexts();
+    void pacing();
 };
 
 void tst_toolkit::errorboxmakeup() {
@@ -204,6 +208,37 @@ void tst_toolkit::rangemarktexts() {
     QCOMPARE(box.toolTip(), QStringLiteral("[0.0 - 1.0]"));
     QCOMPARE(box.accessibleDescription(), QStringLiteral("Bereich 0 bis 1"));
     QCOMPARE(box.text(), QStringLiteral("0.5"));
+}
+
+// A change after a pause is followed on the next turn of the event loop; changes coming faster
+// are followed together, not before the gap has passed, and none is left unfollowed.
+void tst_toolkit::pacing() {
+    std::vector<qint64> runs;
+    QElapsedTimer clock;
+    clock.start();
+    pacer pace(
+        50, [&] { runs.push_back(clock.elapsed()); }, nullptr);
+    pace.ask();
+    QVERIFY(pace.due());
+    QCoreApplication::processEvents();
+    QCOMPARE(runs.size(), std::size_t(1));
+    for (int k = 0; k < 5; ++k) {
+        pace.ask();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(runs.size(), std::size_t(1));
+    QTRY_VERIFY(!pace.due());
+    QCOMPARE(runs.size(), std::size_t(2));
+    QVERIFY(runs[1] - runs[0] >= 45);
+    // Caught up by the window itself: what was asked is done.
+    pace.ask();
+    pace.done();
+    QVERIFY(!pace.due());
+    QTest::qWait(80);
+    QCOMPARE(runs.size(), std::size_t(2));
+    pace.ask();
+    QCoreApplication::processEvents();
+    QCOMPARE(runs.size(), std::size_t(3));
 }
 
 QTEST_MAIN(tst_toolkit)

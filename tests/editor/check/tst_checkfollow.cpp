@@ -116,7 +116,7 @@ void tst_checkfollow::followsrandomedits() {
             w.trigger("menusave");
             did << QStringLiteral("save");
         }
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(!static_cast<editor::checkwindow*>(checkwindowof(w))->behind());
         QVERIFY2(sameaswhole(w), qPrintable(did.join(QStringLiteral("; "))));
     }
     QVERIFY(w.questions.asked().size() > 0);
@@ -155,7 +155,7 @@ void tst_checkfollow::followsacut() {
             w.retype(w.text(column), value);
             did << QStringLiteral("%1 into row %2, column %3").arg(value).arg(row).arg(column);
         }
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(!static_cast<editor::checkwindow*>(checkwindowof(w))->behind());
         QVERIFY2(sameaswhole(w), qPrintable(did.join(QStringLiteral("; "))));
     }
 }

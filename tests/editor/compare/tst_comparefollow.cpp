@@ -1,5 +1,6 @@
 // The comparison list following the user's edits value by value: after typing, undo, redo and a
-// take of one row it lists exactly what a whole comparison lists, with and without a base.
+// take of one row it lists exactly what a whole comparison lists, with and without a base; keys
+// typed faster than it follows are listed before a button acts.
 #include "compare/comparefixture.h"
 
 #include <QLabel>
@@ -11,6 +12,7 @@ class tst_comparefollow : public QObject {
 private slots:
     void randomactions_data();
     void randomactions();
+    void takeaftertyping();
 };
 
 void tst_comparefollow::randomactions_data() {
@@ -59,7 +61,7 @@ void tst_comparefollow::randomactions() {
                 QTest::mouseClick(take, Qt::LeftButton);
             did = QStringLiteral("took entry %1").arg(k);
         }
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(!c->behind());
         const QStringList followed = w.rows(c);
         const QString said = status->text();
         const bool all = c->findChild<QPushButton*>(QStringLiteral("comparetakeall"))->isEnabled();
@@ -70,6 +72,22 @@ void tst_comparefollow::randomactions() {
         QCOMPARE(c->findChild<QPushButton*>(QStringLiteral("comparetakeall"))->isEnabled(), all);
         QCOMPARE(c->findChild<QPushButton*>(QStringLiteral("comparechanges"))->isEnabled(), changes);
     }
+}
+
+// Keys typed faster than the list follows are listed before a button acts on the list: "Alle
+// übernehmen" right after typing takes the fields just typed as well.
+void tst_comparefollow::takeaftertyping() {
+    comparing w;
+    w.open(w.cars);
+    editor::comparewindow* c = w.compare(w.bikes);
+    QTRY_VERIFY(!c->behind());
+    w.window->showcar(1);
+    w.retype(w.text(14), QStringLiteral("7.5"));
+    w.retype(w.text(15), QStringLiteral("7.5"));
+    w.press(c, "comparetakeall");
+    QTRY_VERIFY(!c->behind());
+    QVERIFY(w.cell(1, 14) != QStringLiteral("7.5"));
+    QVERIFY(w.cell(1, 15) != QStringLiteral("7.5"));
 }
 
 QTEST_MAIN(tst_comparefollow)
