@@ -6,7 +6,9 @@
 #include "handling/storage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -61,55 +63,117 @@ std::optional<finding> toolarge(std::size_t size) {
     return f;
 }
 
+// The findings a list cut at maxfindings leaves out, counted, and with byrows by the vehicle rows
+// of their own lines, for a list that follows edits.
+struct leftcount {
+    long long count = 0, errors = 0;
+    int line = 0; // the first's
+    std::vector<checkstate::leftrow> rows;
+
+    void add(const handlingdata& data, const finding& f, bool byrows) {
+        if (count++ == 0)
+            line = f.line;
+        const int error = f.kind == findingkind::error ? 1 : 0;
+        errors += error;
+        // A line of blanks names the vehicle before it: only a row's own line counts for it.
+        if (byrows && f.row != 0 && data.carline(f.row) == f.line) {
+            if (rows.empty() || rows.back().row != f.row)
+                rows.push_back({f.row, 0, 0});
+            ++rows.back().count;
+            rows.back().errors += error;
+        }
+    }
+    // Those of later lines.
+    void join(const leftcount& later) {
+        if (later.count == 0)
+            return;
+        if (count == 0)
+            line = later.line;
+        count += later.count;
+        errors += later.errors;
+        for (const checkstate::leftrow& r : later.rows) {
+            if (!rows.empty() && rows.back().row == r.row) {
+                rows.back().count += r.count;
+                rows.back().errors += r.errors;
+            } else {
+                rows.push_back(r);
+            }
+        }
+    }
+};
+
+// A piece of the lines, checked by whichever run takes it. Once the list is full, a piece done
+// keeps only the count of its findings.
+struct piece {
+    collector found;
+    leftcount left;
+    bool done = false;
+};
+
 } // namespace
 
 std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, checkscope scope,
                                checkstate* state) {
     // As saved, the lines are those a Save would write, each with its end.
     const gametext text(data, basis == checkbasis::saved);
-    const gamelines read = readgamelines(text);
-
-    const int lines = static_cast<int>(read.lines.size());
-    std::vector<collector> runs(static_cast<std::size_t>(runsfor(lines, 16384)));
-    const int count = static_cast<int>(runs.size());
-    inruns(count, [&](int k) {
-        const auto last = static_cast<int>(runstart(lines, count, k + 1));
-        for (auto index = static_cast<int>(runstart(lines, count, k)); index < last; ++index)
-            checkgameline(read, index, scope, runs[static_cast<std::size_t>(k)]);
-    });
+    gamelines read = readgamelines(text);
+    const bool byrows = state != nullptr;
 
     collector all;
-    checkstate cut;
-    // The findings left out of a cut list, counted by their rows for a list that follows edits.
+    leftcount left;
+    bool bylines = true;
+    // A finding after maxfindings is counted, and by its row for a list that follows edits.
     const auto add = [&](finding&& f) {
-        if (state && all.list.size() >= maxfindings) {
-            if (cut.leftout++ == 0)
-                cut.cutline = f.line;
-            const int error = f.kind == findingkind::error ? 1 : 0;
-            cut.lefterrors += error;
-            // A line of blanks names the vehicle before it: only a row's own line counts for it.
-            if (f.row != 0 && data.carline(f.row) == f.line) {
-                if (cut.leftrows.empty() || cut.leftrows.back().row != f.row)
-                    cut.leftrows.push_back({f.row, 0, 0});
-                ++cut.leftrows.back().count;
-                cut.leftrows.back().errors += error;
-            }
-        }
+        if (all.list.size() >= maxfindings)
+            left.add(data, f, byrows);
         all.add(std::move(f));
     };
-    // The list once at its size, each run's findings let go as they are taken: a file of many
-    // findings holds them once, not twice and a half-grown copy.
-    std::size_t total = 0;
-    for (const collector& run : runs)
-        total += run.list.size();
-    all.list.reserve(std::min(total, maxfindings) + 4);
-    for (collector& run : runs) {
-        for (finding& f : run.list)
+    const auto take = [&](piece& part) {
+        for (finding& f : part.found.list)
             add(std::move(f));
-        std::vector<finding>().swap(run.list);
-        cut.bylines = cut.bylines && run.more == 0;
-        all.addmore(run);
-    }
+        std::vector<finding>().swap(part.found.list);
+        if (part.left.count != 0) {
+            if (all.more == 0)
+                all.moreline = part.left.line;
+            all.more += part.left.count;
+            all.moreerror = all.moreerror || part.left.errors != 0;
+            left.join(part.left);
+        }
+        bylines = bylines && part.found.more == 0;
+        all.addmore(part.found);
+    };
+
+    // The runs take the pieces in the order of the lines, and each piece joins the list as soon
+    // as those before it did: a file of many findings holds about the listed ones, not all.
+    // Capacity not written to costs no memory; a short list gives it back below.
+    const int lines = static_cast<int>(read.lines.size());
+    const int runs = runsfor(lines, 16384);
+    const int pieces = std::min(lines, runs * 16);
+    std::vector<piece> parts(static_cast<std::size_t>(pieces));
+    std::atomic<int> next{0};
+    std::mutex joining;
+    int joined = 0;
+    if (pieces > 0)
+        all.list.reserve(maxfindings + 4);
+    inruns(runs, [&](int) {
+        for (int p = next++; p < pieces; p = next++) {
+            piece& part = parts[static_cast<std::size_t>(p)];
+            const auto last = static_cast<int>(runstart(lines, pieces, p + 1));
+            for (auto index = static_cast<int>(runstart(lines, pieces, p)); index < last; ++index)
+                checkgameline(read, index, scope, part.found);
+            const std::lock_guard<std::mutex> lock(joining);
+            part.done = true;
+            if (p != joined && all.list.size() >= maxfindings) {
+                // Every finding of a later piece is left out.
+                for (const finding& f : part.found.list)
+                    part.left.add(data, f, byrows);
+                std::vector<finding>().swap(part.found.list);
+            }
+            while (joined < pieces && parts[static_cast<std::size_t>(joined)].done)
+                take(parts[static_cast<std::size_t>(joined++)]);
+        }
+    });
+
     if (read.endline != 0)
         for (int row = 1; row <= data.carcount(); ++row)
             if (data.carline(row) > read.endline) {
@@ -125,6 +189,12 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, check
     else if (read.runaway)
         all.list.push_back(makefinding(data.linecount(), 0, findingrule::noend));
     if (state) {
+        checkstate cut;
+        cut.cutline = left.line;
+        cut.leftout = left.count;
+        cut.lefterrors = left.errors;
+        cut.bylines = bylines;
+        cut.leftrows = std::move(left.rows);
         cut.basis = basis;
         cut.scope = scope;
         cut.size = text.size;
@@ -149,6 +219,13 @@ std::vector<finding> checkfile(const handlingdata& data, checkbasis basis, check
         f.kind = all.moreerror ? findingkind::error : findingkind::hint;
         f.count = all.more;
         all.list.push_back(std::move(f));
+    }
+    // A list shorter than its room is moved into a vector of its size, once the game's lines
+    // are let go.
+    if (all.list.size() + all.list.size() / 8 < all.list.capacity()) {
+        std::vector<gameline>().swap(read.lines);
+        read.joined.clear();
+        all.list.shrink_to_fit();
     }
     return std::move(all.list);
 }

@@ -26,6 +26,7 @@ private slots:
     void savedlines();
     void savedasread();
     void manyfindings();
+    void cutcounted();
 };
 
 // The values of a bike, boat or aircraft line: count numbers.
@@ -296,6 +297,67 @@ void tst_check::manyfindings() {
     QCOMPARE(more.count, 33LL * cars + 1 - (long long)handling::maxfindings);
     QCOMPARE(more.kind, handling::findingkind::error);
     QCOMPARE(more.line, int(handling::maxfindings / 33) + 1);
+}
+
+// A file long enough for the check to run side by side, cut early: what is left out behind the
+// cut is counted exactly, by the rows of its lines too, wherever the runs meet. Run a few times,
+// as the runs meet differently each time.
+void tst_check::cutcounted() {
+    // Every vehicle is unknown to the game; every eighth has a loss out of range besides, which
+    // puts the cut between a line's two findings.
+    const int cars = 140'000;
+    QByteArray bytes;
+    for (int i = 1; i <= cars; ++i) {
+        QList<QByteArray> fields = goodcar("V" + QByteArray::number(i)).split(' ');
+        if (i % 8 == 1)
+            fields[10] = "1.5";
+        bytes += fields.join(' ') + "\r\n";
+    }
+    const handling::handlingdata data = loaded(bytes + endline + "\r\n");
+
+    // What the list leaves out, counted here in the order of the lines.
+    std::vector<handling::checkstate::leftrow> rows;
+    long long seen = 0, leftout = 0, lefterrors = 0;
+    int cutline = 0;
+    for (int i = 1; i <= cars; ++i)
+        for (const bool error : {true, false}) {
+            if (!error && i % 8 != 1)
+                continue;
+            if (seen++ < (long long)handling::maxfindings)
+                continue;
+            cutline = cutline == 0 ? i : cutline;
+            ++leftout;
+            lefterrors += error;
+            if (rows.empty() || rows.back().row != i)
+                rows.push_back({i, 0, 0});
+            ++rows.back().count;
+            rows.back().errors += error;
+        }
+    QVERIFY(rows.front().count == 1 && rows.front().errors == 0);
+
+    for (int round = 0; round < 3; ++round) {
+        handling::checkstate state;
+        const auto found =
+            handling::checkfile(data, handling::checkbasis::stored, handling::checkscope::all, &state);
+        QCOMPARE(found.size(), handling::maxfindings + 2);
+        QCOMPARE(found[handling::maxfindings - 1].line, cutline);
+        const handling::finding& more = found.back();
+        QCOMPARE(more.rule, findingrule::more);
+        QCOMPARE(more.count, leftout);
+        QCOMPARE(more.line, cutline);
+        QCOMPARE(more.kind, handling::findingkind::error);
+        QCOMPARE(state.cutline, cutline);
+        QCOMPARE(state.leftout, leftout);
+        QCOMPARE(state.lefterrors, lefterrors);
+        QVERIFY(state.bylines);
+        QCOMPARE(state.leftrows.size(), rows.size());
+        for (std::size_t k = 0; k < rows.size(); ++k)
+            QVERIFY2(state.leftrows[k].row == rows[k].row && state.leftrows[k].count == rows[k].count &&
+                         state.leftrows[k].errors == rows[k].errors,
+                     qPrintable(QStringLiteral("left-out row %1").arg(rows[k].row)));
+        // Without a state the list is the same.
+        QCOMPARE(describe(handling::checkfile(data)), describe(found));
+    }
 }
 
 // Line ends the game reads otherwise than the window. A Save keeps every line's own end, so the
