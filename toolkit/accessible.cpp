@@ -140,8 +140,10 @@ public:
     // entries and follows the focus into it; then the text field of an editable box.
     int childCount() const override { return box()->lineEdit() ? 2 : 1; }
     QAccessibleInterface* child(int index) const override {
-        if (index == 0)
-            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 0) {
+            auto* own = qobject_cast<combobox*>(box());
+            return QAccessible::queryAccessibleInterface(own ? own->openlist() : box()->view());
+        }
         if (index == 1 && box()->lineEdit())
             return QAccessible::queryAccessibleInterface(box()->lineEdit());
         return nullptr;

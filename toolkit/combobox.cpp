@@ -22,7 +22,10 @@ combobox::combobox(QWidget* parent) : QComboBox(parent), items(new entrylist(thi
     // list, and keeps the sort keys. Set before the style, whose change makes the open list:
     // that list then gets this model alone, not the default one first.
     setModel(items);
+    // The style's change would make the open list at once (changeEvent): it is made when first
+    // needed (openlist).
     narrowarrow(this);
+    building = false;
     // QComboBox turns a typed text that equals an entry into a choice when editing finishes.
     // Its own handler runs between these two, so a choice made there is recognised and dropped.
     // setLineEdit makes the box editable; setEditable would first make a line edit of its own,
@@ -37,14 +40,8 @@ combobox::combobox(QWidget* parent) : QComboBox(parent), items(new entrylist(thi
     connect(box, &QLineEdit::editingFinished, this, [this] { typedfinish = false; });
     box->setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // The wheel neither focuses a box nor turns one that is not focused (wheelEvent).
     setFocusPolicy(Qt::StrongFocus);
-    // The list delegate that setEditable would choose for an editable box; the menu-like one
-    // that a box made without it keeps handles clicks as a menu does.
-    setItemDelegate(new QStyledItemDelegate(this));
-    if (auto* list = qobject_cast<QListView*>(view()))
-        list->setUniformItemSizes(true);
 
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (typedfinish)
@@ -53,6 +50,60 @@ combobox::combobox(QWidget* parent) : QComboBox(parent), items(new entrylist(thi
         emit chosen(index);
     });
     box->installEventFilter(this);
+}
+
+QAbstractItemView* combobox::openlist() {
+    QAbstractItemView* list = view();
+    if (listready)
+        return list;
+    listready = true;
+    fixsize();
+    // The list delegate that setEditable would choose for an editable box; the menu-like one
+    // that a box made without it keeps handles clicks as a menu does.
+    setItemDelegate(new QStyledItemDelegate(this));
+    if (auto* listview = qobject_cast<QListView*>(list))
+        listview->setUniformItemSizes(true);
+    if (!listname.isEmpty())
+        list->setAccessibleName(listname);
+    return list;
+}
+
+void combobox::fixsize() const {
+    // A size from the entries would go through all of them, and a long vehicle list is slow to
+    // measure; setting the policy makes the open list, so it is set when a size is first asked.
+    if (sizeAdjustPolicy() != QComboBox::AdjustToMinimumContentsLengthWithIcon)
+        const_cast<combobox*>(this)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+}
+
+QSize combobox::sizeHint() const {
+    fixsize();
+    return QComboBox::sizeHint();
+}
+
+QSize combobox::minimumSizeHint() const {
+    fixsize();
+    return QComboBox::minimumSizeHint();
+}
+
+void combobox::setlistname(const QString& name) {
+    listname = name;
+    if (listready)
+        view()->setAccessibleName(name);
+}
+
+void combobox::showPopup() {
+    openlist();
+    emit opening();
+    QComboBox::showPopup();
+}
+
+void combobox::changeEvent(QEvent* e) {
+    // Nothing of the box is laid out or shown yet, and the open list is not made.
+    if (building && e->type() == QEvent::StyleChange) {
+        QWidget::changeEvent(e);
+        return;
+    }
+    QComboBox::changeEvent(e);
 }
 
 void combobox::setsorted(bool sorted) {

@@ -117,7 +117,14 @@ void textbox::keepselectionreadable() {
     QPalette own = palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         own.setColor(group, QPalette::Highlight, inherited.color(group, QPalette::Highlight));
-    own = readableselection(own);
+    // The boxes of a window inherit one palette: the contrast is worked out once for it.
+    static QPalette lastgiven, lastmade;
+    if (own == lastgiven && own.resolveMask() == lastgiven.resolveMask()) {
+        own = lastmade;
+    } else {
+        lastgiven = own;
+        own = lastmade = readableselection(own);
+    }
     if (own != palette() || !testAttribute(Qt::WA_SetPalette))
         setPalette(own);
     fixingpalette = false;

@@ -142,6 +142,14 @@ public:
     void setbytes(std::string_view bytes);
 
     textbox* edit() const { return box; }
+    // The open list, made and set up when first needed: its window, view and scrollers are
+    // the most of what a box costs to make. view() gives it as well, set up once it is opened.
+    QAbstractItemView* openlist();
+    // The name a screen reader gives the open list.
+    void setlistname(const QString& name);
+    void showPopup() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // For a list whose text must always name what it chose: Enter on a typed text that is an
     // entry, exactly or but for case, chooses that entry (chosen); Enter on a text that is none
@@ -160,6 +168,8 @@ signals:
     void chosen(int index);
     // Enter on a typed text that no entry is (setchoosesonenter).
     void nomatch(const QString& typed);
+    // The open list is about to show, made and set up (openlist).
+    void opening();
 
 protected:
     // Turns the wheel only for a box that has the focus.
@@ -169,10 +179,12 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     // Handles Enter for setchoosesonenter; false when the key is none of it.
     bool enterkey(const QKeyEvent* e);
+    void fixsize() const;
     void choosetyped();
     void complete(const QString& typed);
 
@@ -181,6 +193,9 @@ private:
     bool typedfinish = false;
     bool choosesonenter = false;
     bool completes = false;
+    bool building = true;   // until the constructor has set the box's style
+    bool listready = false; // the open list is set up
+    QString listname;
     qsizetype typedlength = 0; // of the text the user typed last, to tell typing from deleting
     QString settled;           // the text last chosen or set by the program
 };

@@ -31,6 +31,10 @@ void contrastborder(QWidget* control);
 // gives the very pixels of a drawing (on unless turned off).
 void copyindicators(bool on);
 
+// Makes the application's style give the menu bar's extension arrow as an icon that reads its
+// pictures when it is first drawn, not when the menu bar is made; it looks the same.
+void deferextensionicon();
+
 // WCAG's contrast ratio of two colours, from 1 to 21.
 double contrastratio(const QColor& a, const QColor& b);
 // The palette with its highlight, where selected text stands, moved so far toward black (behind

@@ -3,9 +3,52 @@
 #include "editor/settings/settings.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QTimer>
+
+#include <optional>
+#include <utility>
 
 namespace editor {
+
+namespace {
+
+// A start with another file than the last one writes the settings file, syncs and all: the list
+// waits for the window's first paint, and goes to the file before anyone reads it.
+std::optional<QStringList> pending;
+
+void writepending() {
+    if (pending)
+        setrecentfiles(*std::exchange(pending, std::nullopt));
+}
+
+// Writes the pending list once the window and its children are painted, then goes.
+class afterpaint : public QObject {
+public:
+    explicit afterpaint(QWidget* window) : QObject(window) {
+        setObjectName(QStringLiteral("recentafterpaint"));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !done) {
+            done = true;
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                writepending();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool done = false;
+};
+
+} // namespace
 
 recentmenu::recentmenu(QWidget* parent) : QMenu(QStringLiteral("&Zuletzt geöffnet"), parent) {
     setObjectName(QStringLiteral("menurecent"));
@@ -14,7 +57,12 @@ recentmenu::recentmenu(QWidget* parent) : QMenu(QStringLiteral("&Zuletzt geöffn
     refresh();
 }
 
+recentmenu::~recentmenu() {
+    writepending();
+}
+
 QStringList recentmenu::files() {
+    writepending();
     QStringList all = recentfiles();
     all.removeAll(QString());
     return all.mid(0, maxfiles);
@@ -32,8 +80,19 @@ void recentmenu::add(const QString& path) {
     all.prepend(path);
     all = all.mid(0, maxfiles);
     // The file opened last again, as at most starts: the settings file stays as it is, unsynced.
-    if (all != before)
-        setrecentfiles(all);
+    if (all != before) {
+        // The window this menu belongs to, past the menus it hangs in.
+        QWidget* window = parentWidget();
+        while (window && (qobject_cast<QMenu*>(window) || !window->isWindow()))
+            window = window->parentWidget();
+        if (window && !window->isVisible()) {
+            pending = all;
+            if (!window->findChild<QObject*>(QStringLiteral("recentafterpaint"), Qt::FindDirectChildrenOnly))
+                new afterpaint(window);
+        } else {
+            setrecentfiles(all);
+        }
+    }
     // The entries are rebuilt when the menu opens next: the one chosen may be running this.
     menuAction()->setEnabled(true);
 }

@@ -14,6 +14,8 @@ public:
     static constexpr int maxfiles = 8;
 
     explicit recentmenu(QWidget* parent = nullptr);
+    // Writes a list still waiting for the window's first paint.
+    ~recentmenu() override;
 
     static QStringList files();
     // The folder of the newest file, where the open dialog starts; empty while there is none.

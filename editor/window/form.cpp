@@ -128,7 +128,7 @@ void form::buildfields(QWidget* client) {
         // Unique in the window: "Neigung (Bremsen)", "X (Maße)", as the undo steps name them.
         control->setAccessibleName(fieldname(row.column));
         if (row.control == kind::combo)
-            combos[row.column]->view()->setAccessibleName(fieldname(row.column)); // the open list
+            combos[row.column]->setlistname(fieldname(row.column));
         // The range hint is heard where there is one, else the caption of the field's frame.
         const QString said = hint(row.column);
         control->setAccessibleDescription(said.isEmpty() ? QString::fromUtf8(frame.caption) : said);

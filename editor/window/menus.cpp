@@ -5,6 +5,7 @@
 #include "editor/settings/recent.h"
 #include "editor/words/messages.h"
 #include "toolkit/accessible.h"
+#include "toolkit/style.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -53,6 +54,8 @@ void buildeditmenu(QMainWindow& window, QUndoStack& steps) {
 } // namespace
 
 recentmenu* buildmenubar(QMainWindow& window, QUndoStack& steps) {
+    // Before the menu bar, which asks the style for its extension button's icon as it is made.
+    toolkit::deferextensionicon();
     QMenu* menu = nullptr;
     recentmenu* recent = nullptr;
     for (const menurow& row : menutable) {

@@ -32,7 +32,7 @@ vehiclelist::vehiclelist(document& doc, QWidget* client)
     list->settext(QString::fromUtf8(layout::cardropdowntext));
     list->setEnabled(false);
     list->setAccessibleName(QStringLiteral("Fahrzeug"));
-    list->view()->setAccessibleName(list->accessibleName()); // the open list
+    list->setlistname(list->accessibleName());
     connect(list, &toolkit::combobox::chosen, this, [this](int index) {
         if (const int row = rowat(index))
             emit chosen(row);
@@ -40,6 +40,7 @@ vehiclelist::vehiclelist(document& doc, QWidget* client)
     // Before the window's own handlers, which look vehicles up in the list.
     connect(&doc, &document::reloaded, this, &vehiclelist::fill);
     connect(&doc, &document::rowschanged, this, &vehiclelist::fill);
+    connect(list, &toolkit::combobox::opening, this, &vehiclelist::fitpopup);
 }
 
 void vehiclelist::fill() {
@@ -65,12 +66,17 @@ void vehiclelist::fill() {
                                   row};
     });
     list->setEnabled(true);
-    fitpopup();
+    // Measured when the list opens: the open list is made then, not at every Open.
+    fitted = false;
 }
 
 void vehiclelist::fitpopup() {
+    if (fitted)
+        return;
+    fitted = true;
     // The long entries are the marked ones; of the others the longest identifier is enough.
-    const QFontMetrics metrics(list->view()->font());
+    QAbstractItemView* const view = list->openlist();
+    const QFontMetrics metrics(view->font());
     int widest = 0;
     std::size_t longest = 0;
     int longrow = 0;
@@ -83,9 +89,9 @@ void vehiclelist::fitpopup() {
         widest = metrics.horizontalAdvance(entrytext(longrow));
     for (auto line = overwritten.cbegin(); line != overwritten.cend(); ++line)
         widest = std::max(widest, metrics.horizontalAdvance(entrytext(line.key())));
-    const int margins = 4 * list->view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16 +
-                        list->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    list->view()->setMinimumWidth(widest > 0 ? widest + margins : 0);
+    const int margins = 4 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16 +
+                        view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    view->setMinimumWidth(widest > 0 ? widest + margins : 0);
 }
 
 int vehiclelist::rowat(int index) const {

@@ -48,6 +48,7 @@ private:
     toolkit::combobox* list;
     // The rows the game overwrites, with their lines.
     QHash<int, int> overwritten;
+    bool fitted = false; // the open list's width is that of the entries
 };
 
 } // namespace editor

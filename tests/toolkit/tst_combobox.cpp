@@ -3,10 +3,13 @@
 #include "toolkit/toolkit.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <algorithm>
@@ -28,6 +31,8 @@ private slots:
     void enteronname_data();
     void enteronname();
     void arrowkey();
+    void openlist_data();
+    void openlist();
 };
 
 namespace {
@@ -349,6 +354,43 @@ void tst_combobox::arrowkey() {
     QTRY_COMPARE(chosen.count(), 2);
     QCOMPARE(chosen.at(1).at(0).toInt(), 2);
     QCOMPARE(box.text(), QStringLiteral("3"));
+}
+
+void tst_combobox::openlist_data() {
+    QTest::addColumn<QString>("first");
+    QTest::newRow("opened") << QStringLiteral("opened");
+    QTest::newRow("read by a screen reader") << QStringLiteral("reader");
+    QTest::newRow("made by a font change") << QStringLiteral("font");
+}
+
+// The open list is made when first needed, by whatever needs it first; once opened it has its
+// name, the delegate that takes a click as a choice, and entries of one height.
+void tst_combobox::openlist() {
+    QFETCH(QString, first);
+    QWidget window;
+    auto* box = new combobox(&window);
+    box->setGeometry(10, 10, 120, 24);
+    box->additems({QStringLiteral("a"), QStringLiteral("b")});
+    box->setlistname(QStringLiteral("Liste"));
+    if (first == QLatin1String("reader")) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box)->child(0);
+        QVERIFY(list);
+        QCOMPARE(list->object(), box->view());
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Liste"));
+    } else if (first == QLatin1String("font")) {
+        QFont font = box->font();
+        font.setPointSizeF(font.pointSizeF() + 2);
+        box->setFont(font);
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QCOMPARE(list->accessibleName(), QStringLiteral("Liste"));
+    QVERIFY(qobject_cast<QStyledItemDelegate*>(list->itemDelegate()));
+    QVERIFY(qobject_cast<QListView*>(list)->uniformItemSizes());
+    QCOMPARE(box->sizeAdjustPolicy(), QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->hidePopup();
 }
 
 QTEST_MAIN(tst_combobox)

@@ -5,8 +5,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTest>
+#include <QToolButton>
+
+#include <memory>
 
 using namespace toolkit;
 
@@ -26,6 +34,7 @@ private slots:
     void keypress();
     void checkboxlooks_data();
     void checkboxlooks();
+    void extensionarrow();
 };
 
 void tst_controls::typinglimit_data() {
@@ -251,6 +260,46 @@ void tst_controls::checkboxlooks() {
     const QImage afresh = drawn(false);
     QCOMPARE(first, afresh);
     QCOMPARE(again, afresh);
+}
+
+// The menu bar's extension arrow, read when first drawn, is the style's own arrow in every
+// size, mode and direction; the style stays the one the application had.
+void tst_controls::extensionarrow() {
+    QStyle* const had = QApplication::style();
+    const QString name = had->name();
+    deferextensionicon();
+    deferextensionicon(); // once is enough: no second proxy
+    const auto* over = qobject_cast<QProxyStyle*>(QApplication::style());
+    QVERIFY(over && over->baseStyle() == had);
+    QMainWindow window;
+    auto* button = window.menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    QVERIFY(button);
+    const QIcon deferred = button->icon();
+    QVERIFY(!deferred.isNull());
+    const std::unique_ptr<QStyle> plain(QStyleFactory::create(name));
+    QVERIFY(plain);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QStyleOption option;
+        option.direction = direction;
+        const QIcon shown =
+            QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option);
+        const QIcon own = plain->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option);
+        QCOMPARE(shown.availableSizes(), own.availableSizes());
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
+            for (const QSize size : {QSize(8, 8), QSize(16, 16), QSize(20, 20), QSize(40, 40)}) {
+                QCOMPARE(shown.actualSize(size, mode), own.actualSize(size, mode));
+                QCOMPARE(shown.pixmap(size, 1.0, mode).toImage(), own.pixmap(size, 1.0, mode).toImage());
+                QCOMPARE(shown.pixmap(size, 2.0, mode).toImage(), own.pixmap(size, 2.0, mode).toImage());
+                const auto painted = [&](const QIcon& icon) {
+                    QImage image(size + QSize(6, 6), QImage::Format_ARGB32_Premultiplied);
+                    image.fill(Qt::transparent);
+                    QPainter painter(&image);
+                    icon.paint(&painter, QRect(QPoint(3, 3), size), Qt::AlignCenter, mode);
+                    return image;
+                };
+                QCOMPARE(painted(shown), painted(own));
+            }
+    }
 }
 
 QTEST_MAIN(tst_controls)

@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "editor/settings/recent.h"
+#include "editor/settings/settings.h"
 #include "editor/startup/startup.h"
 #include "tests/support/messages.h"
 #include "tests/support/program.h"
@@ -53,6 +54,7 @@ private slots:
     void commandlineparse_data();
     void commandlineparse();
     void startupfile();
+    void recentafterpaint();
     void startupunreadable();
     void infooptions_data();
     void infooptions();
@@ -202,6 +204,20 @@ void tst_desktop::startupfile() {
     QVERIFY(w.cardropdown()->isEnabled());
     QCOMPARE(w.text(2)->text(), QStringLiteral("1650.0"));
     QCOMPARE(editor::recentmenu::files(), QStringList{path});
+}
+
+// The file of a start goes to the settings file once the window is painted (to a reader of the
+// list before that: startupfile); one opened while the window shows, at once.
+void tst_desktop::recentafterpaint() {
+    editorwindow w(false);
+    const QString path = w.write(QStringLiteral("erster.cfg"), onecar);
+    w.window->load(path);
+    QVERIFY(editor::recentfiles().isEmpty());
+    w.show();
+    QTRY_COMPARE(editor::recentfiles(), QStringList{path});
+    const QString other = w.write(QStringLiteral("zweiter.cfg"), onecar);
+    w.open(other);
+    QCOMPARE(editor::recentfiles(), (QStringList{other, path}));
 }
 
 // A file that cannot be read: the read message, then the window with no file.
