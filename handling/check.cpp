@@ -263,23 +263,30 @@ std::optional<finding> morefinding(const checkstate& state) {
 }
 
 std::vector<finding> namesakes(const handlingdata& data) {
+    // Two passes over the lines, none of them held: the first finds each slot's last line.
     const gametext text(data, false);
-    const gamelines read = readgamelines(text);
+    gamelines read;
+    std::array<int, gameslots + 1> lastfirst{};
+    eachgameline(text, read, [&](const gameline& g) {
+        if (g.mark == 0 && g.slot >= 0)
+            lastfirst[static_cast<std::size_t>(g.slot)] = g.first;
+    });
+    const std::array<int, gameslots + 1> lastof = read.lastof;
     std::vector<finding> found;
-    for (std::size_t index = 0; index < read.lines.size(); ++index) {
+    int index = 0;
+    eachgameline(text, read, [&](const gameline& g) {
         // As the check of a line has it: a vehicle line, not glued to an empty one, whose slot
         // a later line takes.
-        const gameline& g = read.lines[index];
+        const int at = index++;
         if (g.glued || g.mark != 0 || g.slot < 0 || g.slot == unknownslot)
-            continue;
-        const int last = read.lastof[static_cast<std::size_t>(g.slot)];
-        if (last == static_cast<int>(index))
-            continue;
+            return;
+        if (lastof[static_cast<std::size_t>(g.slot)] == at)
+            return;
         finding f = makefinding(g.first, g.row, findingrule::repeated);
         f.vehicle = std::string(g.identifier);
-        f.other = read.lines[static_cast<std::size_t>(last)].first;
+        f.other = lastfirst[static_cast<std::size_t>(g.slot)];
         found.push_back(std::move(f));
-    }
+    });
     return found;
 }
 
