@@ -263,23 +263,38 @@ std::optional<finding> morefinding(const checkstate& state) {
 }
 
 std::vector<finding> namesakes(const handlingdata& data) {
+    // One pass over the lines, none of them held: a slot's line is a namesake once a later line
+    // takes the slot, and the line it names is the slot's last, known at the end.
     const gametext text(data, false);
-    const gamelines read = readgamelines(text);
+    gamelines read;
+    struct taken {
+        bool seen = false, listed = false;
+        finding line;
+    };
+    std::vector<taken> byslot(gameslots + 1);
+    std::vector<int> slotof;
     std::vector<finding> found;
-    for (std::size_t index = 0; index < read.lines.size(); ++index) {
-        // As the check of a line has it: a vehicle line, not glued to an empty one, whose slot
-        // a later line takes.
-        const gameline& g = read.lines[index];
-        if (g.glued || g.mark != 0 || g.slot < 0 || g.slot == unknownslot)
-            continue;
-        const int last = read.lastof[static_cast<std::size_t>(g.slot)];
-        if (last == static_cast<int>(index))
-            continue;
-        finding f = makefinding(g.first, g.row, findingrule::repeated);
-        f.vehicle = std::string(g.identifier);
-        f.other = read.lines[static_cast<std::size_t>(last)].first;
-        found.push_back(std::move(f));
-    }
+    eachgameline(text, read, [&](const gameline& g) {
+        if (g.mark != 0 || g.slot < 0)
+            return;
+        taken& before = byslot[static_cast<std::size_t>(g.slot)];
+        if (before.seen && before.listed) {
+            found.push_back(std::move(before.line));
+            slotof.push_back(g.slot);
+        }
+        // As the check of a line has it: a vehicle line, not glued to an empty one.
+        before.seen = true;
+        before.listed = !g.glued && g.slot != unknownslot;
+        if (before.listed) {
+            before.line = makefinding(g.first, g.row, findingrule::repeated);
+            before.line.vehicle = std::string(g.identifier);
+        }
+        before.line.other = g.first;
+    });
+    for (std::size_t k = 0; k < found.size(); ++k)
+        found[k].other = byslot[static_cast<std::size_t>(slotof[k])].line.other;
+    std::stable_sort(found.begin(), found.end(),
+                     [](const finding& a, const finding& b) { return a.line < b.line; });
     return found;
 }
 

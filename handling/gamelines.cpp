@@ -98,12 +98,11 @@ std::string_view uptonul(std::string_view text) {
 
 } // namespace
 
-gamelines readgamelines(const gametext& text) {
-    gamelines read;
+void eachgameline(const gametext& text, gamelines& read, const std::function<void(const gameline&)>& each,
+                  bool keep) {
     read.lastof.fill(-1);
     const handlingdata& data = text.data;
-    read.lines.reserve(static_cast<std::size_t>(text.count));
-    int row = 1, lastvehicle = -1;
+    int row = 1, lastvehicle = -1, index = 0;
     bool bikeseen = false;
     for (int slot = 1; slot <= text.count;) {
         gameline g;
@@ -121,6 +120,9 @@ gamelines readgamelines(const gametext& text) {
         if (!bomhere && !g.glued && g.last == from && ended) {
             whole = text.line(from);
         } else {
+            // Passed on and dropped: a joined text lives until the next line's.
+            if (!keep)
+                read.joined.clear();
             std::string& joined = read.joined.emplace_back();
             if (bomhere)
                 joined.append(utf8bom);
@@ -154,7 +156,6 @@ gamelines readgamelines(const gametext& text) {
             g.mark = c;
         std::string_view tokens[2];
         const int found = gametokens(g.text, tokens, 2);
-        const int index = static_cast<int>(read.lines.size());
         if (g.mark == 0) {
             if (found == 0) {
                 g.before = lastvehicle;
@@ -171,11 +172,19 @@ gamelines readgamelines(const gametext& text) {
         } else if (g.mark == '!') {
             g.before = bikeseen ? 1 : 0;
         }
-        read.lines.push_back(g);
+        each(g);
+        ++index;
         slot = g.last + 1;
     }
     if (read.endline == 0 && !read.runaway)
         read.runaway = true; // the text ends after a line feed: the next line is past it
+}
+
+gamelines readgamelines(const gametext& text) {
+    gamelines read;
+    read.lines.reserve(static_cast<std::size_t>(text.count));
+    eachgameline(
+        text, read, [&read](const gameline& g) { read.lines.push_back(g); }, true);
     return read;
 }
 

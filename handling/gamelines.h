@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,6 +68,10 @@ struct gamelines {
 };
 
 gamelines readgamelines(const gametext& text);
+// The same lines passed to each one by one, without holding them in read.lines; what each is
+// given lives until the next line unless keep.
+void eachgameline(const gametext& text, gamelines& read, const std::function<void(const gameline&)>& each,
+                  bool keep = false);
 
 // The tokens of a line as strtok(line, " \t") finds them, up to max.
 int gametokens(std::string_view line, std::string_view* tokens, int max);
