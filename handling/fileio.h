@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -97,5 +98,11 @@ fileresult writefilebytes(const QString& path, std::string_view bytes);
 // there atomically and syncing it and its folder: for the program's own files, which keep no
 // owner or attributes of an old one.
 fileresult writeownfile(const QString& path, std::initializer_list<std::string_view> pieces, int mode);
+
+// A file's bytes made as they are written, so that they need not all be in memory: it gives
+// each piece in order to put, which says false once a write failed, and returns false when it
+// cannot make them; then nothing is written and the write fails as cancelled.
+using bytemaker = std::function<bool(const std::function<bool(std::string_view)>& put)>;
+fileresult writeownfile(const QString& path, const bytemaker& make, int mode);
 
 } // namespace handling

@@ -26,26 +26,56 @@ namespace {
 
 using pieces = std::initializer_list<std::string_view>;
 
+// Writes part at done, which counts the bytes written, also when it fails.
+bool writepart(int fd, std::string_view part, std::size_t& done) {
+    std::size_t at = 0;
+    while (at < part.size()) {
+        const ssize_t put = ::pwrite(fd, part.data() + at, part.size() - at, off_t(done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        at += std::size_t(put);
+        done += std::size_t(put);
+    }
+    return true;
+}
+
 // Writes the pieces one after the other from the file's start; done counts the bytes written,
 // also when it fails.
 bool writeall(int fd, pieces parts, std::size_t& done) {
     done = 0;
-    for (std::string_view part : parts) {
-        std::size_t at = 0;
-        while (at < part.size()) {
-            const ssize_t put = ::pwrite(fd, part.data() + at, part.size() - at, off_t(done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0) {
-                if (put == 0)
-                    errno = ENOSPC;
-                return false;
-            }
-            at += std::size_t(put);
-            done += std::size_t(put);
-        }
-    }
+    for (std::string_view part : parts)
+        if (!writepart(fd, part, done))
+            return false;
     return true;
+}
+
+// The same for bytes made as they are written; a maker that cannot make them fails it.
+bool writeall(int fd, const bytemaker& make, std::size_t& done) {
+    done = 0;
+    int error = 0;
+    const bool made = make([&](std::string_view part) {
+        if (error == 0 && !writepart(fd, part, done))
+            error = errno;
+        return error == 0;
+    });
+    if (error == 0 && made)
+        return true;
+    errno = error != 0 ? error : ECANCELED;
+    return false;
+}
+
+bytemaker inorder(pieces list) {
+    return [parts = std::vector<std::string_view>(list)](const std::function<bool(std::string_view)>& put) {
+        for (std::string_view part : parts)
+            if (!put(part))
+                break;
+        return true;
+    };
 }
 
 // A new file may not be given what the old one had: the in-place write keeps it instead. Any
@@ -119,7 +149,7 @@ fileresult unconfirmed(int error, const QByteArray& target) {
 // and the rename over the old file. Where the file system has no unnamed files, the new file
 // has its temporary name from the start. A temporary name that cannot be removed again is
 // named in the result.
-attempt replaceatomically(const QByteArray& target, pieces parts, const struct stat* old, int mode) {
+attempt replaceatomically(const QByteArray& target, const bytemaker& parts, const struct stat* old, int mode) {
     const auto fail = [&](int error) {
         return attempt{true, inplacereason::none, failure(error, direction::writing, target)};
     };
@@ -281,7 +311,7 @@ fileresult writefilebytes(const QString& path, std::string_view bytes) {
     if (!exists && errno != ENOENT)
         return failure(errno, direction::writing, target);
     if (!exists)
-        return replaceatomically(target, {bytes}, nullptr, 0666).result;
+        return replaceatomically(target, inorder({bytes}), nullptr, 0666).result;
     if (S_ISDIR(old.st_mode))
         return failure(EISDIR, direction::writing, target);
     if (!S_ISREG(old.st_mode))
@@ -293,7 +323,7 @@ fileresult writefilebytes(const QString& path, std::string_view bytes) {
     inplacereason reason = inplacereason::hardlinks;
     QString leftover;
     if (old.st_nlink == 1) {
-        attempt tried = replaceatomically(target, {bytes}, &old, 0666);
+        attempt tried = replaceatomically(target, inorder({bytes}), &old, 0666);
         if (tried.done)
             return tried.result;
         reason = tried.reason;
@@ -303,7 +333,11 @@ fileresult writefilebytes(const QString& path, std::string_view bytes) {
 }
 
 fileresult writeownfile(const QString& path, std::initializer_list<std::string_view> parts, int mode) {
-    return replaceatomically(pathbytes(path), parts, nullptr, mode).result;
+    return replaceatomically(pathbytes(path), inorder(parts), nullptr, mode).result;
+}
+
+fileresult writeownfile(const QString& path, const bytemaker& make, int mode) {
+    return replaceatomically(pathbytes(path), make, nullptr, mode).result;
 }
 
 } // namespace handling

@@ -169,6 +169,28 @@ fileresult writerecovery(const QString& path, const filestamp& stamp, std::strin
                         {std::string_view(head.constData(), std::size_t(head.size())), bytes}, 0600);
 }
 
+fileresult writerecovery(const QString& path, const filestamp& stamp, std::size_t size,
+                         const bytemaker& bytes) {
+    if (const fileresult made = makefolder(); !made.ok)
+        return made;
+    claiminstance();
+    const QByteArray head = header(path, stamp, size);
+    return writeownfile(
+        recoveryfile(path),
+        [&](const std::function<bool(std::string_view)>& put) {
+            if (!put(std::string_view(head.constData(), std::size_t(head.size()))))
+                return true;
+            std::size_t given = 0;
+            const bool made = bytes([&](std::string_view piece) {
+                given += piece.size();
+                return put(piece);
+            });
+            // A copy whose bytes are not as many as its head says would be taken for a broken one.
+            return made && given == size;
+        },
+        0600);
+}
+
 fileresult readrecovery(const QString& copyfile, recoverycopy& copy, bool headeronly) {
     copy = recoverycopy{};
     copy.copyfile = copyfile;

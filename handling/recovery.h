@@ -49,6 +49,10 @@ QStringList recoveryfiles(const QString& path);
 // Writes bytes as the copy for path, with stamp, atomically and synced; the folder is made
 // (mode 0700) where it is missing.
 fileresult writerecovery(const QString& path, const filestamp& stamp, std::string_view bytes);
+// The same for size bytes made as they are written (fileio.h); bytes that cannot be made, or
+// are not size in all, leave the copy as it was.
+fileresult writerecovery(const QString& path, const filestamp& stamp, std::size_t size,
+                         const bytemaker& bytes);
 // Before a write in place (for reason): the copy of bytes, the held file's new content, that
 // must be on disk first. Its result is ok where it was written; else it is what the write in
 // place returns: nothing written, the file as it was, the copy named.

@@ -1,14 +1,13 @@
 #include "editor/recovery/copywriter.h"
 
-#include "handling/load.h"
 #include "handling/recovery.h"
-#include "handling/save.h"
 
 #include <chrono>
 
 namespace editor {
 
-copywriter::copywriter(std::function<void(const handling::fileresult&, bool)> written)
+copywriter::copywriter(
+    std::function<void(const handling::fileresult&, bool, const handling::filestamp&)> written)
     : written(std::move(written)), worker([this] { run(); }) {}
 
 copywriter::~copywriter() {
@@ -20,45 +19,15 @@ copywriter::~copywriter() {
     worker.join();
 }
 
-void copywriter::setbase(base b) {
+void copywriter::rebase(const handling::handlingdata& from, const QString& file,
+                        const handling::filestamp& filestamp, bool ondisk) {
+    // Made here, before the lock: the thread may be building a copy meanwhile. Of a table as
+    // read only the rows' slots; the lines stay in the file.
+    base b{file, filestamp,
+           ondisk ? handling::editedlines::asread(from) : handling::editedlines::asheld(from)};
     const std::lock_guard<std::mutex> hold(guard);
     newbase = std::move(b);
     changes.clear();
-}
-
-void copywriter::rebase(const QString& file, const handling::filestamp& filestamp) {
-    base b;
-    b.path = file;
-    b.stamp = filestamp;
-    setbase(std::move(b));
-}
-
-void copywriter::rebase(const handling::handlingdata& from, const QString& file,
-                        const handling::filestamp& filestamp) {
-    // Copied here, before the lock: the thread may be building a copy meanwhile.
-    base b;
-    b.ondisk = false;
-    b.table = from;
-    b.path = file;
-    b.stamp = filestamp;
-    setbase(std::move(b));
-}
-
-bool copywriter::load() {
-    table.emplace();
-    if (!source.ondisk) {
-        *table = std::move(source.table);
-        source.table = {};
-        return true;
-    }
-    // The window read the file with this stamp; a file changed since is not what it holds.
-    handling::fileresult read;
-    if (handling::stampof(source.path) != source.stamp || !handling::loadfile(*table, source.path, read) ||
-        handling::stampof(source.path) != source.stamp) {
-        table.reset();
-        return false;
-    }
-    return true;
 }
 
 void copywriter::ask(change c) {
@@ -124,34 +93,46 @@ void copywriter::run() {
         writewanted = false;
         hold.unlock();
 
-        if (rebased) {
-            // The table goes until a copy is due again: no second table of a file held unedited.
+        if (rebased)
             source = std::move(*rebased);
-            table.reset();
+        for (change& c : taken) {
+            if (c.what == change::cell)
+                source.lines.setcell(c.row, c.column, std::move(c.text));
+            else if (c.what == change::line)
+                source.lines.setfileline(c.row, std::move(c.text));
+            else if (c.what == change::insert)
+                source.lines.insertcar(c.row, std::move(c.text));
+            else
+                source.lines.removecar(c.row);
         }
-        bool stale = false;
-        if (!table && (writing || !taken.empty()))
-            stale = !load();
-        if (table) {
-            for (const change& c : taken) {
-                if (c.what == change::cell)
-                    table->setcell(c.row, c.column, c.text);
-                else if (c.what == change::line)
-                    table->setfileline(c.row, c.text);
-                else if (c.what == change::insert)
-                    table->insertcar(c.row, c.text);
-                else
-                    table->removecar(c.row);
-            }
-        }
+        taken = {};
         for (const QString& file : gone)
             handling::removerecovery(file);
-        if (writing && !source.path.isEmpty() && (table || stale)) {
+        if (writing && !source.path.isEmpty()) {
+            // Built twice, a piece at a time: once for the size the copy's head gives, once as it
+            // is written; the file is read each time, so no copy of it is held.
             handling::fileresult result;
-            if (table)
-                result = handling::writerecovery(source.path, source.stamp, handling::savedbytes(*table));
+            std::size_t size = 0;
+            bool stale = !source.lines.build(source.path, source.stamp, [&size](std::string_view piece) {
+                size += piece.size();
+                return true;
+            });
+            if (!stale) {
+                result = handling::writerecovery(
+                    source.path, source.stamp, size, [&](const std::function<bool(std::string_view)>& put) {
+                        bool putfailed = false;
+                        const bool built =
+                            source.lines.build(source.path, source.stamp, [&](std::string_view piece) {
+                                putfailed = putfailed || !put(piece);
+                                return !putfailed;
+                            });
+                        // Changed on disk between the two: the copy stays as it was.
+                        stale = !built && !putfailed;
+                        return built;
+                    });
+            }
             if (written)
-                written(result, stale);
+                written(result, stale, source.stamp);
         }
 
         hold.lock();

@@ -1,12 +1,13 @@
 #pragma once
 
 // Writes the recovery copy on a thread of its own, so that the window never waits for the copy
-// of a large file to be built and synced. It keeps a table of its own, read by its thread from
-// the file the document was read from or saved to when the first copy is due, and kept in step by each change
-// since, which the window hands over in a few bytes per cell. Until an edit comes, and once the edits are
-// saved, it holds nothing. A write asked for while one runs follows it; each write replaces the copy whole,
-// so a reader sees one or the other, never a mix.
+// of a large file to be built and synced. It holds no table: the lines as read it takes from
+// the file the document was read from or saved to, each time a copy is built, and of the
+// changes since only the changed rows' cells and lines and the places of vehicles added or
+// removed, which the window hands over in a few bytes per cell. A write asked for while one runs
+// follows it; each write replaces the copy whole, so a reader sees one or the other, never a mix.
 
+#include "handling/editedlines.h"
 #include "handling/fileio.h"
 #include "handling/filestamp.h"
 #include "handling/handlingdata.h"
@@ -26,16 +27,20 @@ namespace editor {
 class copywriter {
 public:
     // written is called on the writer's thread after each write, with its result; stale when
-    // the file changed on disk before the thread read it, and a rebase with the table is due.
-    explicit copywriter(std::function<void(const handling::fileresult&, bool stale)> written);
+    // the file is no longer what was read with the stamp base (changed on disk), and a rebase
+    // with the table is due unless one came since.
+    explicit copywriter(
+        std::function<void(const handling::fileresult&, bool stale, const handling::filestamp& base)>
+            written);
     ~copywriter();
     copywriter(const copywriter&) = delete;
     copywriter& operator=(const copywriter&) = delete;
 
-    // The table is what path holds on disk, with stamp, or table (restored edits, a file changed
-    // on disk since): the changes handed over before are in it.
-    void rebase(const QString& path, const handling::filestamp& stamp);
-    void rebase(const handling::handlingdata& table, const QString& path, const handling::filestamp& stamp);
+    // The table is what path holds on disk, with stamp, as read into table; or table as it
+    // stands (restored edits, a file changed on disk since). The changes handed over before are
+    // in it.
+    void rebase(const handling::handlingdata& table, const QString& path, const handling::filestamp& stamp,
+                bool ondisk);
     // A change of the table since: one cell's new text, a vehicle line put into slot, a vehicle
     // row removed.
     void setcell(int row, int column, std::string text);
@@ -58,20 +63,16 @@ private:
         int column;
         std::string text;
     };
-    // Where the thread's table comes from.
+    // The file the copy belongs to, and its lines with the changes since.
     struct base {
-        bool ondisk = true;
         QString path;
         handling::filestamp stamp;
-        handling::handlingdata table; // when not on disk
+        handling::editedlines lines;
     };
     void run();
     void ask(change c);
-    void setbase(base b);
-    // Reads the table from the base; false when the file is not what was read.
-    bool load();
 
-    std::function<void(const handling::fileresult&, bool)> written;
+    std::function<void(const handling::fileresult&, bool, const handling::filestamp&)> written;
     std::mutex guard;
     std::condition_variable wake; // work for the thread
     std::condition_variable idle; // the thread finished what it was asked
@@ -82,9 +83,8 @@ private:
     bool writewanted = false;
     bool busy = false;
     bool stopping = false;
-    // The thread's own: where its table comes from, and the table once read.
+    // The thread's own.
     base source;
-    std::optional<handling::handlingdata> table;
     std::thread worker;
 };
 

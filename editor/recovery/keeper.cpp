@@ -3,6 +3,7 @@
 #include "editor/document/document.h"
 #include "editor/document/kindfields.h"
 #include "editor/recovery/copywriter.h"
+#include "handling/filestamp.h"
 #include "handling/recovery.h"
 
 #include <QTimer>
@@ -23,21 +24,29 @@ std::vector<keeper*> keepers;
 
 keeper::keeper(document& doc, QObject* parent)
     : QObject(parent), doc(doc),
-      writer(std::make_unique<copywriter>([this](const handling::fileresult& result, bool stale) {
-          // From the writer's thread: the window hears of it on its own.
-          QMetaObject::invokeMethod(
-              this,
-              [this, result, stale] {
-                  if (stale) {
-                      // Changed on disk since it was read: the writer gets the table itself.
-                      writer->rebase(this->doc.table(), this->doc.path(), this->doc.stamp());
-                      writer->write();
-                  } else {
-                      written(result);
-                  }
-              },
-              Qt::QueuedConnection);
-      })),
+      writer(std::make_unique<copywriter>(
+          [this](const handling::fileresult& result, bool stale, const handling::filestamp& base) {
+              // From the writer's thread: the window hears of it on its own.
+              QMetaObject::invokeMethod(
+                  this,
+                  [this, result, stale, base] {
+                      if (!stale) {
+                          written(result);
+                          return;
+                      }
+                      // Saved meanwhile, or undone to the file: nothing unsaved to copy.
+                      if (!this->doc.ismodified())
+                          return;
+                      // Changed on disk since it was read: the writer takes the lines as they
+                      // stand; a file saved meanwhile is the writer's already.
+                      if (base == this->doc.stamp()) {
+                          writer->rebase(this->doc.table(), this->doc.path(), this->doc.stamp(), false);
+                          heldbase = true;
+                      }
+                      keepnow();
+                  },
+                  Qt::QueuedConnection);
+          })),
       tick(new QTimer(this)), deadline(new QTimer(this)) {
     tick->setSingleShot(true);
     tick->setInterval(delay);
@@ -86,10 +95,8 @@ keeper::~keeper() {
 void keeper::rebase() {
     // Read or saved, the file holds what the document holds, and the writer reads it from there
     // when a copy is due; restored edits are in no file but the copy's.
-    if (doc.ismodified())
-        writer->rebase(doc.table(), doc.path(), doc.stamp());
-    else
-        writer->rebase(doc.path(), doc.stamp());
+    writer->rebase(doc.table(), doc.path(), doc.stamp(), !doc.ismodified());
+    heldbase = doc.ismodified();
     basestamp = doc.stamp();
     cars = doc.carcount();
 }
@@ -101,9 +108,10 @@ void keeper::edited() {
 }
 
 void keeper::rowschanged(int row) {
-    // A bike, boat or aircraft line came or went: rare enough to hand the table over whole.
+    // A bike, boat or aircraft line came or went: rare enough to hand the lines over whole.
     if (doc.carcount() == cars) {
-        writer->rebase(doc.table(), doc.path(), doc.stamp());
+        writer->rebase(doc.table(), doc.path(), doc.stamp(), false);
+        heldbase = true;
         edited();
         return;
     }
@@ -162,6 +170,17 @@ void keeper::keepnow() {
     keptfor = doc.path();
 }
 
+void keeper::keepatend() {
+    // No answer of the writer's is waited for any more: a file changed on disk since the
+    // writer's base was read is found here, and the lines as they stand go over first.
+    if (doc.ismodified() && !doc.path().isEmpty() && !heldbase &&
+        handling::stampof(doc.path()) != basestamp) {
+        writer->rebase(doc.table(), doc.path(), doc.stamp(), false);
+        heldbase = true;
+    }
+    keepnow();
+}
+
 void keeper::keeplast() {
     if (unsaved)
         writer->write();
@@ -215,7 +234,7 @@ void keeper::keepall(bool fromwindow) {
     const std::lock_guard<std::mutex> hold(keepersguard);
     for (keeper* k : keepers) {
         if (fromwindow)
-            k->keepnow();
+            k->keepatend();
         else
             k->keeplast();
     }

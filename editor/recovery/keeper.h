@@ -70,6 +70,8 @@ private:
     void edited();
     void rowschanged(int row);
     void rebase();
+    // keepnow for the end, when the writer's answers are no longer waited for.
+    void keepatend();
     void written(const handling::fileresult& result);
 
     document& doc;
@@ -79,8 +81,9 @@ private:
     QString keptfor;               // the path the copy on disk belongs to, empty while there is none
     QString adopted;               // a left copy whose edits were restored
     QString heldfor;               // the path marked as held
-    int cars = 0;                  // the vehicles the writer's table has
-    handling::filestamp basestamp; // the stamp the writer's table was set anew at
+    int cars = 0;                  // the vehicles the writer knows of
+    handling::filestamp basestamp; // the stamp the writer's base was set anew at
+    bool heldbase = false;         // the writer has the document's lines, not the file's
     std::atomic<bool> unsaved{false};
     bool failing = false;
 };

@@ -6,11 +6,22 @@
 
 #include <QRandomGenerator>
 
+#include <vector>
+
 namespace handling {
 
 namespace {
 
 using pieces = std::initializer_list<std::string_view>;
+
+bytemaker inorder(pieces list) {
+    return [parts = std::vector<std::string_view>(list)](const std::function<bool(std::string_view)>& put) {
+        for (std::string_view part : parts)
+            if (!put(part))
+                break;
+        return true;
+    };
+}
 
 // done: the replace ended, with result; otherwise it cannot keep the file, for reason.
 struct attempt {
@@ -40,7 +51,7 @@ bool unsupported(DWORD error) {
 // file system cannot, or the old file has left its name already, the new one is moved there
 // with the old one's attributes. A file another program holds open fails the write, with both
 // files as they were.
-attempt replaceatomically(const std::wstring& target, pieces parts, const DWORD* old) {
+attempt replaceatomically(const std::wstring& target, const bytemaker& make, const DWORD* old) {
     const auto fail = [&](DWORD error) {
         return attempt{true, inplacereason::none, failure(error, direction::writing, target)};
     };
@@ -62,10 +73,16 @@ attempt replaceatomically(const std::wstring& target, pieces parts, const DWORD*
     }
     const std::wstring backup = temporaryname(widefolder(target)) + L".old";
     const auto replace = [&]() -> attempt {
-        std::size_t done = 0;
-        for (std::string_view part : parts)
-            if (!writeall(file.get(), part, done))
-                return fail(::GetLastError());
+        // A maker that cannot make its bytes fails the write as cancelled.
+        DWORD writeerror = 0;
+        const bool made = make([&](std::string_view part) {
+            std::size_t done = 0;
+            if (writeerror == 0 && !writeall(file.get(), part, done))
+                writeerror = ::GetLastError();
+            return writeerror == 0;
+        });
+        if (writeerror != 0 || !made)
+            return fail(writeerror != 0 ? writeerror : ERROR_CANCELLED);
         if (!::FlushFileBuffers(file.get()) || !file.close())
             return fail(::GetLastError());
         if (old)
@@ -172,7 +189,7 @@ fileresult writefilebytes(const QString& path, std::string_view bytes) {
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_NOT_FOUND)
             return failure(error, direction::writing, target);
-        return replaceatomically(target, {bytes}, nullptr).result;
+        return replaceatomically(target, inorder({bytes}), nullptr).result;
     }
     // A link stays a link: what it points at is written.
     target = resolved(target, attributes);
@@ -198,7 +215,7 @@ fileresult writefilebytes(const QString& path, std::string_view bytes) {
     inplacereason reason = inplacereason::hardlinks;
     QString leftover;
     if (info.nNumberOfLinks <= 1) {
-        attempt tried = replaceatomically(target, {bytes}, &attributes);
+        attempt tried = replaceatomically(target, inorder({bytes}), &attributes);
         if (tried.done)
             return tried.result;
         reason = tried.reason;
@@ -208,7 +225,11 @@ fileresult writefilebytes(const QString& path, std::string_view bytes) {
 }
 
 fileresult writeownfile(const QString& path, std::initializer_list<std::string_view> parts, int) {
-    return replaceatomically(widepath(path), parts, nullptr).result;
+    return replaceatomically(widepath(path), inorder(parts), nullptr).result;
+}
+
+fileresult writeownfile(const QString& path, const bytemaker& make, int) {
+    return replaceatomically(widepath(path), make, nullptr).result;
 }
 
 } // namespace handling

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 class tst_recovery : public QObject {
@@ -20,6 +21,7 @@ private slots:
     void roundtrip_data();
     void roundtrip();
     void onepercopy();
+    void madeinpieces();
     void notacopy_data();
     void notacopy();
     void defaultfolder();
@@ -98,6 +100,29 @@ void tst_recovery::onepercopy() {
                  .entryList({QStringLiteral("*.recovery")}, QDir::Files | QDir::Hidden)
                  .size(),
              2);
+}
+
+// A copy made piece by piece is the same copy; pieces that cannot all be made, or are not as
+// many bytes as said, leave the copy before as it was and nothing beside it.
+void tst_recovery::madeinpieces() {
+    const QString path = QStringLiteral("/a.cfg");
+    const auto pieces = [](bool made) {
+        return [made](const std::function<bool(std::string_view)>& put) {
+            return put("ADMIRAL ") && put("1650.0\r\n") && made;
+        };
+    };
+    QVERIFY(handling::writerecovery(path, {}, 16, pieces(true)).ok);
+    handling::recoverycopy copy;
+    QVERIFY(handling::readrecovery(handling::recoveryfile(path), copy).ok);
+    QCOMPARE(copy.bytes(), std::string_view("ADMIRAL 1650.0\r\n"));
+    QVERIFY(!handling::writerecovery(path, {}, 16, pieces(false)).ok);
+    QVERIFY(!handling::writerecovery(path, {}, 17, pieces(true)).ok);
+    QVERIFY(handling::readrecovery(handling::recoveryfile(path), copy).ok);
+    QCOMPARE(copy.bytes(), std::string_view("ADMIRAL 1650.0\r\n"));
+    QCOMPARE(QDir(handling::recoveryfolder())
+                 .entryList(QDir::Files | QDir::Hidden)
+                 .filter(QStringLiteral(".quorvel-")),
+             QStringList());
 }
 
 void tst_recovery::notacopy_data() {

@@ -35,6 +35,7 @@ private slots:
     void followsedits_data();
     void followsedits();
     void changedondisk();
+    void changedondiskatend();
     void kindlines();
 };
 
@@ -137,6 +138,24 @@ void tst_copywriter::changedondisk() {
     }
     copies.keepnow();
     QTRY_COMPARE(copyof(path), handling::savedbytes(doc.table()));
+}
+
+// The same at the end on a signal, where the program ends as soon as the writer is done and
+// no answer of the writer's reaches the window: the copy still holds the edits.
+void tst_copywriter::changedondiskatend() {
+    QFile::remove(handling::recoveryfile(path));
+    editor::document doc;
+    editor::keeper copies(doc);
+    QVERIFY(doc.open(path).ok);
+    doc.setcell(1, 2, "2345.0");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(generatedfile(50));
+    }
+    editor::keeper::keepall(true);
+    QVERIFY(copies.settle(10000));
+    QCOMPARE(copyof(path), handling::savedbytes(doc.table()));
 }
 
 QTEST_GUILESS_MAIN(tst_copywriter)
