@@ -6,11 +6,12 @@
 // editor; with "table", the table of every vehicle is open too; with "preview CHANGED", FILE is
 // replaced on disk by CHANGED's bytes after the Open, and "Änderungen anzeigen…" is opened;
 // with "all OTHER", the table, the comparison with OTHER and the findings are open, and it prints
-// "filebytes otherbytes baselinekb peakkb peakkb-after-1000-keys-typed".
+// "filebytes otherbytes baselinekb peakkb peakkb-after-1000-keys-typed peakkb-after-the-recovery-copy".
 // quorvel_benchmem FILE OTHER: the same for a process that reads both and compares them; the
 // bytes are the two files' together.
 #include "handling/compare.h"
 #include "handling/load.h"
+#include "handling/recovery.h"
 #include "tests/support/recorders.h"
 
 #ifdef QUORVEL_BENCHMEM_EDITOR
@@ -115,8 +116,19 @@ int main(int argc, char** argv) {
             QCoreApplication::processEvents();
         }
         settle();
-        std::printf("%lld %lld %ld %ld %ld\n", static_cast<long long>(QFileInfo(path).size()),
-                    static_cast<long long>(QFileInfo(other).size()), empty, open, maxrsskb());
+        const long typed = maxrsskb();
+        // The recovery copy is due once the keys have paused; it is written beside the windows.
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(handling::recoveryfile(path)) && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        settle();
+        const long copied = maxrsskb();
+        // Left behind, it would be offered to the next measuring process.
+        if (!handling::removerecovery(path))
+            return 3;
+        std::printf("%lld %lld %ld %ld %ld %ld\n", static_cast<long long>(QFileInfo(path).size()),
+                    static_cast<long long>(QFileInfo(other).size()), empty, open, typed, copied);
         return 0;
     }
     std::printf("%lld %ld %ld\n", static_cast<long long>(QFileInfo(path).size()), empty, maxrsskb());

@@ -234,19 +234,20 @@ int main(int argc, char* argv[]) {
         "the table", editoronly, bench::measurepeak({bench::bigfile(), QStringLiteral("table")}));
     // Table, comparison and findings open, and after 1000 keys typed with them: over the two
     // files' bytes.
-    double allopen = -1, alltyped = -1;
+    double allopen = -1, alltyped = -1, allcopied = -1;
     {
         QProcess child;
         child.start(QStringLiteral(QUORVEL_BENCHMEMEDITOR),
                     {bench::bigfile(), QStringLiteral("all"), bench::otherfile()});
         long long bytes = 0, otherbytes = 0;
-        long empty = 0, open = 0, typed = 0;
+        long empty = 0, open = 0, typed = 0, copied = 0;
         if (child.waitForFinished(300000) &&
-            std::sscanf(child.readAllStandardOutput().constData(), "%lld %lld %ld %ld %ld", &bytes,
-                        &otherbytes, &empty, &open, &typed) == 5 &&
+            std::sscanf(child.readAllStandardOutput().constData(), "%lld %lld %ld %ld %ld %ld", &bytes,
+                        &otherbytes, &empty, &open, &typed, &copied) == 6 &&
             bytes > 0) {
             allopen = double(open - empty) * 1024 / double(bytes + otherbytes);
             alltyped = double(typed - empty) * 1024 / double(bytes + otherbytes);
+            allcopied = double(copied - empty) * 1024 / double(bytes + otherbytes);
         } else {
             std::printf("memory, all windows open: the measuring process failed\n");
         }
@@ -295,6 +296,8 @@ int main(int argc, char* argv[]) {
     bench::row("table: added peak memory / file", tablememory, "x", 1);
     bench::row("memory, all windows open / both files", allopen, "x", 4, "table, comparison, findings");
     bench::row("memory, all windows open, 1000 keys typed", alltyped, "x", 4);
+    bench::row("memory, all windows open, then the recovery copy", allcopied, "x", 4,
+               "written after the keys");
     bench::row("preview, 200000 lines all changed", reporter.ms("previewall"), "ms", 2000,
                "10000 listed, the rest counted");
     bench::row("preview: added peak memory / file", previewmemory, "x", 4);

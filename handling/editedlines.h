@@ -41,11 +41,11 @@ public:
     // pieces of chunk bytes, which must have stamp before and after; false when it does not
     // (changed on disk since), cannot be read, or holds more or fewer lines than were read.
     bool build(const QString& path, const filestamp& stamp, std::string& out,
-               std::size_t chunk = std::size_t(1) << 20) const;
+               std::size_t chunk = std::size_t(1) << 18) const;
     // The same bytes given piece by piece to put, each about chunk bytes, so that they need not
     // all be in memory; false too once put said false.
     bool build(const QString& path, const filestamp& stamp, const std::function<bool(std::string_view)>& put,
-               std::size_t chunk = std::size_t(1) << 20) const;
+               std::size_t chunk = std::size_t(1) << 18) const;
 
 private:
     // A line changed since it was read, or put in.
