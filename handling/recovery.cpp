@@ -83,6 +83,16 @@ bool parseheader(std::string_view text, recoverycopy& copy) {
 }
 
 // The path's bytes, hashed: any path gives a short name that is safe in the folder.
+// The names in folder that begin with start and end with end, compared plainly: a name filter
+// compiles a pattern at every call, and the folder is listed at every Open.
+QStringList namedlike(const QDir& folder, const QString& start, const QString& end, QDir::Filters filters) {
+    QStringList names;
+    for (QString& name : folder.entryList(filters, QDir::Name))
+        if (name.size() >= start.size() + end.size() && name.startsWith(start) && name.endsWith(end))
+            names.append(std::move(name));
+    return names;
+}
+
 QString pathkey(const QString& path) {
     return QString::fromLatin1(QCryptographicHash::hash(pathbytes(path), QCryptographicHash::Sha1).toHex());
 }
@@ -154,7 +164,7 @@ QString recoveryfile(const QString& path) {
 QStringList recoveryfiles(const QString& path) {
     const QDir folder(recoveryfolder());
     QStringList files;
-    for (const QString& name : folder.entryList({pathkey(path) + QStringLiteral("*.recovery")}, QDir::Files))
+    for (const QString& name : namedlike(folder, pathkey(path), QStringLiteral(".recovery"), QDir::Files))
         files.append(folder.filePath(name));
     return files;
 }
@@ -223,7 +233,8 @@ bool removecopy(const recoverycopy& copy) {
 std::vector<recoverycopy> recoverycopies() {
     std::vector<recoverycopy> copies;
     const QDir folder(recoveryfolder());
-    for (const QString& name : folder.entryList({QStringLiteral("*.recovery")}, QDir::Files | QDir::Hidden)) {
+    for (const QString& name :
+         namedlike(folder, QString(), QStringLiteral(".recovery"), QDir::Files | QDir::Hidden)) {
         recoverycopy copy;
         if (readrecovery(folder.filePath(name), copy, true).ok)
             copies.push_back(std::move(copy));
@@ -236,8 +247,7 @@ std::vector<recoverycopy> recoverycopies() {
 std::vector<recoverycopy> leftcopies(const QString& path) {
     std::vector<recoverycopy> left;
     const QDir folder(recoveryfolder());
-    for (const QString& name :
-         folder.entryList({pathkey(path) + QStringLiteral("*.recovery")}, QDir::Files)) {
+    for (const QString& name : namedlike(folder, pathkey(path), QStringLiteral(".recovery"), QDir::Files)) {
         recoverycopy copy;
         if (!readrecovery(folder.filePath(name), copy, true).ok || copy.path != path)
             continue;
@@ -278,7 +288,8 @@ bool holdpath(const QString& path) {
 bool heldelsewhere(const QString& path) {
     const QDir folder(recoveryfolder());
     const QString key = pathkey(path);
-    for (const QString& name : folder.entryList({key + QStringLiteral("-*.held")}, QDir::Files)) {
+    for (const QString& name :
+         namedlike(folder, key + QLatin1Char('-'), QStringLiteral(".held"), QDir::Files)) {
         const QString instance = name.mid(key.size() + 1, name.size() - key.size() - 1 - 5);
         if (instance == thisinstance())
             continue;

@@ -21,6 +21,10 @@
 #include <optional>
 #include <tuple>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace editor {
 
 namespace {
@@ -289,6 +293,11 @@ void checkwindow::refresh() {
         if (!doc.path().isEmpty())
             found = handling::checkfile(doc.table(), handling::checkbasis::saved, handling::checkscope::all,
                                         &state);
+#if defined(__GLIBC__)
+        // The runs' pieces were freed in the heaps of the pool's threads: they go back to the
+        // system instead of staying with the process while the user types on.
+        malloc_trim(0);
+#endif
     } catch (const std::bad_alloc&) {
         // What it listed may be stale: it empties and says why; the next change tries again.
         findings->setfindings({});
