@@ -6,6 +6,7 @@
 #include "editor/check/checkwindow.h"
 #include "editor/window/gui.h"
 #include "tests/support/reference.h"
+#include "toolkit/pacer.h"
 #include "toolkit/toolkit.h"
 
 #include <QAction>
@@ -55,11 +56,20 @@ void checkrefresh(benchmark::State& state, const QString& path) {
     QElapsedTimer clock;
     bool followed = true;
     for (auto _ : state) {
+        // An edit after a pause, which the list follows at once.
+        state.PauseTiming();
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < toolkit::followgap + 10)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.ResumeTiming();
         clock.start();
         mass->selectAll();
         mass->insert(values[round % 2]);
-        // The posted refresh, then the repaint of what it changed.
+        // The follow, then the repaint of what it changed.
         QCoreApplication::sendPostedEvents();
+        while (checks->behind())
+            QCoreApplication::processEvents();
         refreshns += clock.nsecsElapsed();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         followed = followed && listsmass(*checks) == (round % 2 == 0);

@@ -84,7 +84,9 @@ void comparetake(benchmark::State& state) {
         QCoreApplication::processEvents();
         state.PauseTiming();
         w.window.undostack()->undo();
-        QCoreApplication::processEvents();
+        // The undo's follow comes once the pause after the last one has passed.
+        while (c->behind())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         state.ResumeTiming();
     }
     if (list->model()->rowCount() != before)

@@ -182,7 +182,7 @@ int main(int argc, char* argv[]) {
         ->MinTime(2.0);
     for (const auto& [name, f] :
          {std::pair{"comparelist", bench::comparelist}, {"comparetake", bench::comparetake}})
-        benchmark::RegisterBenchmark(name, f)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+        benchmark::RegisterBenchmark(name, f)->Unit(benchmark::kMillisecond)->Iterations(40);
     // The table over the 200,000-line file of the switch, whose masses differ.
     const QString tablefile = switchfiles[2].second;
     benchmark::RegisterBenchmark("tableopen", bench::tableopen, tablefile)
@@ -210,7 +210,7 @@ int main(int argc, char* argv[]) {
         benchmark::RegisterBenchmark(findings ? "checkrefresh/many" : "checkrefresh/few", bench::checkrefresh,
                                      bench::checkfile(findings))
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
+            ->Iterations(40);
 
     // The recovery copy within three seconds of an edit, the longest turn of the loop.
     const std::pair<const char*, QString> recoveryfiles[] = {{"200000", bench::bigfile()},
