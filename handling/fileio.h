@@ -104,5 +104,7 @@ fileresult writeownfile(const QString& path, std::initializer_list<std::string_v
 // cannot make them; then nothing is written and the write fails as cancelled.
 using bytemaker = std::function<bool(const std::function<bool(std::string_view)>& put)>;
 fileresult writeownfile(const QString& path, const bytemaker& make, int mode);
+// The maker of bytes already in memory, given as they lie.
+bytemaker inorder(std::initializer_list<std::string_view> pieces);
 
 } // namespace handling

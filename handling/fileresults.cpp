@@ -1,6 +1,8 @@
 #include "handling/fileio.h"
 
-// The results both file layers give alike, whatever the system.
+// The results both file layers give alike, whatever the system, and what both write from.
+
+#include <vector>
 
 namespace handling {
 
@@ -19,6 +21,15 @@ fileresult afterinplace(fileresult result, const QString& leftover) {
     if (result.leftover.isEmpty())
         result.leftover = leftover;
     return result;
+}
+
+bytemaker inorder(std::initializer_list<std::string_view> pieces) {
+    return [parts = std::vector<std::string_view>(pieces)](const std::function<bool(std::string_view)>& put) {
+        for (std::string_view part : parts)
+            if (!put(part))
+                break;
+        return true;
+    };
 }
 
 } // namespace handling

@@ -69,15 +69,6 @@ bool writeall(int fd, const bytemaker& make, std::size_t& done) {
     return false;
 }
 
-bytemaker inorder(pieces list) {
-    return [parts = std::vector<std::string_view>(list)](const std::function<bool(std::string_view)>& put) {
-        for (std::string_view part : parts)
-            if (!put(part))
-                break;
-        return true;
-    };
-}
-
 // A new file may not be given what the old one had: the in-place write keeps it instead. Any
 // other error is a fault of its own and fails the save.
 bool cannotgive(int error) {
@@ -149,7 +140,8 @@ fileresult unconfirmed(int error, const QByteArray& target) {
 // and the rename over the old file. Where the file system has no unnamed files, the new file
 // has its temporary name from the start. A temporary name that cannot be removed again is
 // named in the result.
-attempt replaceatomically(const QByteArray& target, const bytemaker& parts, const struct stat* old, int mode) {
+attempt replaceatomically(const QByteArray& target, const bytemaker& parts, const struct stat* old,
+                          int mode) {
     const auto fail = [&](int error) {
         return attempt{true, inplacereason::none, failure(error, direction::writing, target)};
     };

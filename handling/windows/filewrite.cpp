@@ -12,17 +12,6 @@ namespace handling {
 
 namespace {
 
-using pieces = std::initializer_list<std::string_view>;
-
-bytemaker inorder(pieces list) {
-    return [parts = std::vector<std::string_view>(list)](const std::function<bool(std::string_view)>& put) {
-        for (std::string_view part : parts)
-            if (!put(part))
-                break;
-        return true;
-    };
-}
-
 // done: the replace ended, with result; otherwise it cannot keep the file, for reason.
 struct attempt {
     bool done = true;

@@ -1,9 +1,8 @@
 // The list of findings following edits line by line: after random edits, undos, redos and
 // Saves it lists what a whole check of the document lists, over the lines a single line cannot
 // speak for and over a list cut at its limit.
-#include "fixture.h"
+#include "check/checkfixture.h"
 
-#include "editor/check/checkwindow.h"
 #include "handling/check.h"
 
 #include <QDialog>
@@ -12,28 +11,19 @@
 #include <random>
 #include <tuple>
 
+using fixture::checkwindowof;
 using fixture::editorwindow;
 using fixture::lines;
+using fixture::opencheck;
 using fixture::vehicle;
 
 namespace {
-
-QDialog* checkwindowof(const editorwindow& w) {
-    return w.window->findChild<QDialog*>(QStringLiteral("checkwindow"));
-}
-
-// Opens the list through the menu and waits until it shows.
-void opencheck(editorwindow& w) {
-    w.trigger("menucheck");
-    QVERIFY(checkwindowof(w));
-    QVERIFY(QTest::qWaitForWindowExposed(checkwindowof(w)));
-}
 
 const std::string theend = ";the end";
 
 // Whether the findings listed, and their counts, are those a whole check of the document gives.
 bool sameaswhole(const editorwindow& w) {
-    const auto* check = static_cast<const editor::checkwindow*>(checkwindowof(w));
+    const auto* check = checkwindowof(w);
     const std::vector<handling::finding> whole = handling::checkfile(w.data, handling::checkbasis::saved);
     const std::vector<handling::finding>& listed = check->model().findings();
     const auto fields = [](const handling::finding& f) {
@@ -116,7 +106,7 @@ void tst_checkfollow::followsrandomedits() {
             w.trigger("menusave");
             did << QStringLiteral("save");
         }
-        QTRY_VERIFY(!static_cast<editor::checkwindow*>(checkwindowof(w))->behind());
+        QTRY_VERIFY(!checkwindowof(w)->behind());
         QVERIFY2(sameaswhole(w), qPrintable(did.join(QStringLiteral("; "))));
     }
     QVERIFY(w.questions.asked().size() > 0);
@@ -155,7 +145,7 @@ void tst_checkfollow::followsacut() {
             w.retype(w.text(column), value);
             did << QStringLiteral("%1 into row %2, column %3").arg(value).arg(row).arg(column);
         }
-        QTRY_VERIFY(!static_cast<editor::checkwindow*>(checkwindowof(w))->behind());
+        QTRY_VERIFY(!checkwindowof(w)->behind());
         QVERIFY2(sameaswhole(w), qPrintable(did.join(QStringLiteral("; "))));
     }
 }

@@ -1,6 +1,7 @@
 // "Datei > Prüfen…" through the real window: the list of findings beside the editor, a
 // double-click into the field, the list following edits, and the question before a Save that
 // would make the file unreadable for the game.
+#include "check/checkfixture.h"
 #include "editor/document/kindfields.h"
 #include "tablefixture.h"
 
@@ -12,15 +13,13 @@
 #include <QSignalSpy>
 #include <QTableView>
 
+using fixture::checkwindowof;
 using fixture::editorwindow;
 using fixture::lines;
+using fixture::opencheck;
 using fixture::vehicle;
 
 namespace {
-
-QDialog* checkwindowof(const editorwindow& w) {
-    return w.window->findChild<QDialog*>(QStringLiteral("checkwindow"));
-}
 
 QTableView* checklist(const editorwindow& w) {
     return checkwindowof(w)->findChild<QTableView*>(QStringLiteral("checklist"));
@@ -28,13 +27,6 @@ QTableView* checklist(const editorwindow& w) {
 
 QString summary(const editorwindow& w) {
     return checkwindowof(w)->findChild<QLabel*>(QStringLiteral("checksummary"))->text();
-}
-
-// Opens the list through the menu and waits until it shows.
-void opencheck(editorwindow& w) {
-    w.trigger("menucheck");
-    QVERIFY(checkwindowof(w));
-    QVERIFY(QTest::qWaitForWindowExposed(checkwindowof(w)));
 }
 
 // The rows as the user reads them, the cells of each joined by " | ".
